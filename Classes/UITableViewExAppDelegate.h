@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Classes/SetupData.h"
+#include "Core/KnownNetworkEntry.h"
+#include "Core/ListedNetworkEntry.h"
+#include "Core/PlatformServices.h"
+#include "Core/SavedNetworks.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The spine of the application: its start-up, the state every screen shares, and the
+// wireless and database operations that several screens use.
+class UITableViewExAppDelegate
+{
+public:
+    explicit UITableViewExAppDelegate(const PlatformServices &platform);
+
+    // The start-up steps that need no window.
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate() {}
+
+    QString getDBPath() const;
+    void copyDatabaseIfNeeded();
+    QList<KnownNetworkEntry> getKnownNetworksListFromDB();
+    QList<ListedNetworkEntry> getIgnoreNetworksListFromDB();
+    void addToKnownList(const QString &mac, const QString &ssid, const QString &security,
+                        const std::optional<QString> &password);
+    void getSetupDataFromDB();
+
+    // The known and ignored networks with their pass phrases, for the operations built on them.
+    SavedNetworks savedNetworks();
+
+    const std::optional<QList<SetupData>> &setupTabData() const { return m_setupTabData; }
+    void setSetupTabData(std::optional<QList<SetupData>> setupTabData)
+    {
+        m_setupTabData = std::move(setupTabData);
+    }
+    // The first settings record; all zero when there is none.
+    SetupData currentSettings() const;
+
+    const QString &connectionStatus() const { return m_connectionStatus; }
+    void setConnectionStatus(const QString &connectionStatus) { m_connectionStatus = connectionStatus; }
+    // Absent until a join first sets it.
+    const std::optional<QString> &connectedSSID() const { return m_connectedSSID; }
+    void setConnectedSSID(const std::optional<QString> &connectedSSID) { m_connectedSSID = connectedSSID; }
+    const QString &connectedSSIDtmp() const { return m_connectedSSIDtmp; }
+    void setConnectedSSIDtmp(const QString &connectedSSIDtmp) { m_connectedSSIDtmp = connectedSSIDtmp; }
+
+    const PlatformServices &platform() const { return m_platform; }
+
+private:
+    PlatformServices m_platform;
+    std::optional<QList<SetupData>> m_setupTabData;
+    QString m_connectionStatus = QStringLiteral("NO");
+    std::optional<QString> m_connectedSSID;
+    QString m_connectedSSIDtmp;
+};

@@ -1,0 +1,127 @@
+#include "Core/CommandLineInterface.h"
+
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Core/ApplicationServices.h"
+#include "Core/PrintableText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace {
+
+// The settings by column name, in the table's column order.
+QList<std::pair<QString, QJsonValue>> settingsColumns(const SetupData &settings)
+{
+    return {
+        {QStringLiteral("auto_scan_flg"), settings.auto_scan_flg()},
+        {QStringLiteral("auto_connect_flg"), settings.auto_connect_flg()},
+        {QStringLiteral("action_after_connection"), settings.action_after_connection()},
+        {QStringLiteral("auto_scan_repeat_time"), settings.auto_scan_repeat_time()},
+        {QStringLiteral("scan_on_shake"), settings.scan_on_shake()},
+        {QStringLiteral("auto_connect_signal"), settings.auto_connect_signal()},
+        {QStringLiteral("auto_connect_sound"), settings.auto_connect_sound()},
+        {QStringLiteral("display_open_network"), settings.display_open_network()},
+        {QStringLiteral("display_secure_network"), settings.display_secure_network()},
+        {QStringLiteral("display_ad_hoc"), settings.display_ad_hoc()},
+        {QStringLiteral("save_password_flg"), settings.save_password_flg()},
+    };
+}
+
+// Lines of columns padded to the widest cell of each.
+QString alignedTable(const QList<QStringList> &rows)
+{
+    QList<qsizetype> widths;
+    for (const QStringList &row : rows) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (qsizetype column = 0; column < row.size(); ++column)
+            widths[column] = std::max(widths[column], row[column].size());
+    }
+    QString table;
+    for (const QStringList &row : rows) {
+        QString line;
+        for (qsizetype column = 0; column < row.size(); ++column)
+            line += column + 1 < row.size() ? row[column].leftJustified(widths[column] + 2) : row[column];
+        table += line + u'\n';
+    }
+    return table;
+}
+
+} // namespace
+
+CommandLineInterface::CommandLineInterface(CommandLineOptions options)
+    : m_options(std::move(options)), m_out(stdout)
+{
+}
+
+int CommandLineInterface::run()
+{
+    if (m_options.help) {
+        m_out << CommandLineOptions::helpText();
+        return 0;
+    }
+    if (m_options.version) {
+        m_out << "zorvi " << ZORVI_VERSION << '\n';
+        return 0;
+    }
+    ApplicationServices services(m_options);
+    UITableViewExAppDelegate delegate(services.platform());
+    delegate.applicationDidFinishLaunching();
+    if (m_options.command == u"known")
+        return printKnown(delegate);
+    if (m_options.command == u"ignored")
+        return printIgnored(delegate);
+    return printSettings(delegate);
+}
+
+int CommandLineInterface::printSettings(UITableViewExAppDelegate &delegate)
+{
+    const auto columns = settingsColumns(delegate.currentSettings());
+    if (m_options.json) {
+        QJsonObject settings;
+        for (const auto &[name, value] : columns)
+            settings.insert(name, value);
+        m_out << QJsonDocument(settings).toJson();
+        return 0;
+    }
+    QList<QStringList> rows;
+    for (const auto &[name, value] : columns)
+        rows.append({name, QString::number(value.toDouble())});
+    m_out << alignedTable(rows);
+    return 0;
+}
+
+namespace {
+
+int printListed(QTextStream &out, bool json, const QList<ListedNetworkEntry> &entries)
+{
+    if (json) {
+        QJsonArray array;
+        for (const ListedNetworkEntry &entry : entries)
+            array.append(QJsonObject{{QStringLiteral("ssid"), entry.ssid},
+                                     {QStringLiteral("mac"), entry.mac},
+                                     {QStringLiteral("security"), entry.security}});
+        out << QJsonDocument(array).toJson();
+        return 0;
+    }
+    QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("SECURITY")}};
+    for (const ListedNetworkEntry &entry : entries)
+        rows.append({PrintableText::escaped(entry.ssid), PrintableText::escaped(entry.mac),
+                     PrintableText::escaped(entry.security)});
+    out << alignedTable(rows);
+    return 0;
+}
+
+} // namespace
+
+int CommandLineInterface::printKnown(UITableViewExAppDelegate &delegate)
+{
+    return printListed(m_out, m_options.json, delegate.savedNetworks().knownListing());
+}
+
+int CommandLineInterface::printIgnored(UITableViewExAppDelegate &delegate)
+{
+    return printListed(m_out, m_options.json, delegate.getIgnoreNetworksListFromDB());
+}

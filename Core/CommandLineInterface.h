@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Core/CommandLineOptions.h"
+
+#include <QTextStream>
+
+class UITableViewExAppDelegate;
+
+// The commands that run the application core without its window, for terminals and scripts.
+class CommandLineInterface
+{
+public:
+    explicit CommandLineInterface(CommandLineOptions options);
+
+    // The process's exit status.
+    int run();
+
+private:
+    int printSettings(UITableViewExAppDelegate &delegate);
+    int printKnown(UITableViewExAppDelegate &delegate);
+    int printIgnored(UITableViewExAppDelegate &delegate);
+
+    CommandLineOptions m_options;
+    QTextStream m_out;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the user asked for on the command line.
+struct CommandLineOptions
+{
+    enum class Keychain
+    {
+        System,
+        Memory
+    };
+
+    QString command; // empty: the window
+    QStringList commandArguments;
+    QString dataDirectory;
+    Keychain keychain = Keychain::System;
+    bool json = false;
+    bool help = false;
+    bool version = false;
+
+    // The options, or a one-line error message in `error`.
+    static std::optional<CommandLineOptions> parse(const QStringList &arguments, QString &error);
+    static QString helpText();
+};

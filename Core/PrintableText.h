@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Network names come from the air: before one reaches a terminal or a log line, every control
+// character and every bidirectional override is made visible as an escape, and a backslash is
+// doubled so that an escape in the name itself cannot pass for one of ours.
+class PrintableText
+{
+public:
+    static QString escaped(const QString &text);
+};

@@ -1,0 +1,140 @@
+#include "Core/SavedNetworks.h"
+
+#include "Core/DatabaseAccess.h"
+#include "Core/StatementCatalogue.h"
+#include "Platform/CredentialStore.h"
+#include "Platform/SystemLog.h"
+
+SavedNetworks::SavedNetworks(QString databasePath, CredentialStore &credentialStore)
+    : m_databasePath(std::move(databasePath)), m_credentialStore(credentialStore)
+{
+}
+
+QList<KnownNetworkEntry> SavedNetworks::knownEntries()
+{
+    QList<KnownNetworkEntry> entries;
+    DatabaseAccess database(m_databasePath);
+    if (!database.isOpen())
+        return entries;
+    DatabaseStatement &selectStmt = database.prepare(StatementCatalogue::selectKnownList);
+    QList<qsizetype> legacyRows;
+    while (selectStmt.nextRow()) {
+        entries.append({selectStmt.text(1), selectStmt.text(3), selectStmt.text(4)});
+        if (!entries.constLast().legacyPassword.isEmpty())
+            legacyRows.append(entries.size() - 1);
+    }
+    if (legacyRows.isEmpty())
+        return entries;
+
+    DatabaseStatement *updateStmt = nullptr;
+    for (const qsizetype row : legacyRows) {
+        KnownNetworkEntry &entry = entries[row];
+        const bool stored = m_credentialStore.read(entry.mac).has_value() ||
+                            m_credentialStore.store(entry.mac, entry.legacyPassword);
+        if (!stored || !m_credentialStore.isPersistent())
+            continue;
+        if (!updateStmt)
+            updateStmt = &database.prepare(StatementCatalogue::clearLegacyPassword);
+        updateStmt->bindText(1, entry.mac);
+        updateStmt->bindText(2, entry.legacyPassword);
+        updateStmt->execute();
+        updateStmt->reset();
+        entry.legacyPassword.clear();
+    }
+    return entries;
+}
+
+QList<ListedNetworkEntry> SavedNetworks::listing(const char *select, int ssidColumn, int macColumn,
+                                                 int securityColumn)
+{
+    QList<ListedNetworkEntry> entries;
+    DatabaseAccess database(m_databasePath);
+    if (!database.isOpen())
+        return entries;
+    DatabaseStatement &selectStmt = database.prepare(select);
+    while (selectStmt.nextRow())
+        entries.append(
+            {selectStmt.text(ssidColumn), selectStmt.text(macColumn), selectStmt.text(securityColumn)});
+    return entries;
+}
+
+QList<ListedNetworkEntry> SavedNetworks::knownListing()
+{
+    return listing(StatementCatalogue::selectKnownList, 2, 1, 3);
+}
+
+QList<ListedNetworkEntry> SavedNetworks::ignoredEntries()
+{
+    return listing(StatementCatalogue::selectIgnoreList, 1, 0, 2);
+}
+
+QString SavedNetworks::passphraseOf(const KnownNetworkEntry &entry)
+{
+    return m_credentialStore.read(entry.mac).value_or(entry.legacyPassword);
+}
+
+void SavedNetworks::replaceKnown(const QString &mac, const QString &ssid, const QString &security,
+                                 const std::optional<QString> &passphrase,
+                                 const std::optional<QString> &localDate)
+{
+    DatabaseAccess database(m_databasePath);
+    if (!database.isOpen())
+        return;
+    DatabaseStatement &deleteStmt = database.prepare(StatementCatalogue::deleteKnownList);
+    deleteStmt.bindText(1, mac);
+    deleteStmt.execute();
+    m_credentialStore.remove(mac);
+
+    DatabaseStatement &updateStmt =
+        database.prepare(localDate ? StatementCatalogue::insertKnownListLocalTime
+                                   : StatementCatalogue::insertKnownListDatabaseTime);
+    updateStmt.bindText(1, mac);
+    updateStmt.bindText(2, ssid);
+    updateStmt.bindText(3, security);
+    updateStmt.bindText(4, QString());
+    if (localDate)
+        updateStmt.bindText(5, *localDate);
+    updateStmt.execute();
+    if (passphrase && !passphrase->isEmpty())
+        m_credentialStore.store(mac, *passphrase);
+}
+
+void SavedNetworks::forgetKnown(const QString &mac)
+{
+    DatabaseAccess database(m_databasePath);
+    if (!database.isOpen())
+        return;
+    DatabaseStatement &deleteStmt = database.prepare(StatementCatalogue::deleteKnownList);
+    deleteStmt.bindText(1, mac);
+    deleteStmt.execute();
+    m_credentialStore.remove(mac);
+}
+
+void SavedNetworks::ignore(const QString &mac, const QString &ssid, const QString &security,
+                           const QString &localDate)
+{
+    DatabaseAccess database(m_databasePath);
+    if (!database.isOpen())
+        return;
+    DatabaseStatement &deleteStmt = database.prepare(StatementCatalogue::deleteIgnoreList);
+    deleteStmt.bindText(1, mac);
+    deleteStmt.execute();
+    DatabaseStatement &updateStmt = database.prepare(StatementCatalogue::insertIgnoreList);
+    updateStmt.bindText(1, mac);
+    updateStmt.bindText(2, ssid);
+    updateStmt.bindText(3, security);
+    updateStmt.bindNull(4);
+    updateStmt.bindText(5, localDate);
+    updateStmt.execute();
+    SystemLog::write(QStringLiteral("Insert statement pass"));
+}
+
+void SavedNetworks::removeIgnored(const QString &mac)
+{
+    DatabaseAccess database(m_databasePath);
+    if (!database.isOpen())
+        return;
+    DatabaseStatement &deleteStmt = database.prepare(StatementCatalogue::deleteIgnoreList);
+    deleteStmt.bindText(1, mac);
+    deleteStmt.execute();
+}

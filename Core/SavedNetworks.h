@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Core/KnownNetworkEntry.h"
+#include "Core/ListedNetworkEntry.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class CredentialStore;
+
+// The known and ignored networks in the database, with the pass phrases kept beside them in
+// the credential store. Each operation is one access sequence on the file.
+class SavedNetworks
+{
+public:
+    SavedNetworks(QString databasePath, CredentialStore &credentialStore);
+
+    // known_list for matching and joining. A pass phrase left in the file by an earlier version
+    // moves into the store; the column is emptied only once a persistent store has taken it.
+    QList<KnownNetworkEntry> knownEntries();
+    // known_list as its list screen shows it.
+    QList<ListedNetworkEntry> knownListing();
+    QList<ListedNetworkEntry> ignoredEntries();
+
+    // The pass phrase remembered for the entry; the empty text when there is none.
+    QString passphraseOf(const KnownNetworkEntry &entry);
+
+    // Leaves exactly one known_list row for the MAC. With no localDate the row is stamped with
+    // the database's own time. A non-empty pass phrase goes to the credential store, never the file.
+    void replaceKnown(const QString &mac, const QString &ssid, const QString &security,
+                      const std::optional<QString> &passphrase, const std::optional<QString> &localDate);
+    // Removes every known_list row of exactly this MAC text, and its pass phrase.
+    void forgetKnown(const QString &mac);
+
+    // Leaves exactly one ignore_list row for the MAC.
+    void ignore(const QString &mac, const QString &ssid, const QString &security, const QString &localDate);
+    void removeIgnored(const QString &mac);
+
+private:
+    QList<ListedNetworkEntry> listing(const char *select, int ssidColumn, int macColumn, int securityColumn);
+
+    QString m_databasePath;
+    CredentialStore &m_credentialStore;
+};

@@ -1,0 +1,6 @@
+#include "Gui/ZorviApplication.h"
+
+int main(int argc, char *argv[])
+{
+    return ZorviApplication::run(argc, argv);
+}

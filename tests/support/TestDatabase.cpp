@@ -1,0 +1,80 @@
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+
+TestDatabase::TestDatabase()
+{
+    QFile seed(QStringLiteral(":/zorvi2010.sqlite"));
+    if (!seed.copy(path()) ||
+        !QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qFatal("cannot copy the seed database");
+}
+
+QString TestDatabase::path() const
+{
+    return m_directory.filePath(QStringLiteral("zorvi2010.sqlite"));
+}
+
+namespace {
+
+sqlite3 *openOrDie(const QString &path)
+{
+    sqlite3 *database = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &database, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    return database;
+}
+
+} // namespace
+
+void TestDatabase::exec(const QString &sql) const
+{
+    sqlite3 *database = openOrDie(path());
+    char *error = nullptr;
+    if (sqlite3_exec(database, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        qFatal("%s: %s", qPrintable(sql), error);
+    sqlite3_close(database);
+}
+
+QList<QVariantList> TestDatabase::rows(const QString &sql) const
+{
+    sqlite3 *database = openOrDie(path());
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(database, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(database));
+    QList<QVariantList> result;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        QVariantList row;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            switch (sqlite3_column_type(statement, column)) {
+            case SQLITE_INTEGER:
+                row << sqlite3_column_int64(statement, column);
+                break;
+            case SQLITE_FLOAT:
+                row << sqlite3_column_double(statement, column);
+                break;
+            case SQLITE_NULL:
+                row << QVariant();
+                break;
+            default:
+                row << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+            }
+        }
+        result << row;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return result;
+}
+
+QByteArray TestDatabase::fileBytes() const
+{
+    QFile file(path());
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}

@@ -1,0 +1,169 @@
+#include "support/TestDatabase.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The zorvi command as a user runs it in a terminal.
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Result
+    {
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    static Result zorvi(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(ZORVI_BINARY), arguments);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(20000))
+            qFatal("zorvi did not finish");
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    static QByteArray fingerprint(const QString &path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) +
+               QFileInfo(path).lastModified().toString(Qt::ISODateWithMs).toUtf8();
+    }
+
+private slots:
+    void settingsSeedTheFileOnceAndPrintTheSeed()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("new/data"));
+        const Result first =
+            zorvi({QStringLiteral("settings"), QStringLiteral("--json"), QStringLiteral("--data-dir"), data,
+                   QStringLiteral("--keychain"), QStringLiteral("memory")});
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.err, QByteArray());
+        const QJsonObject settings = QJsonDocument::fromJson(first.out).object();
+        QCOMPARE(settings.size(), 11);
+        QCOMPARE(settings.value(QStringLiteral("auto_scan_flg")).toInt(), 1);
+        QCOMPARE(settings.value(QStringLiteral("auto_scan_repeat_time")).toDouble(), 30.0);
+        QCOMPARE(settings.value(QStringLiteral("auto_connect_signal")).toDouble(), 30.0);
+        QCOMPARE(settings.value(QStringLiteral("display_ad_hoc")).toInt(), 0);
+
+        const QString file = data + QStringLiteral("/zorvi2010.sqlite");
+        const QByteArray before = fingerprint(file);
+        QTest::qWait(20);
+        const Result second =
+            zorvi({QStringLiteral("settings"), QStringLiteral("--json"), QStringLiteral("--data-dir"), data,
+                   QStringLiteral("--keychain"), QStringLiteral("memory")});
+        QCOMPARE(second.out, first.out);
+        QCOMPARE(fingerprint(file), before);
+    }
+
+    void settingsAsTextFollowTheColumnOrder()
+    {
+        TestDatabase database;
+        database.exec(QStringLiteral("update setup_tab set auto_scan_repeat_time=23.47"));
+        const Result result =
+            zorvi({QStringLiteral("settings"), QStringLiteral("--data-dir"), database.directory(),
+                   QStringLiteral("--keychain"), QStringLiteral("memory")});
+        QCOMPARE(result.exitCode, 0);
+        const QList<QByteArray> lines = result.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[0].simplified(), QByteArray("auto_scan_flg 1"));
+        QCOMPARE(lines[3].simplified(), QByteArray("auto_scan_repeat_time 23.47"));
+        QCOMPARE(lines[10].simplified(), QByteArray("save_password_flg 1"));
+    }
+
+    void listsShowNameMacAndSecurityButNeverAPassphrase()
+    {
+        TestDatabase database;
+        database.exec(
+            QStringLiteral("insert into known_list(mac,ssid,security,password) "
+                           "values('AA:BB:CC:00:00:01','Home','WPA2','hunter22');"
+                           "insert into known_list(mac,ssid,security,password) "
+                           "values('AA:BB:CC:00:00:02','<b>%s</b>\x1b[2J','OPEN','');"
+                           "insert into ignore_list "
+                           "values('AA:BB:CC:00:00:03','Neighbour','WEP',NULL,'2026-01-01 00:00:00');"));
+        const QStringList common{QStringLiteral("--data-dir"), database.directory(),
+                                 QStringLiteral("--keychain"), QStringLiteral("memory")};
+
+        const Result known = zorvi(QStringList{QStringLiteral("known"), QStringLiteral("--json")} + common);
+        QCOMPARE(known.exitCode, 0);
+        const QJsonArray entries = QJsonDocument::fromJson(known.out).array();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].toObject(),
+                 QJsonObject({{"ssid", "Home"}, {"mac", "AA:BB:CC:00:00:01"}, {"security", "WPA2"}}));
+        QCOMPARE(entries[1].toObject().value(QStringLiteral("ssid")).toString(),
+                 QStringLiteral("<b>%s</b>\x1b[2J"));
+
+        const Result table = zorvi(QStringList{QStringLiteral("known")} + common);
+        QCOMPARE(table.exitCode, 0);
+        QVERIFY(table.out.contains("<b>%s</b>\\x1b[2J"));
+        QVERIFY(!table.out.contains('\x1b'));
+        for (const Result &result : {known, table})
+            QVERIFY(!result.out.contains("hunter22") && !result.err.contains("hunter22"));
+
+        const Result ignored =
+            zorvi(QStringList{QStringLiteral("ignored"), QStringLiteral("--json")} + common);
+        QCOMPARE(QJsonDocument::fromJson(ignored.out).array(),
+                 QJsonArray({QJsonObject(
+                     {{"ssid", "Neighbour"}, {"mac", "AA:BB:CC:00:00:03"}, {"security", "WEP"}})}));
+    }
+
+    void mistakesGiveOneLineAndAFailure_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")};
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")};
+        QTest::newRow("extra argument") << QStringList{QStringLiteral("settings"), QStringLiteral("extra")};
+        QTest::newRow("unknown keychain")
+            << QStringList{QStringLiteral("--keychain"), QStringLiteral("paper")};
+        QTest::newRow("option without value") << QStringList{QStringLiteral("--data-dir")};
+    }
+
+    void mistakesGiveOneLineAndAFailure()
+    {
+        QFETCH(QStringList, arguments);
+        const Result result = zorvi(arguments);
+        QVERIFY(result.exitCode != 0);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY(result.err.startsWith("zorvi: "));
+    }
+
+    void helpAndVersion()
+    {
+        const Result help = zorvi({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        for (const char *word :
+             {"settings", "known", "ignored", "--data-dir", "--keychain", "--json", "--version"})
+            QVERIFY2(help.out.contains(word), word);
+        const Result version = zorvi({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY(version.out.startsWith("zorvi "));
+    }
+
+    void brokenDatabaseStopsWithTheAssertionMessage()
+    {
+        TestDatabase database;
+        database.exec(QStringLiteral("drop table known_list"));
+        const Result result =
+            zorvi({QStringLiteral("known"), QStringLiteral("--data-dir"), database.directory(),
+                   QStringLiteral("--keychain"), QStringLiteral("memory")});
+        QVERIFY(result.exitCode > 0);
+        QCOMPARE(result.err,
+                 QByteArray("Error while creating update statement. 'no such table: known_list'\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"

@@ -1,0 +1,96 @@
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Platform/ManualRunLoop.h"
+#include "Platform/MemoryCredentialStore.h"
+#include "support/AssertionStopCatcher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The database file: seeded from the resource on first start, left alone after that.
+class TestDatabaseSeeding : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Fixture
+    {
+        explicit Fixture(const QString &documents) : delegate(PlatformServices{runLoop, store, documents}) {}
+        MemoryCredentialStore store;
+        ManualRunLoop runLoop;
+        UITableViewExAppDelegate delegate;
+    };
+
+private slots:
+    void firstStartSeedsAPrivateCopy()
+    {
+        QTemporaryDir documents;
+        Fixture fixture(documents.path());
+        QCOMPARE(fixture.delegate.getDBPath(), documents.filePath(QStringLiteral("zorvi2010.sqlite")));
+        fixture.delegate.applicationDidFinishLaunching();
+
+        const QFileInfo file(fixture.delegate.getDBPath());
+        QVERIFY(file.exists());
+        QCOMPARE(file.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(QDir(documents.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("zorvi2010.sqlite")});
+
+        const SetupData settings = fixture.delegate.currentSettings();
+        QCOMPARE(settings.auto_scan_flg(), 1);
+        QCOMPARE(settings.auto_scan_repeat_time(), 30.0);
+        QCOMPARE(settings.scan_on_shake(), 1);
+        QCOMPARE(settings.auto_connect_flg(), 0);
+        QCOMPARE(settings.autoConnectThreshold(), -70);
+        QCOMPARE(settings.action_after_connection(), 0);
+        QCOMPARE(settings.auto_connect_sound(), 1);
+        QCOMPARE(settings.display_open_network(), 1);
+        QCOMPARE(settings.display_secure_network(), 1);
+        QCOMPARE(settings.display_ad_hoc(), 0);
+        QCOMPARE(settings.save_password_flg(), 1);
+        QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("NO"));
+        QVERIFY(!fixture.delegate.connectedSSID().has_value());
+    }
+
+    void existingFileIsNeverReplaced()
+    {
+        QTemporaryDir documents;
+        const QString path = documents.filePath(QStringLiteral("zorvi2010.sqlite"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an old file this version cannot read");
+        old.close();
+        const QDateTime modified = QFileInfo(path).lastModified();
+
+        Fixture fixture(documents.path());
+        fixture.delegate.applicationDidFinishLaunching();
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("an old file this version cannot read"));
+        QCOMPARE(QFileInfo(path).lastModified(), modified);
+        QVERIFY(fixture.delegate.setupTabData().has_value());
+        QVERIFY(fixture.delegate.setupTabData()->isEmpty());
+    }
+
+    void failedCopyStopsWithTheReason()
+    {
+        QTemporaryDir parent;
+        QFile blocker(parent.filePath(QStringLiteral("not-a-directory")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Fixture fixture(blocker.fileName());
+        AssertionStopCatcher catcher;
+        try {
+            fixture.delegate.copyDatabaseIfNeeded();
+            QFAIL("the copy did not fail");
+        } catch (const AssertionStopped &stopped) {
+            const QString message = QString::fromStdString(stopped.what());
+            QVERIFY2(message.startsWith(QStringLiteral("Failed to create file: '")) &&
+                         message.endsWith(QStringLiteral("'.")) && message.size() > 27,
+                     qPrintable(message));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseSeeding)
+#include "test_database_seeding.moc"

@@ -1,0 +1,277 @@
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Platform/LogCapture.h"
+#include "Platform/ManualRunLoop.h"
+#include "support/AssertionStopCatcher.h"
+#include "support/FakeCredentialStore.h"
+#include "support/TestDatabase.h"
+
+#include <QTest>
+
+// The known and ignored networks in the database, and where their pass phrases go.
+class TestSavedNetworks : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Fixture
+    {
+        TestDatabase database;
+        FakeCredentialStore store;
+        ManualRunLoop runLoop;
+        UITableViewExAppDelegate delegate{PlatformServices{runLoop, store, database.directory()}};
+    };
+
+private slots:
+    void replacingKnownNetworkLeavesOneRowWithNewDate()
+    {
+        Fixture fixture;
+        fixture.database.exec(
+            QStringLiteral("insert into known_list(mac,ssid,security,password,last_login_date) "
+                           "values('AA:BB:CC:00:00:01','Cafe','WPA2','','2001-01-01 00:00:00')"));
+        fixture.delegate.addToKnownList(QStringLiteral("AA:BB:CC:00:00:01"), QStringLiteral("Cafe"),
+                                        QStringLiteral("WPA2"), QStringLiteral("first secret"));
+        fixture.delegate.addToKnownList(QStringLiteral("AA:BB:CC:00:00:01"), QStringLiteral("Cafe 2"),
+                                        QStringLiteral("WPA"), QStringLiteral("second secret"));
+
+        const auto rows = fixture.database.rows(
+            QStringLiteral("select mac, ssid, security, password, last_login_date from known_list"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][1].toString(), QStringLiteral("Cafe 2"));
+        QCOMPARE(rows[0][2].toString(), QStringLiteral("WPA"));
+        QVERIFY(!rows[0][3].isNull());
+        QCOMPARE(rows[0][3].toString(), QString());
+        // Stamped by the database's own clock: a UTC "yyyy-MM-dd HH:mm:ss" of about now.
+        const QDateTime stamped =
+            QDateTime::fromString(rows[0][4].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY(stamped.isValid());
+        QVERIFY(
+            qAbs(QDateTime(stamped.date(), stamped.time(), Qt::UTC).secsTo(QDateTime::currentDateTimeUtc())) <
+            60);
+        QCOMPARE(fixture.store.read(QStringLiteral("AA:BB:CC:00:00:01")), QStringLiteral("second secret"));
+    }
+
+    void passphraseNeverReachesTheFile()
+    {
+        Fixture fixture;
+        const QString passphrase = QStringLiteral("correct-horse-battery-staple");
+        fixture.delegate.addToKnownList(QStringLiteral("AA:BB:CC:00:00:02"), QStringLiteral("Home"),
+                                        QStringLiteral("WPA2"), passphrase);
+        QVERIFY(!fixture.database.fileBytes().contains(passphrase.toUtf8()));
+        QVERIFY(!QFile::exists(fixture.database.path() + QStringLiteral("-journal")));
+        const auto entries = fixture.delegate.getKnownNetworksListFromDB();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(fixture.delegate.savedNetworks().passphraseOf(entries[0]), passphrase);
+    }
+
+    void openNetworkWithoutPassphraseDropsTheStoredOne()
+    {
+        Fixture fixture;
+        fixture.store.store(QStringLiteral("AA:BB:CC:00:00:03"), QStringLiteral("old"));
+        fixture.delegate.addToKnownList(QStringLiteral("AA:BB:CC:00:00:03"), QStringLiteral("Library"),
+                                        QStringLiteral("OPEN"), std::nullopt);
+        QCOMPARE(fixture.store.read(QStringLiteral("AA:BB:CC:00:00:03")), std::nullopt);
+        const auto entries = fixture.delegate.getKnownNetworksListFromDB();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].security, QStringLiteral("OPEN"));
+    }
+
+    void nullPasswordColumnReadsAsEmpty()
+    {
+        Fixture fixture;
+        fixture.database.exec(QStringLiteral("insert into known_list(mac,ssid,security,password) "
+                                             "values('AA:BB:CC:00:00:04','Old','WEP',NULL)"));
+        const auto entries = fixture.delegate.getKnownNetworksListFromDB();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].mac, QStringLiteral("AA:BB:CC:00:00:04"));
+        QCOMPARE(entries[0].security, QStringLiteral("WEP"));
+        const QString passphrase = fixture.delegate.savedNetworks().passphraseOf(entries[0]);
+        QVERIFY(!passphrase.isNull());
+        QVERIFY(passphrase.isEmpty());
+    }
+
+    void loadersKeepTheDatabaseOrderAndPositions()
+    {
+        Fixture fixture;
+        fixture.database.exec(QStringLiteral(
+            "insert into known_list(mac,ssid,security,password) values('M2','Second','WPA','');"
+            "insert into known_list(mac,ssid,security,password) values('M1','First','OPEN','');"
+            "insert into ignore_list values('I2','Ignored two','WEP',NULL,'2020-01-01 00:00:00');"
+            "insert into ignore_list values('I1','Ignored one','OPEN',NULL,'2020-01-01 00:00:00');"));
+        const auto known = fixture.delegate.savedNetworks().knownListing();
+        QCOMPARE(known.size(), 2);
+        QCOMPARE(known[0].mac, QStringLiteral("M2"));
+        QCOMPARE(known[0].ssid, QStringLiteral("Second"));
+        QCOMPARE(known[1].security, QStringLiteral("OPEN"));
+        const auto ignored = fixture.delegate.getIgnoreNetworksListFromDB();
+        QCOMPARE(ignored.size(), 2);
+        QCOMPARE(ignored[0].mac, QStringLiteral("I2"));
+        QCOMPARE(ignored[0].ssid, QStringLiteral("Ignored two"));
+        QCOMPARE(ignored[0].security, QStringLiteral("WEP"));
+    }
+
+    void ignoringTwiceLeavesOneRowDatedBySecond()
+    {
+        Fixture fixture;
+        LogCapture log;
+        SavedNetworks saved = fixture.delegate.savedNetworks();
+        saved.ignore(QStringLiteral("AA:BB:CC:00:00:05"), QStringLiteral("Neighbour"), QStringLiteral("WPA2"),
+                     QStringLiteral("2026-12-01 10:00:00"));
+        saved.ignore(QStringLiteral("AA:BB:CC:00:00:05"), QStringLiteral("Neighbour"), QStringLiteral("WPA2"),
+                     QStringLiteral("2026-12-02 11:00:00"));
+        const auto rows = fixture.database.rows(QStringLiteral("select * from ignore_list"));
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows[0][3].isNull());
+        QCOMPARE(rows[0][4].toString(), QStringLiteral("2026-12-02 11:00:00"));
+        QCOMPARE(log.lines(), QStringList({QStringLiteral("Insert statement pass"),
+                                           QStringLiteral("Insert statement pass")}));
+    }
+
+    void forgettingRemovesExactlyThatMacText()
+    {
+        Fixture fixture;
+        fixture.database.exec(QStringLiteral(
+            "insert into known_list(mac,ssid,security,password) values('AA:BB:CC:00:00:06','A','WPA','');"
+            "insert into known_list(mac,ssid,security,password) values('AA:BB:CC:00:00:06','B','WPA','');"
+            "insert into known_list(mac,ssid,security,password) values('aa:bb:cc:00:00:06','C','WPA','');"));
+        fixture.store.store(QStringLiteral("AA:BB:CC:00:00:06"), QStringLiteral("secret"));
+        fixture.delegate.savedNetworks().forgetKnown(QStringLiteral("AA:BB:CC:00:00:06"));
+        const auto rows = fixture.database.rows(QStringLiteral("select mac from known_list"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][0].toString(), QStringLiteral("aa:bb:cc:00:00:06"));
+        QCOMPARE(fixture.store.read(QStringLiteral("AA:BB:CC:00:00:06")), std::nullopt);
+    }
+
+    void unopenableFileMakesLoadersEmptyAndWritesNoOps()
+    {
+        FakeCredentialStore store;
+        LogCapture log;
+        SavedNetworks saved(QStringLiteral("/nonexistent/zorvi2010.sqlite"), store);
+        QVERIFY(saved.knownEntries().isEmpty());
+        QVERIFY(saved.knownListing().isEmpty());
+        QVERIFY(saved.ignoredEntries().isEmpty());
+        saved.replaceKnown(QStringLiteral("M"), QStringLiteral("S"), QStringLiteral("WPA"),
+                           QStringLiteral("p"), std::nullopt);
+        saved.ignore(QStringLiteral("M"), QStringLiteral("S"), QStringLiteral("WPA"), QStringLiteral("d"));
+        saved.forgetKnown(QStringLiteral("M"));
+        saved.removeIgnored(QStringLiteral("M"));
+        QCOMPARE(store.read(QStringLiteral("M")), std::nullopt);
+        QVERIFY(log.lines().isEmpty());
+        QVERIFY(!QFile::exists(QStringLiteral("/nonexistent/zorvi2010.sqlite")));
+    }
+
+    void legacyPasswordMovesToStore_data()
+    {
+        QTest::addColumn<bool>("persistent");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("alreadyStored");
+        QTest::addColumn<QString>("columnAfter");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::addColumn<QString>("passphrase");
+
+        QTest::newRow("secret service takes it") << true << false << QString() << ""
+                                                 << "legacy"
+                                                 << "legacy";
+        QTest::newRow("secret service refuses")
+            << true << true << QString() << "legacy" << QString() << "legacy";
+        QTest::newRow("memory store") << false << false << QString() << "legacy"
+                                      << "legacy"
+                                      << "legacy";
+        QTest::newRow("store already holds one") << true << false << "newer"
+                                                 << ""
+                                                 << "newer"
+                                                 << "newer";
+    }
+
+    void legacyPasswordMovesToStore()
+    {
+        QFETCH(bool, persistent);
+        QFETCH(bool, refuse);
+        QFETCH(QString, alreadyStored);
+        QFETCH(QString, columnAfter);
+        QFETCH(QString, storedAfter);
+        QFETCH(QString, passphrase);
+
+        TestDatabase database;
+        FakeCredentialStore store(persistent);
+        if (!alreadyStored.isNull())
+            store.store(QStringLiteral("AA:BB:CC:00:00:07"), alreadyStored);
+        store.store(QStringLiteral("AA:BB:CC:00:00:08"), QStringLiteral("untouched"));
+        store.refuseStores = refuse;
+        database.exec(QStringLiteral("insert into known_list(mac,ssid,security,password) "
+                                     "values('AA:BB:CC:00:00:07','Legacy','WPA2','legacy');"
+                                     "insert into known_list(mac,ssid,security,password) "
+                                     "values('AA:BB:CC:00:00:08','Other','WPA2','untouched');"));
+        SavedNetworks saved(database.path(), store);
+
+        const auto entries = saved.knownEntries();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(saved.passphraseOf(entries[0]), passphrase);
+        const auto rows =
+            database.rows(QStringLiteral("select password from known_list where mac='AA:BB:CC:00:00:07'"));
+        QCOMPARE(rows[0][0].toString(), columnAfter);
+        QCOMPARE(store.read(QStringLiteral("AA:BB:CC:00:00:07")).value_or(QString()), storedAfter);
+        // Another row is emptied only by its own migration.
+        const auto other =
+            database.rows(QStringLiteral("select password from known_list where mac='AA:BB:CC:00:00:08'"));
+        QCOMPARE(other[0][0].toString(), persistent ? QString() : QStringLiteral("untouched"));
+    }
+
+    void brokenStatementsStopWithTheirMessage_data()
+    {
+        QTest::addColumn<QString>("sabotage");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("select cannot be prepared")
+            << "drop table known_list"
+            << "load known"
+            << "Error while creating update statement. 'no such table: known_list'";
+        QTest::newRow("delete cannot be prepared")
+            << "drop table ignore_list"
+            << "ignore"
+            << "Error while creating update statement. 'no such table: ignore_list'";
+        QTest::newRow("insert cannot be prepared") << "alter table known_list drop column last_login_date"
+                                                   << "replace known"
+                                                   << "Error while creating insert statement. 'table "
+                                                      "known_list has no column named last_login_date'";
+        QTest::newRow("delete does not finish")
+            << "create trigger refuse before delete on known_list begin select raise(abort, 'refused'); end;"
+               "insert into known_list(mac) values('M')"
+            << "forget known"
+            << "Error while deleting. 'refused'";
+        QTest::newRow("insert does not finish")
+            << "create trigger refuse before insert on ignore_list begin select raise(abort, 'refused'); end"
+            << "ignore"
+            << "Error while updating. 'refused'";
+    }
+
+    void brokenStatementsStopWithTheirMessage()
+    {
+        QFETCH(QString, sabotage);
+        QFETCH(QString, operation);
+        QFETCH(QString, message);
+
+        Fixture fixture;
+        fixture.database.exec(sabotage);
+        AssertionStopCatcher catcher;
+        SavedNetworks saved = fixture.delegate.savedNetworks();
+        try {
+            if (operation == u"load known")
+                saved.knownEntries();
+            else if (operation == u"ignore")
+                saved.ignore(QStringLiteral("M"), QStringLiteral("S"), QStringLiteral("WPA"),
+                             QStringLiteral("d"));
+            else if (operation == u"replace known")
+                saved.replaceKnown(QStringLiteral("M"), QStringLiteral("S"), QStringLiteral("WPA"),
+                                   std::nullopt, QStringLiteral("d"));
+            else
+                saved.forgetKnown(QStringLiteral("M"));
+            QFAIL("the operation went on");
+        } catch (const AssertionStopped &stopped) {
+            QCOMPARE(QString::fromStdString(stopped.what()), message);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSavedNetworks)
+#include "test_saved_networks.moc"
