@@ -1,10 +1,15 @@
 #include "Classes/UITableViewExAppDelegate.h"
 
+#include "Core/WirelessDriver.h"
 #include "Platform/AssertionStop.h"
+#include "Platform/SystemLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 const QString databaseFileName = QStringLiteral("zorvi2010.sqlite");
@@ -17,6 +22,7 @@ void UITableViewExAppDelegate::applicationDidFinishLaunching()
 {
     getSetupDataFromDB();
     setConnectionStatus(QStringLiteral("NO"));
+    setZorviList(scanNetwork());
 }
 
 QString UITableViewExAppDelegate::getDBPath() const
@@ -71,6 +77,66 @@ void UITableViewExAppDelegate::getSetupDataFromDB()
 {
     copyDatabaseIfNeeded();
     setSetupTabData(SetupData::getInitialDataToDisplay(getDBPath()));
+}
+
+namespace {
+
+QSet<QString> macsOf(const auto &entries)
+{
+    QSet<QString> macs;
+    macs.reserve(entries.size());
+    for (const auto &entry : entries)
+        macs.insert(entry.mac);
+    return macs;
+}
+
+// Kept by the display settings, each of which counts only when it is 1.
+bool isDisplayed(const SetupData &settings, bool adHoc, const QString &security)
+{
+    if (adHoc)
+        return settings.display_ad_hoc() == 1;
+    return security == u"OPEN" ? settings.display_open_network() == 1
+                               : settings.display_secure_network() == 1;
+}
+
+} // namespace
+
+QList<SingleNetwork> UITableViewExAppDelegate::scanNetwork()
+{
+    QList<SingleNetwork> result;
+    WirelessDriver driver(m_platform.driverLibrary);
+    const std::optional<QJsonArray> list = driver.scan();
+    // Indexed once, so that matching stays linear in the size of the scan.
+    const QSet<QString> knownMacs = macsOf(getKnownNetworksListFromDB());
+    const QSet<QString> ignoredMacs = macsOf(getIgnoreNetworksListFromDB());
+    const SetupData settings = currentSettings();
+    if (list) {
+        result.reserve(list->size());
+        for (const QJsonValue &value : *list) {
+            const QJsonObject dictionary = value.toObject();
+            const QString security = SingleNetwork::securityWordOf(dictionary);
+            const QString bssid = dictionary.value(QLatin1String("BSSID")).toString();
+            const int apMode = dictionary.value(QLatin1String("AP_MODE")).toInt();
+            const QString mac = bssid.toUpper();
+            if (ignoredMacs.contains(mac) || !isDisplayed(settings, apMode == 1, security))
+                continue;
+            const bool known = knownMacs.contains(mac);
+            const bool open = security == u"OPEN";
+            const int type = known ? (open ? 1 : 0) : (open ? 2 : 3);
+            const SingleNetwork &network =
+                result.emplace_back(SingleNetwork::nameOf(dictionary), bssid, security,
+                                    dictionary.value(QLatin1String("RSSI")).toInt(),
+                                    dictionary.value(QLatin1String("CHANNEL")).toInt(), apMode,
+                                    dictionary.value(QLatin1String("NOISE")).toInt(), type);
+            SystemLog::write(QStringLiteral("known ") + network.printable());
+        }
+    }
+    // By kind, then strongest first; records equal in both keep the driver's order.
+    std::stable_sort(result.begin(), result.end(), [](const SingleNetwork &a, const SingleNetwork &b) {
+        return a.network_type_flg() != b.network_type_flg() ? a.network_type_flg() < b.network_type_flg()
+                                                            : a.RSSI() > b.RSSI();
+    });
+    return result;
 }
 
 SavedNetworks UITableViewExAppDelegate::savedNetworks()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/SetupData.h"
+#include "Classes/SingleNetwork.h"
 #include "Core/KnownNetworkEntry.h"
 #include "Core/ListedNetworkEntry.h"
 #include "Core/PlatformServices.h"
@@ -30,8 +31,14 @@ public:
                         const std::optional<QString> &password);
     void getSetupDataFromDB();
 
+    // The networks in range, known and ignored ones marked or left out, in display order.
+    QList<SingleNetwork> scanNetwork();
+
     // The known and ignored networks with their pass phrases, for the operations built on them.
     SavedNetworks savedNetworks();
+
+    const QList<SingleNetwork> &zorviList() const { return m_zorviList; }
+    void setZorviList(QList<SingleNetwork> zorviList) { m_zorviList = std::move(zorviList); }
 
     const std::optional<QList<SetupData>> &setupTabData() const { return m_setupTabData; }
     void setSetupTabData(std::optional<QList<SetupData>> setupTabData)
@@ -53,6 +60,7 @@ public:
 
 private:
     PlatformServices m_platform;
+    QList<SingleNetwork> m_zorviList;
     std::optional<QList<SetupData>> m_setupTabData;
     QString m_connectionStatus = QStringLiteral("NO");
     std::optional<QString> m_connectedSSID;

@@ -11,12 +11,16 @@
 class ApplicationServices
 {
 public:
-    explicit ApplicationServices(const CommandLineOptions &options);
+    // Nothing, and a one-line reason in `error`, when the options cannot be served.
+    static std::unique_ptr<ApplicationServices> create(const CommandLineOptions &options, QString &error);
 
     PlatformServices platform();
 
 private:
+    ApplicationServices(const CommandLineOptions &options, QString driverLibrary);
+
     QtRunLoop m_runLoop;
     std::unique_ptr<CredentialStore> m_credentialStore;
     QString m_documentsDirectory;
+    QString m_driverLibrary;
 };

@@ -66,14 +66,48 @@ int CommandLineInterface::run()
         m_out << "zorvi " << ZORVI_VERSION << '\n';
         return 0;
     }
-    ApplicationServices services(m_options);
-    UITableViewExAppDelegate delegate(services.platform());
-    delegate.applicationDidFinishLaunching();
+    QString error;
+    const std::unique_ptr<ApplicationServices> services = ApplicationServices::create(m_options, error);
+    if (!services) {
+        std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    UITableViewExAppDelegate delegate(services->platform());
+    delegate.getSetupDataFromDB();
+    if (m_options.command == u"scan")
+        return printScan(delegate);
     if (m_options.command == u"known")
         return printKnown(delegate);
     if (m_options.command == u"ignored")
         return printIgnored(delegate);
     return printSettings(delegate);
+}
+
+int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
+{
+    const QList<SingleNetwork> networks = delegate.scanNetwork();
+    if (m_options.json) {
+        QJsonArray array;
+        for (const SingleNetwork &network : networks)
+            array.append(network.toJson());
+        m_out << QJsonDocument(array).toJson();
+        return 0;
+    }
+    QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("CHANNEL"),
+                             QStringLiteral("SECURITY"), QStringLiteral("SIGNAL"), QStringLiteral("KIND")}};
+    for (const SingleNetwork &network : networks) {
+        QStringList kind;
+        if (network.isKnown())
+            kind << QStringLiteral("known");
+        if (network.isAdHoc())
+            kind << QStringLiteral("ad-hoc");
+        rows.append({PrintableText::escaped(network.SSID_STR()), PrintableText::escaped(network.BSSID()),
+                     QString::number(network.CHANNEL()), network.OPEN_NETWORK(),
+                     QStringLiteral("%1 dBm").arg(network.RSSI()),
+                     kind.isEmpty() ? QStringLiteral("-") : kind.join(u", ")});
+    }
+    m_out << alignedTable(rows);
+    return 0;
 }
 
 int CommandLineInterface::printSettings(UITableViewExAppDelegate &delegate)

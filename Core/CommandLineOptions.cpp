@@ -12,6 +12,7 @@ struct Command
 };
 
 constexpr Command commands[] = {
+    {"scan", 0, "Scan once and list the networks in range, as the window would."},
     {"settings", 0, "Print the current settings."},
     {"known", 0, "List the known networks (name, MAC address, security)."},
     {"ignored", 0, "List the ignored networks (name, MAC address, security)."},
@@ -29,6 +30,15 @@ struct Parser
         QStringLiteral("Where pass phrases are kept: 'system' (the Secret Service, the "
                        "default) or 'memory' (forgotten when Zorvi ends)."),
         QStringLiteral("system|memory")};
+    QCommandLineOption driver{
+        QStringLiteral("driver"),
+        QStringLiteral("The wireless driver: 'sim' (the simulated radio), 'networkmanager', or "
+                       "the path of a driver plugin. Chosen by itself when not given."),
+        QStringLiteral("NAME|PATH")};
+    QCommandLineOption world{
+        QStringLiteral("world"),
+        QStringLiteral("The world file of the simulated radio (the demo world when not given)."),
+        QStringLiteral("FILE")};
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -44,7 +54,7 @@ struct Parser
                                .arg(QString::fromLatin1(command.name), -10)
                                .arg(QString::fromLatin1(command.summary));
         parser.setApplicationDescription(description);
-        parser.addOptions({dataDirectory, keychain, json, help, version});
+        parser.addOptions({dataDirectory, driver, world, keychain, json, help, version});
         parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                      QStringLiteral("[command]"));
     }
@@ -64,6 +74,8 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
     options.version = parser.parser.isSet(parser.version);
     options.json = parser.parser.isSet(parser.json);
     options.dataDirectory = parser.parser.value(parser.dataDirectory);
+    options.driver = parser.parser.value(parser.driver);
+    options.world = parser.parser.value(parser.world);
     if (parser.parser.isSet(parser.keychain)) {
         const QString keychain = parser.parser.value(parser.keychain);
         if (keychain == u"memory")

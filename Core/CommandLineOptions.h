@@ -17,6 +17,8 @@ struct CommandLineOptions
     QString command; // empty: the window
     QStringList commandArguments;
     QString dataDirectory;
+    QString driver; // empty: chosen by itself
+    QString world;
     Keychain keychain = Keychain::System;
     bool json = false;
     bool help = false;

@@ -11,4 +11,6 @@ struct PlatformServices
     RunLoop &runLoop;
     CredentialStore &credentialStore;
     QString documentsDirectory;
+    // The wireless driver plugin to load for every scan and join.
+    QString driverLibrary;
 };

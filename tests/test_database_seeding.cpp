@@ -2,6 +2,7 @@
 #include "Platform/ManualRunLoop.h"
 #include "Platform/MemoryCredentialStore.h"
 #include "support/AssertionStopCatcher.h"
+#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,9 @@ class TestDatabaseSeeding : public QObject
 private:
     struct Fixture
     {
-        explicit Fixture(const QString &documents) : delegate(PlatformServices{runLoop, store, documents}) {}
+        explicit Fixture(const QString &documents) : delegate(PlatformServices{runLoop, store, documents, {}})
+        {
+        }
         MemoryCredentialStore store;
         ManualRunLoop runLoop;
         UITableViewExAppDelegate delegate;
@@ -55,21 +58,16 @@ private slots:
 
     void existingFileIsNeverReplaced()
     {
-        QTemporaryDir documents;
-        const QString path = documents.filePath(QStringLiteral("zorvi2010.sqlite"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("an old file this version cannot read");
-        old.close();
-        const QDateTime modified = QFileInfo(path).lastModified();
+        TestDatabase old;
+        old.exec(QStringLiteral("update setup_tab set auto_scan_repeat_time=12.5; drop index known_list_mac"));
+        const QByteArray bytes = old.fileBytes();
+        const QDateTime modified = QFileInfo(old.path()).lastModified();
 
-        Fixture fixture(documents.path());
+        Fixture fixture(old.directory());
         fixture.delegate.applicationDidFinishLaunching();
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("an old file this version cannot read"));
-        QCOMPARE(QFileInfo(path).lastModified(), modified);
-        QVERIFY(fixture.delegate.setupTabData().has_value());
-        QVERIFY(fixture.delegate.setupTabData()->isEmpty());
+        QCOMPARE(fixture.delegate.currentSettings().auto_scan_repeat_time(), 12.5);
+        QCOMPARE(old.fileBytes(), bytes);
+        QCOMPARE(QFileInfo(old.path()).lastModified(), modified);
     }
 
     void failedCopyStopsWithTheReason()

@@ -1,9 +1,6 @@
-#include "Classes/UITableViewExAppDelegate.h"
 #include "Platform/LogCapture.h"
-#include "Platform/ManualRunLoop.h"
 #include "support/AssertionStopCatcher.h"
-#include "support/FakeCredentialStore.h"
-#include "support/TestDatabase.h"
+#include "support/DelegateFixture.h"
 
 #include <QTest>
 
@@ -13,13 +10,7 @@ class TestSavedNetworks : public QObject
     Q_OBJECT
 
 private:
-    struct Fixture
-    {
-        TestDatabase database;
-        FakeCredentialStore store;
-        ManualRunLoop runLoop;
-        UITableViewExAppDelegate delegate{PlatformServices{runLoop, store, database.directory()}};
-    };
+    using Fixture = DelegateFixture;
 
 private slots:
     void replacingKnownNetworkLeavesOneRowWithNewDate()

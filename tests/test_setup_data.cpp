@@ -1,7 +1,4 @@
-#include "Classes/UITableViewExAppDelegate.h"
-#include "Platform/ManualRunLoop.h"
-#include "Platform/MemoryCredentialStore.h"
-#include "support/TestDatabase.h"
+#include "support/DelegateFixture.h"
 
 #include <QDir>
 #include <QTest>
@@ -34,12 +31,10 @@ private slots:
         QCOMPARE(records->size(), 2);
         QCOMPARE(records->at(1).action_after_connection(), 2);
 
-        MemoryCredentialStore store;
-        ManualRunLoop runLoop;
-        UITableViewExAppDelegate delegate(PlatformServices{runLoop, store, database.directory()});
-        delegate.getSetupDataFromDB();
-        QCOMPARE(delegate.currentSettings().auto_scan_repeat_time(), 30.0);
-        QCOMPARE(delegate.currentSettings().auto_connect_sound(), 1);
+        DelegateFixture fixture;
+        fixture.delegate.setSetupTabData(records);
+        QCOMPARE(fixture.delegate.currentSettings().auto_scan_repeat_time(), 30.0);
+        QCOMPARE(fixture.delegate.currentSettings().auto_connect_sound(), 1);
     }
 
     void fractionsRoundTrip()
@@ -130,11 +125,9 @@ private slots:
         if (records)
             QVERIFY(records->isEmpty());
 
-        MemoryCredentialStore store;
-        ManualRunLoop runLoop;
-        UITableViewExAppDelegate delegate(PlatformServices{runLoop, store, database.directory()});
-        delegate.setSetupTabData(records);
-        const SetupData current = delegate.currentSettings();
+        DelegateFixture fixture;
+        fixture.delegate.setSetupTabData(records);
+        const SetupData current = fixture.delegate.currentSettings();
         QCOMPARE(current.auto_scan_flg() + current.auto_connect_flg() + current.display_open_network() +
                      current.display_secure_network() + current.display_ad_hoc() +
                      current.auto_connect_sound(),

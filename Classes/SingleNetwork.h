@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// One access point of a scan, as the network list shows it. Never changed once built.
+class SingleNetwork
+{
+public:
+    SingleNetwork(const QString &name, const QString &BSSID, const QString &security, int RSSI, int CHANNEL,
+                  int AP_MODE, int NOISE, int network_type_flg);
+
+    // "WEP", "WPA", "WPA2" or "OPEN", by the first rule that applies to the driver's keys.
+    static QString securityWordOf(const QJsonObject &dictionary);
+    // The name, or "[hidden]" when the driver gives none.
+    static QString nameOf(const QJsonObject &dictionary);
+
+    const QString &SSID() const { return m_SSID_STR; }
+    const QString &SSID_STR() const { return m_SSID_STR; }
+    const QString &BSSID() const { return m_BSSID; }
+    // The security word, despite the name.
+    const QString &OPEN_NETWORK() const { return m_OPEN_NETWORK; }
+    int RSSI() const { return m_RSSI; }
+    int CHANNEL() const { return m_CHANNEL; }
+    int AP_MODE() const { return m_AP_MODE; }
+    int NOISE() const { return m_NOISE; }
+    // 0 known secured, 1 known open, 2 other open, 3 other secured.
+    int network_type_flg() const { return m_network_type_flg; }
+
+    bool isAdHoc() const { return m_AP_MODE == 1; }
+    bool isKnown() const { return m_network_type_flg <= 1; }
+
+    // Every field on one line, the name made safe to print.
+    QString printable() const;
+    // Every field under its own name.
+    QJsonObject toJson() const;
+
+private:
+    QString m_SSID_STR;
+    QString m_BSSID;
+    QString m_OPEN_NETWORK;
+    int m_RSSI;
+    int m_CHANNEL;
+    int m_AP_MODE;
+    int m_NOISE;
+    int m_network_type_flg;
+};

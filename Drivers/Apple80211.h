@@ -1,0 +1,49 @@
+#pragma once
+
+/*
+ * The contract between Zorvi and a wireless driver plugin.
+ *
+ * A plugin is a shared object that exports these five functions with C linkage. Zorvi loads it
+ * by path for every scan or join and unloads it afterwards, so a plugin keeps nothing in memory
+ * from one operation to the next.
+ *
+ * A network crosses the boundary as the UTF-8 JSON text of an object whose keys are the driver
+ * keys: "BSSID" (string), "RSSI", "CHANNEL", "NOISE", "AP_MODE" (integers; AP_MODE 1 is
+ * ad-hoc), "SSID_STR" (string), "SSID" (any), "WEP" (boolean), "WPA_IE", "RSN_IE" (any). Every
+ * key may be missing; keys a plugin adds are passed through untouched.
+ *
+ * The status results of Open, BindToInterface, Scan and Close are not examined by Zorvi.
+ */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct Apple80211 *Apple80211Ref;
+
+/* Opens a driver handle into *handle. */
+int Apple80211Open(Apple80211Ref *handle);
+
+/* Binds the handle to an interface; Zorvi always passes "en0", and each plugin says what it means. */
+int Apple80211BindToInterface(Apple80211Ref handle, const char *interfaceName);
+
+/*
+ * Scans. *list receives the JSON text of an array of networks in the driver's own order, or NULL
+ * when there is no list. The text belongs to the handle and stays valid until the next call on
+ * the handle or its close. parameters is the JSON text of an object of scan parameters ("{}").
+ */
+int Apple80211Scan(Apple80211Ref handle, const char **list, const char *parameters);
+
+/*
+ * Joins the network, given exactly as the scan returned it, with the pass phrase, or NULL for an
+ * open network. Returns when the attempt is over: 0 when joined, anything else when not
+ * (-6 time-out, -26 authentication refused).
+ */
+int Apple80211Associate(Apple80211Ref handle, const char *network, const char *passphrase);
+
+/* Closes the handle; everything it owned is released. */
+int Apple80211Close(Apple80211Ref handle);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,193 @@
+#include "SimulatedRadio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const QString privateKey = QStringLiteral("sim");
+
+// Never the values: a world's private fields must not reach a log line.
+void log(const QString &line)
+{
+    std::fprintf(stderr, "sim: %s\n", line.toUtf8().constData());
+}
+
+bool isInteger(const QJsonValue &value)
+{
+    return value.isDouble() && std::trunc(value.toDouble()) == value.toDouble();
+}
+
+// The name of the first key whose value has the wrong type, or the empty text.
+QString wrongTypeIn(const QJsonObject &network)
+{
+    for (const char *key : {"BSSID", "SSID_STR"}) {
+        if (network.contains(QLatin1String(key)) && !network.value(QLatin1String(key)).isString())
+            return QLatin1String(key);
+    }
+    for (const char *key : {"RSSI", "CHANNEL", "NOISE", "AP_MODE"}) {
+        if (network.contains(QLatin1String(key)) && !isInteger(network.value(QLatin1String(key))))
+            return QLatin1String(key);
+    }
+    if (network.contains(QLatin1String("WEP")) && !network.value(QLatin1String("WEP")).isBool())
+        return QStringLiteral("WEP");
+    if (!network.contains(privateKey))
+        return {};
+    if (!network.value(privateKey).isObject())
+        return privateKey;
+    const QJsonObject simulation = network.value(privateKey).toObject();
+    if (simulation.contains(QLatin1String("passphrase")) &&
+        !simulation.value(QLatin1String("passphrase")).isString())
+        return QStringLiteral("sim.passphrase");
+    if (simulation.contains(QLatin1String("associate")) &&
+        !isInteger(simulation.value(QLatin1String("associate"))))
+        return QStringLiteral("sim.associate");
+    if (simulation.contains(QLatin1String("delay")) &&
+        (!simulation.value(QLatin1String("delay")).isDouble() ||
+         simulation.value(QLatin1String("delay")).toDouble() < 0))
+        return QStringLiteral("sim.delay");
+    const QJsonValue internet = simulation.value(QLatin1String("internet"));
+    if (!internet.isUndefined() && internet != QLatin1String("wifi") &&
+        internet != QLatin1String("cellular") && internet != QLatin1String("none"))
+        return QStringLiteral("sim.internet");
+    return {};
+}
+
+QJsonObject publicPart(QJsonObject network)
+{
+    network.remove(privateKey);
+    return network;
+}
+
+bool isOpen(const QJsonObject &network)
+{
+    return !network.value(QLatin1String("WEP")).toBool() && !network.contains(QLatin1String("WPA_IE")) &&
+           !network.contains(QLatin1String("RSN_IE"));
+}
+
+} // namespace
+
+SimulatedRadio::SimulatedRadio()
+    : m_worldPath(qEnvironmentVariable("ZORVI_SIM_WORLD")),
+      m_statePath(qEnvironmentVariable("ZORVI_SIM_STATE"))
+{
+    if (m_statePath.isEmpty()) {
+        m_statePath = m_worldPath.isEmpty()
+                          ? QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                                .filePath(QStringLiteral("zorvi-sim-state.json"))
+                          : m_worldPath + QStringLiteral(".state");
+    }
+    if (m_worldPath.isEmpty())
+        m_worldPath = QStringLiteral(":/sim/demo-world.json");
+}
+
+std::optional<QJsonArray> SimulatedRadio::readWorld()
+{
+    QFile file(m_worldPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        log(QStringLiteral("cannot read the world file %1: %2").arg(m_worldPath, file.errorString()));
+        return std::nullopt;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject()) {
+        log(QStringLiteral("the world file %1 is not a JSON object: %2")
+                .arg(m_worldPath, error.error == QJsonParseError::NoError
+                                      ? QStringLiteral("wrong kind of value")
+                                      : error.errorString()));
+        return std::nullopt;
+    }
+    const QJsonObject world = document.object();
+    const QJsonValue scan = world.value(QLatin1String("scan"));
+    if (!scan.isUndefined() && scan != QLatin1String("ok") && scan != QLatin1String("no-list")) {
+        log(QStringLiteral("the world file %1: \"scan\" must be \"ok\" or \"no-list\"").arg(m_worldPath));
+        return std::nullopt;
+    }
+    if (scan == QLatin1String("no-list"))
+        return std::nullopt;
+    const QJsonValue networks = world.value(QLatin1String("networks"));
+    if (!networks.isUndefined() && !networks.isArray()) {
+        log(QStringLiteral("the world file %1: \"networks\" must be an array").arg(m_worldPath));
+        return std::nullopt;
+    }
+    QJsonArray valid;
+    const QJsonArray all = networks.toArray();
+    for (qsizetype index = 0; index < all.size(); ++index) {
+        const QString wrong =
+            all[index].isObject() ? wrongTypeIn(all[index].toObject()) : QStringLiteral("the network");
+        if (wrong.isEmpty())
+            valid.append(all[index]);
+        else
+            log(QStringLiteral("the world file %1: network %2 skipped, %3 has the wrong type")
+                    .arg(m_worldPath)
+                    .arg(index)
+                    .arg(wrong));
+    }
+    return valid;
+}
+
+std::optional<QByteArray> SimulatedRadio::scan()
+{
+    const std::optional<QJsonArray> world = readWorld();
+    if (!world)
+        return std::nullopt;
+    QJsonArray list;
+    for (const QJsonValue &network : *world)
+        list.append(publicPart(network.toObject()));
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+int SimulatedRadio::associate(const QByteArray &network, const char *passphrase)
+{
+    constexpr int notInRange = -3;
+    const QJsonObject wanted = QJsonDocument::fromJson(network).object();
+    const std::optional<QJsonArray> world = readWorld();
+    QJsonObject found;
+    for (const QJsonValue &candidate : world.value_or(QJsonArray())) {
+        if (publicPart(candidate.toObject()) == wanted) {
+            found = candidate.toObject();
+            break;
+        }
+    }
+    if (found.isEmpty()) {
+        writeState({});
+        return notInRange;
+    }
+    const QJsonObject simulation = found.value(privateKey).toObject();
+    const double delay = simulation.value(QLatin1String("delay")).toDouble();
+    if (delay > 0)
+        QThread::msleep(static_cast<unsigned long>(delay * 1000));
+
+    int result = 0;
+    if (simulation.contains(QLatin1String("associate")))
+        result = simulation.value(QLatin1String("associate")).toInt();
+    else if (!isOpen(found))
+        result =
+            passphrase && simulation.contains(QLatin1String("passphrase")) &&
+                    simulation.value(QLatin1String("passphrase")).toString() == QString::fromUtf8(passphrase)
+                ? 0
+                : -26;
+    if (result != 0) {
+        writeState({});
+        return result;
+    }
+    writeState({{QStringLiteral("BSSID"), found.value(QLatin1String("BSSID"))},
+                {QStringLiteral("SSID_STR"), found.value(QLatin1String("SSID_STR"))},
+                {QStringLiteral("internet"),
+                 simulation.value(QLatin1String("internet")).toString(QStringLiteral("wifi"))}});
+    return 0;
+}
+
+void SimulatedRadio::writeState(const QJsonObject &state)
+{
+    QSaveFile file(m_statePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state).toJson()) < 0 || !file.commit())
+        log(QStringLiteral("cannot write the state file %1: %2").arg(m_statePath, file.errorString()));
+}

@@ -1,0 +1,43 @@
+#include "support/DelegateFixture.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+DelegateFixture::DelegateFixture()
+    : delegate(PlatformServices{runLoop, store, database.directory(), QStringLiteral(ZORVI_SIM_DRIVER)})
+{
+    qputenv("ZORVI_SIM_WORLD", QFile::encodeName(worldPath()));
+    qputenv("ZORVI_SIM_STATE", QFile::encodeName(statePath()));
+    setWorld({});
+}
+
+DelegateFixture::~DelegateFixture()
+{
+    qunsetenv("ZORVI_SIM_WORLD");
+    qunsetenv("ZORVI_SIM_STATE");
+}
+
+QString DelegateFixture::worldPath() const
+{
+    return database.directory() + QStringLiteral("/world.json");
+}
+
+QString DelegateFixture::statePath() const
+{
+    return database.directory() + QStringLiteral("/world.json.state");
+}
+
+void DelegateFixture::setWorld(const QJsonArray &networks, const QString &scan)
+{
+    setWorldText(
+        QJsonDocument(QJsonObject{{QStringLiteral("scan"), scan}, {QStringLiteral("networks"), networks}})
+            .toJson());
+}
+
+void DelegateFixture::setWorldText(const QByteArray &text)
+{
+    QFile file(worldPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        qFatal("cannot write the world file");
+}

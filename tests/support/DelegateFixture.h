@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Platform/ManualRunLoop.h"
+#include "support/FakeCredentialStore.h"
+#include "support/TestDatabase.h"
+
+#include <QJsonArray>
+
+// An application delegate on a fresh database, a manual clock, a credential store of its own
+// and the simulated radio with a world the test writes.
+class DelegateFixture
+{
+public:
+    DelegateFixture();
+    ~DelegateFixture();
+
+    // Writes the world file that the next scan reads.
+    void setWorld(const QJsonArray &networks, const QString &scan = QStringLiteral("ok"));
+    void setWorldText(const QByteArray &text);
+    QString worldPath() const;
+    QString statePath() const;
+
+    TestDatabase database;
+    FakeCredentialStore store;
+    ManualRunLoop runLoop;
+    UITableViewExAppDelegate delegate;
+};
