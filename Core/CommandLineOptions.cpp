@@ -95,8 +95,7 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
             continue;
         if (options.commandArguments.size() != command.argumentCount) {
             error = QStringLiteral("'%1' takes %2 argument(s); see 'zorvi --help'.")
-                        .arg(options.command)
-                        .arg(command.argumentCount);
+                        .arg(options.command, QString::number(command.argumentCount));
             return std::nullopt;
         }
         return options;

@@ -20,8 +20,9 @@ template <typename Function> bool lookUp(void *library, const char *name, Functi
 WirelessDriver::WirelessDriver(const QString &libraryPath) : m_libraryPath(libraryPath)
 {
     // An empty path would name the program itself.
-    m_library = libraryPath.isEmpty() ? nullptr
-                                      : dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
+    m_library = libraryPath.isEmpty()
+                    ? nullptr
+                    : dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_library) {
         SystemLog::write(QStringLiteral("Cannot load the wireless driver %1: %2")
                              .arg(libraryPath, libraryPath.isEmpty() ? QStringLiteral("no driver was chosen")

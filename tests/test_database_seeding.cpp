@@ -59,7 +59,8 @@ private slots:
     void existingFileIsNeverReplaced()
     {
         TestDatabase old;
-        old.exec(QStringLiteral("update setup_tab set auto_scan_repeat_time=12.5; drop index known_list_mac"));
+        old.exec(
+            QStringLiteral("update setup_tab set auto_scan_repeat_time=12.5; drop index known_list_mac"));
         const QByteArray bytes = old.fileBytes();
         const QDateTime modified = QFileInfo(old.path()).lastModified();
 

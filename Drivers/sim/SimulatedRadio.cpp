@@ -126,9 +126,7 @@ std::optional<QJsonArray> SimulatedRadio::readWorld()
             valid.append(all[index]);
         else
             log(QStringLiteral("the world file %1: network %2 skipped, %3 has the wrong type")
-                    .arg(m_worldPath)
-                    .arg(index)
-                    .arg(wrong));
+                    .arg(m_worldPath, QString::number(index), wrong));
     }
     return valid;
 }
