@@ -2,6 +2,10 @@
 
 #include "Core/PrintableText.h"
 
+#include <QStringBuilder>
+
+#include <charconv>
+
 SingleNetwork::SingleNetwork(const QString &name, const QString &BSSID, const QString &security, int RSSI,
                              int CHANNEL, int AP_MODE, int NOISE, int network_type_flg)
     : m_SSID_STR(name), m_BSSID(BSSID), m_OPEN_NETWORK(security), m_RSSI(RSSI), m_CHANNEL(CHANNEL),
@@ -26,13 +30,34 @@ QString SingleNetwork::nameOf(const QJsonObject &dictionary)
     return name == dictionary.constEnd() ? QStringLiteral("[hidden]") : name->toString();
 }
 
+namespace {
+
+// A number as text without an allocation of its own: the log line is written for every record
+// of every scan.
+class Decimal
+{
+public:
+    explicit Decimal(int value)
+        : m_length(int(std::to_chars(m_digits, m_digits + sizeof m_digits, value).ptr - m_digits))
+    {
+    }
+    QLatin1String text() const { return QLatin1String(m_digits, m_length); }
+
+private:
+    char m_digits[12];
+    int m_length;
+};
+
+} // namespace
+
 QString SingleNetwork::printable() const
 {
-    return QStringLiteral("{SSID = \"%1\"; SSID_STR = \"%1\"; BSSID = \"%2\"; OPEN_NETWORK = %3; RSSI = %4; "
-                          "CHANNEL = %5; AP_MODE = %6; NOISE = %7; network_type_flg = %8}")
-        .arg(PrintableText::escaped(m_SSID_STR), PrintableText::escaped(m_BSSID), m_OPEN_NETWORK,
-             QString::number(m_RSSI), QString::number(m_CHANNEL), QString::number(m_AP_MODE),
-             QString::number(m_NOISE), QString::number(m_network_type_flg));
+    const QString name = PrintableText::escaped(m_SSID_STR);
+    return u"{SSID = \"" % name % u"\"; SSID_STR = \"" % name % u"\"; BSSID = \"" %
+           PrintableText::escaped(m_BSSID) % u"\"; OPEN_NETWORK = " % m_OPEN_NETWORK % u"; RSSI = " %
+           Decimal(m_RSSI).text() % u"; CHANNEL = " % Decimal(m_CHANNEL).text() % u"; AP_MODE = " %
+           Decimal(m_AP_MODE).text() % u"; NOISE = " % Decimal(m_NOISE).text() % u"; network_type_flg = " %
+           Decimal(m_network_type_flg).text() % u'}';
 }
 
 QJsonObject SingleNetwork::toJson() const

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -81,15 +82,6 @@ void UITableViewExAppDelegate::getSetupDataFromDB()
 
 namespace {
 
-QSet<QString> macsOf(const auto &entries)
-{
-    QSet<QString> macs;
-    macs.reserve(entries.size());
-    for (const auto &entry : entries)
-        macs.insert(entry.mac);
-    return macs;
-}
-
 // Kept by the display settings, each of which counts only when it is 1.
 bool isDisplayed(const SetupData &settings, bool adHoc, const QString &security)
 {
@@ -106,9 +98,11 @@ QList<SingleNetwork> UITableViewExAppDelegate::scanNetwork()
     QList<SingleNetwork> result;
     WirelessDriver driver(m_platform.driverLibrary);
     const std::optional<QJsonArray> list = driver.scan();
-    // Indexed once, so that matching stays linear in the size of the scan.
-    const QSet<QString> knownMacs = macsOf(getKnownNetworksListFromDB());
-    const QSet<QString> ignoredMacs = macsOf(getIgnoreNetworksListFromDB());
+    // Indexed once, so that matching stays linear in the size of the scan. Only the MAC texts
+    // are read: a scan needs no pass phrase.
+    SavedNetworks saved = savedNetworks();
+    const QSet<QString> knownMacs = saved.knownMacs();
+    const QSet<QString> ignoredMacs = saved.ignoredMacs();
     const SetupData settings = currentSettings();
     if (list) {
         result.reserve(list->size());
@@ -128,7 +122,7 @@ QList<SingleNetwork> UITableViewExAppDelegate::scanNetwork()
                                     dictionary.value(QLatin1String("RSSI")).toInt(),
                                     dictionary.value(QLatin1String("CHANNEL")).toInt(), apMode,
                                     dictionary.value(QLatin1String("NOISE")).toInt(), type);
-            SystemLog::write(QStringLiteral("known ") + network.printable());
+            SystemLog::write(u"known " % network.printable());
         }
     }
     // By kind, then strongest first; records equal in both keep the driver's order.

@@ -1,6 +1,6 @@
 #include "Core/PrintableText.h"
 
-#include <QList>
+#include <algorithm>
 
 namespace {
 
@@ -33,16 +33,22 @@ bool needsEscape(char32_t code)
 
 QString PrintableText::escaped(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (const char32_t code : text.toUcs4()) {
-        if (code == u'\\')
+    // Every character escaped here lies in the basic plane, so UTF-16 units can be tested one
+    // by one; most names need nothing, and are handed back without a copy.
+    const auto needsChange = [](QChar unit) { return unit == u'\\' || needsEscape(unit.unicode()); };
+    const auto first = std::find_if(text.cbegin(), text.cend(), needsChange);
+    if (first == text.cend())
+        return text;
+    QString result = text.left(first - text.cbegin());
+    for (auto unit = first; unit != text.cend(); ++unit) {
+        if (*unit == u'\\')
             result += QStringLiteral("\\\\");
-        else if (needsEscape(code))
-            result += code < 0x100 ? QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'))
-                                   : QStringLiteral("\\u%1").arg(uint(code), 4, 16, QLatin1Char('0'));
+        else if (needsEscape(unit->unicode()))
+            result += unit->unicode() < 0x100
+                          ? QStringLiteral("\\x%1").arg(uint(unit->unicode()), 2, 16, QLatin1Char('0'))
+                          : QStringLiteral("\\u%1").arg(uint(unit->unicode()), 4, 16, QLatin1Char('0'));
         else
-            result += QString::fromUcs4(&code, 1);
+            result += *unit;
     }
     return result;
 }

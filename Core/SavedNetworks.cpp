@@ -68,6 +68,28 @@ QList<ListedNetworkEntry> SavedNetworks::ignoredEntries()
     return listing(StatementCatalogue::selectIgnoreList, 1, 0, 2);
 }
 
+QSet<QString> SavedNetworks::macs(const char *select, int macColumn)
+{
+    QSet<QString> macs;
+    DatabaseAccess database(m_databasePath);
+    if (!database.isOpen())
+        return macs;
+    DatabaseStatement &selectStmt = database.prepare(select);
+    while (selectStmt.nextRow())
+        macs.insert(selectStmt.text(macColumn));
+    return macs;
+}
+
+QSet<QString> SavedNetworks::knownMacs()
+{
+    return macs(StatementCatalogue::selectKnownList, 1);
+}
+
+QSet<QString> SavedNetworks::ignoredMacs()
+{
+    return macs(StatementCatalogue::selectIgnoreList, 0);
+}
+
 QString SavedNetworks::passphraseOf(const KnownNetworkEntry &entry)
 {
     return m_credentialStore.read(entry.mac).value_or(entry.legacyPassword);

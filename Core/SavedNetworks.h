@@ -4,6 +4,7 @@
 #include "Core/ListedNetworkEntry.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,9 @@ public:
     // known_list as its list screen shows it.
     QList<ListedNetworkEntry> knownListing();
     QList<ListedNetworkEntry> ignoredEntries();
+    // Only the MAC texts of the two lists, for matching a scan against them.
+    QSet<QString> knownMacs();
+    QSet<QString> ignoredMacs();
 
     // The pass phrase remembered for the entry; the empty text when there is none.
     QString passphraseOf(const KnownNetworkEntry &entry);
@@ -40,6 +44,7 @@ public:
 
 private:
     QList<ListedNetworkEntry> listing(const char *select, int ssidColumn, int macColumn, int securityColumn);
+    QSet<QString> macs(const char *select, int macColumn);
 
     QString m_databasePath;
     CredentialStore &m_credentialStore;

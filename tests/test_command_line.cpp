@@ -119,6 +119,54 @@ private slots:
                      {{"ssid", "Neighbour"}, {"mac", "AA:BB:CC:00:00:03"}, {"security", "WEP"}})}));
     }
 
+    void scanListsTheWorldInDisplayOrder()
+    {
+        TestDatabase database;
+        database.exec(QStringLiteral("insert into known_list(mac,ssid,security,password) "
+                                     "values('AA:00:00:00:00:02','Home','WPA2','')"));
+        const QFile world(QStringLiteral(ZORVI_FIXTURES "/two-networks-world.json"));
+        const QStringList common{QStringLiteral("--data-dir"), database.directory(),
+                                 QStringLiteral("--keychain"), QStringLiteral("memory"),
+                                 QStringLiteral("--driver"),   QStringLiteral("sim"),
+                                 QStringLiteral("--world"),    world.fileName()};
+
+        const Result json = zorvi(QStringList{QStringLiteral("scan"), QStringLiteral("--json")} + common);
+        QCOMPARE(json.exitCode, 0);
+        const QJsonArray records = QJsonDocument::fromJson(json.out).array();
+        QCOMPARE(records.size(), 2);
+        const QJsonObject home = records[0].toObject();
+        QCOMPARE(home.keys(), QStringList({"AP_MODE", "BSSID", "CHANNEL", "NOISE", "OPEN_NETWORK", "RSSI",
+                                           "SSID", "SSID_STR", "network_type_flg"}));
+        QCOMPARE(home.value(QStringLiteral("network_type_flg")), QJsonValue(0));
+        QCOMPARE(home.value(QStringLiteral("OPEN_NETWORK")).toString(), QStringLiteral("WPA2"));
+        QCOMPARE(home.value(QStringLiteral("RSSI")), QJsonValue(-70));
+        QCOMPARE(records[1].toObject().value(QStringLiteral("SSID")).toString(),
+                 QStringLiteral("Cafe\x1b[2J"));
+
+        const Result table = zorvi(QStringList{QStringLiteral("scan")} + common);
+        QCOMPARE(table.exitCode, 0);
+        const QList<QByteArray> lines = table.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1].simplified(), QByteArray("Home aa:00:00:00:00:02 36 WPA2 -70 dBm known"));
+        QCOMPARE(lines[2].simplified(), QByteArray("Cafe\\x1b[2J aa:00:00:00:00:01 6 OPEN -60 dBm -"));
+        for (const Result &result : {json, table})
+            QVERIFY(!result.out.contains("never-printed") && !result.err.contains("never-printed"));
+    }
+
+    void scanOfAnUnreadableWorldSaysWhyAndListsNothing()
+    {
+        TestDatabase database;
+        const QFile world(QStringLiteral(ZORVI_FIXTURES "/not-json-world.json"));
+        const Result result = zorvi(
+            {QStringLiteral("scan"), QStringLiteral("--json"), QStringLiteral("--data-dir"),
+             database.directory(), QStringLiteral("--keychain"), QStringLiteral("memory"),
+             QStringLiteral("--driver"), QStringLiteral("sim"), QStringLiteral("--world"), world.fileName()});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(result.out).array(), QJsonArray());
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY(result.err.contains("is not a JSON object"));
+    }
+
     void mistakesGiveOneLineAndAFailure_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -128,6 +176,10 @@ private slots:
         QTest::newRow("unknown keychain")
             << QStringList{QStringLiteral("--keychain"), QStringLiteral("paper")};
         QTest::newRow("option without value") << QStringList{QStringLiteral("--data-dir")};
+        QTest::newRow("unknown driver")
+            << QStringList{QStringLiteral("scan"), QStringLiteral("--driver"), QStringLiteral("wext")};
+        QTest::newRow("missing world") << QStringList{QStringLiteral("scan"), QStringLiteral("--world"),
+                                                      QStringLiteral("/nonexistent.json")};
     }
 
     void mistakesGiveOneLineAndAFailure()

@@ -7,9 +7,14 @@
 DelegateFixture::DelegateFixture()
     : delegate(PlatformServices{runLoop, store, database.directory(), QStringLiteral(ZORVI_SIM_DRIVER)})
 {
+    makeCurrent();
+    setWorld({});
+}
+
+void DelegateFixture::makeCurrent() const
+{
     qputenv("ZORVI_SIM_WORLD", QFile::encodeName(worldPath()));
     qputenv("ZORVI_SIM_STATE", QFile::encodeName(statePath()));
-    setWorld({});
 }
 
 DelegateFixture::~DelegateFixture()

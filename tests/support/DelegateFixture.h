@@ -15,6 +15,8 @@ public:
     DelegateFixture();
     ~DelegateFixture();
 
+    // Points the simulated radio at this fixture's world and state (the newest fixture's by default).
+    void makeCurrent() const;
     // Writes the world file that the next scan reads.
     void setWorld(const QJsonArray &networks, const QString &scan = QStringLiteral("ok"));
     void setWorldText(const QByteArray &text);
