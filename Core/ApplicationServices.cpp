@@ -3,7 +3,7 @@
 #include "Core/DriverChoice.h"
 #include "Platform/DocumentsDirectory.h"
 #include "Platform/MemoryCredentialStore.h"
-#include "Platform/SecretServiceCredentialStore.h"
+#include "Platform/SystemCredentialStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ std::unique_ptr<ApplicationServices> ApplicationServices::create(const CommandLi
 ApplicationServices::ApplicationServices(const CommandLineOptions &options, QString driverLibrary)
     : m_credentialStore(options.keychain == CommandLineOptions::Keychain::Memory
                             ? std::make_unique<MemoryCredentialStore>()
-                            : SecretServiceCredentialStore::createOrFallBack()),
+                            : std::unique_ptr<CredentialStore>(std::make_unique<SystemCredentialStore>())),
       m_documentsDirectory(DocumentsDirectory::resolve(options.dataDirectory)),
       m_driverLibrary(std::move(driverLibrary))
 {

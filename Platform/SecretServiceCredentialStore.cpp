@@ -1,6 +1,5 @@
 #include "Platform/SecretServiceCredentialStore.h"
 
-#include "Platform/MemoryCredentialStore.h"
 #include "Platform/SystemLog.h"
 
 #include <QDBusConnection>
@@ -42,15 +41,6 @@ bool SecretServiceCredentialStore::isAvailable()
         return true;
     const QDBusReply<QStringList> activatable = busInterface->call(QStringLiteral("ListActivatableNames"));
     return activatable.isValid() && activatable.value().contains(secretServiceName);
-}
-
-std::unique_ptr<CredentialStore> SecretServiceCredentialStore::createOrFallBack()
-{
-    if (isAvailable())
-        return std::make_unique<SecretServiceCredentialStore>();
-    SystemLog::write(QStringLiteral("No Secret Service answers on the session bus: pass phrases are kept in "
-                                    "memory and forgotten when Zorvi ends."));
-    return std::make_unique<MemoryCredentialStore>();
 }
 
 bool SecretServiceCredentialStore::store(const QString &key, const QString &passphrase)

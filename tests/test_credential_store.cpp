@@ -1,10 +1,9 @@
 #include "Platform/MemoryCredentialStore.h"
 #include "Platform/SecretServiceCredentialStore.h"
+#include "Platform/SystemCredentialStore.h"
 
 #include <QTest>
 #include <QUuid>
-
-#include <memory>
 
 // The pass-phrase stores: the Secret Service, and memory for when there is none.
 class TestCredentialStore : public QObject
@@ -43,9 +42,9 @@ private slots:
                 QFAIL("no Secret Service on the session bus");
             QSKIP("no Secret Service on the session bus");
         }
-        std::unique_ptr<CredentialStore> store = SecretServiceCredentialStore::createOrFallBack();
-        QVERIFY(store->isPersistent());
-        roundTrip(*store);
+        SystemCredentialStore store;
+        QVERIFY(store.isPersistent());
+        roundTrip(store);
 
         // What one store object kept, another finds: it lives in the service, not in the object.
         SecretServiceCredentialStore writer;
