@@ -1,12 +1,19 @@
 #include "Classes/UITableViewExAppDelegate.h"
 
+#include "Core/BuildSettings.h"
 #include "Core/WirelessDriver.h"
+#include "Platform/ApplicationExit.h"
 #include "Platform/AssertionStop.h"
+#include "Platform/LocalizedStringTable.h"
+#include "Platform/RunLoop.h"
+#include "Platform/SoundPlayer.h"
 #include "Platform/SystemLog.h"
+#include "Platform/UrlOpener.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStringBuilder>
 
@@ -24,6 +31,7 @@ void UITableViewExAppDelegate::applicationDidFinishLaunching()
     getSetupDataFromDB();
     setConnectionStatus(QStringLiteral("NO"));
     setZorviList(scanNetwork());
+    m_platform.runLoop.after(1.0, [this] { AutoConnectNetwork(); });
 }
 
 QString UITableViewExAppDelegate::getDBPath() const
@@ -131,6 +139,143 @@ QList<SingleNetwork> UITableViewExAppDelegate::scanNetwork()
                                                             : a.RSSI() > b.RSSI();
     });
     return result;
+}
+
+void UITableViewExAppDelegate::AutoConnectNetwork()
+{
+    if (m_progressAlert)
+        m_progressAlert->dismiss(0);
+    const SetupData settings = currentSettings();
+    if (settings.autoConnectOn()) {
+        if (ConnectionReachability())
+            return;
+        setConnectedSSID(QString());
+        setConnectionStatus(QStringLiteral("NO"));
+    }
+    if (!settings.autoConnectOn() || m_connectionStatus != u"NO")
+        return;
+
+    WirelessDriver driver(m_platform.driverLibrary);
+    const std::optional<QJsonArray> list = driver.scan();
+    SavedNetworks saved = savedNetworks();
+    const QList<KnownNetworkEntry> known = saved.knownEntries();
+    const QSet<QString> ignoredMacs = saved.ignoredMacs();
+    QHash<QString, qsizetype> firstKnown;
+    for (qsizetype index = known.size() - 1; index >= 0; --index)
+        firstKnown.insert(known[index].mac, index);
+    const int threshold = settings.autoConnectThreshold();
+    if (!list)
+        return;
+
+    const auto join = [this](const QString &name) {
+        createProgressionAlert(name + localizedString("autoConnectPopupMsgKey"), true);
+        setConnectedSSIDtmp(name);
+        m_outcomePending = true;
+        m_platform.runLoop.after(4.0, [this] { messageDisplay(); });
+    };
+    for (const QJsonValue &value : *list) {
+        const QJsonObject network = value.toObject();
+        const QString mac = network.value(QLatin1String("BSSID")).toString().toUpper();
+        const auto entry = firstKnown.constFind(mac);
+        if (SingleNetwork::securityWordOf(network) == u"OPEN" || ignoredMacs.contains(mac) ||
+            entry == firstKnown.constEnd() || network.value(QLatin1String("RSSI")).toInt() < threshold ||
+            settings.display_secure_network() != 1 || network.value(QLatin1String("AP_MODE")).toInt() == 1 ||
+            !network.contains(QLatin1String("SSID_STR")))
+            continue;
+        if (driver.associate(network, saved.passphraseOf(known[*entry])) == 0) {
+            join(network.value(QLatin1String("SSID_STR")).toString());
+            return;
+        }
+    }
+    for (const QJsonValue &value : *list) {
+        const QJsonObject network = value.toObject();
+        const QString bssid = network.value(QLatin1String("BSSID")).toString();
+        if (SingleNetwork::securityWordOf(network) != u"OPEN" || ignoredMacs.contains(bssid.toUpper()) ||
+            network.value(QLatin1String("RSSI")).toInt() < threshold ||
+            settings.display_open_network() != 1 || network.value(QLatin1String("AP_MODE")).toInt() == 1)
+            continue;
+        if (driver.associate(network, std::nullopt) == 0) {
+            const QString name = network.value(QLatin1String("SSID_STR")).toString();
+            join(name);
+            addToKnownList(bssid.toUpper(), name, QStringLiteral("OPEN"), std::nullopt);
+            return;
+        }
+    }
+}
+
+void UITableViewExAppDelegate::createProgressionAlert(const QString &text, bool withActivity)
+{
+    AlertRequest request;
+    request.title = text;
+    if (withActivity) {
+        setActivityView(QRect(121, 45, 37, 37));
+        request.activityIndicator = m_activityView;
+    }
+    // The receiver has nothing to do: a progress alert has no buttons.
+    setProgressAlert(m_platform.alerts.show(request, [](int) {}));
+}
+
+void UITableViewExAppDelegate::messageDisplay()
+{
+    m_outcomePending = false;
+    const bool reachable = ConnectionReachability();
+    if (m_progressAlert)
+        m_progressAlert->dismiss(0);
+    setActivityView(std::nullopt);
+    setProgressAlert(nullptr);
+
+    AlertRequest outcome;
+    outcome.title = localizedString("connectionStatusTitleMsgKey");
+    outcome.buttons = {localizedString("OkButtonKey")};
+    const SetupData settings = currentSettings();
+    if (!reachable) {
+        setConnectedSSID(QString());
+        setConnectionStatus(QStringLiteral("NO"));
+        outcome.message = localizedString("internetAccessErrorMsgKey");
+        setProgressAlert(m_platform.alerts.show(outcome, [](int) {}));
+        return;
+    }
+    setConnectionStatus(QStringLiteral("YES"));
+    setConnectedSSID(m_connectedSSIDtmp);
+    outcome.message = localizedString("connectSuccessMsgKey");
+    setProgressAlert(m_platform.alerts.show(outcome, [](int) {}));
+    playAlert(settings.auto_connect_sound());
+    switch (settings.action_after_connection()) {
+    case 1:
+        m_platform.urlOpener.open(QUrl(QString::fromUtf8(BuildSettings::afterConnectionUrl)));
+        break;
+    case 2:
+        m_platform.urlOpener.open(QUrl(QStringLiteral("mailto:")));
+        break;
+    case 3:
+        m_platform.applicationExit.exitApplication();
+        break;
+    default:
+        break;
+    }
+}
+
+bool UITableViewExAppDelegate::ConnectionReachability()
+{
+    m_wifiReach = m_platform.reachability.localWiFi();
+    const bool linkPasses = m_wifiReach->currentStatus() == ReachabilityMonitor::ReachableViaWiFi;
+    m_hostReach = m_platform.reachability.host(QUrl(QString::fromUtf8(BuildSettings::probeUrl)).host());
+    const bool hostPasses = m_hostReach->currentStatus() == ReachabilityMonitor::ReachableViaWiFi;
+    return linkPasses && hostPasses;
+}
+
+void UITableViewExAppDelegate::playAlert(int sound)
+{
+    if (sound <= 0)
+        return;
+    const QString fileName = QStringLiteral("alert%1.wav").arg(sound);
+    for (const QString &directory : m_platform.resourceDirectories) {
+        const QString path = QDir(directory).filePath(fileName);
+        if (QFileInfo::exists(path)) {
+            m_platform.sounds.play(path);
+            return;
+        }
+    }
 }
 
 SavedNetworks UITableViewExAppDelegate::savedNetworks()

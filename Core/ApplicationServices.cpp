@@ -1,15 +1,22 @@
 #include "Core/ApplicationServices.h"
 
+#include "Core/BuildSettings.h"
 #include "Core/DriverChoice.h"
+#include "Platform/CanberraSoundPlayer.h"
+#include "Platform/DesktopUrlOpener.h"
 #include "Platform/DocumentsDirectory.h"
+#include "Platform/EventLoopApplicationExit.h"
+#include "Platform/LinuxReachability.h"
 #include "Platform/MemoryCredentialStore.h"
+#include "Platform/SimulatedReachability.h"
 #include "Platform/SystemCredentialStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 std::unique_ptr<ApplicationServices> ApplicationServices::create(const CommandLineOptions &options,
-                                                                 QString &error)
+                                                                 AlertPresenter &alerts, QString &error)
 {
     const std::optional<QString> driverLibrary =
         DriverChoice::libraryPath(options.driver, DriverChoice::defaultPluginDirectories(), error);
@@ -19,31 +26,51 @@ std::unique_ptr<ApplicationServices> ApplicationServices::create(const CommandLi
         error = QStringLiteral("The world file %1 does not exist.").arg(options.world);
         return nullptr;
     }
-    return std::unique_ptr<ApplicationServices>(new ApplicationServices(options, *driverLibrary));
+    return std::unique_ptr<ApplicationServices>(new ApplicationServices(options, alerts, *driverLibrary));
 }
 
-ApplicationServices::ApplicationServices(const CommandLineOptions &options, QString driverLibrary)
+ApplicationServices::ApplicationServices(const CommandLineOptions &options, AlertPresenter &alerts,
+                                         QString driverLibrary)
     : m_credentialStore(options.keychain == CommandLineOptions::Keychain::Memory
-                            ? std::make_unique<MemoryCredentialStore>()
+                            ? std::unique_ptr<CredentialStore>(std::make_unique<MemoryCredentialStore>())
                             : std::unique_ptr<CredentialStore>(std::make_unique<SystemCredentialStore>())),
+      m_alerts(alerts), m_sounds(std::make_unique<CanberraSoundPlayer>()),
+      m_urlOpener(std::make_unique<DesktopUrlOpener>()),
+      m_applicationExit(std::make_unique<EventLoopApplicationExit>()),
       m_documentsDirectory(DocumentsDirectory::resolve(options.dataDirectory)),
       m_driverLibrary(std::move(driverLibrary))
 {
+    if (!DriverChoice::isSimulated(m_driverLibrary)) {
+        m_reachability = std::make_unique<LinuxReachability>(QUrl(QString::fromUtf8(BuildSettings::probeUrl)),
+                                                             QString::fromUtf8(BuildSettings::probeAnswer));
+        return;
+    }
     // The simulated radio is told its world through the environment, as it is loaded anew for
     // every operation. Its device state goes beside a world of the user's, else into the data
-    // directory beside the database.
-    if (DriverChoice::isSimulated(m_driverLibrary)) {
-        const QString world =
-            options.world.isEmpty() ? QString() : QFileInfo(options.world).absoluteFilePath();
-        qputenv("ZORVI_SIM_WORLD", QFile::encodeName(world));
-        qputenv("ZORVI_SIM_STATE",
-                QFile::encodeName(world.isEmpty()
-                                      ? QDir(m_documentsDirectory).filePath(QStringLiteral("sim-state.json"))
-                                      : world + QStringLiteral(".state")));
-    }
+    // directory beside the database; the internet check reads it from there.
+    const QString world = options.world.isEmpty() ? QString() : QFileInfo(options.world).absoluteFilePath();
+    const QString state = world.isEmpty()
+                              ? QDir(m_documentsDirectory).filePath(QStringLiteral("sim-state.json"))
+                              : world + QStringLiteral(".state");
+    qputenv("ZORVI_SIM_WORLD", QFile::encodeName(world));
+    qputenv("ZORVI_SIM_STATE", QFile::encodeName(state));
+    m_reachability = std::make_unique<SimulatedReachability>(state);
 }
+
+ApplicationServices::~ApplicationServices() = default;
 
 PlatformServices ApplicationServices::platform()
 {
-    return {m_runLoop, *m_credentialStore, m_documentsDirectory, m_driverLibrary};
+    const QDir binary(QCoreApplication::applicationDirPath());
+    return {m_runLoop,
+            *m_credentialStore,
+            m_alerts,
+            *m_reachability,
+            *m_sounds,
+            *m_urlOpener,
+            *m_applicationExit,
+            m_documentsDirectory,
+            m_driverLibrary,
+            {binary.filePath(QStringLiteral("sounds")),
+             binary.filePath(QStringLiteral("../share/zorvi/sounds"))}};
 }

@@ -2,25 +2,37 @@
 
 #include "Core/CommandLineOptions.h"
 #include "Core/PlatformServices.h"
+#include "Platform/ApplicationExit.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/QtRunLoop.h"
+#include "Platform/Reachability.h"
+#include "Platform/SoundPlayer.h"
+#include "Platform/UrlOpener.h"
 
 #include <memory>
 
-// The real platform, set up as the command line asks.
+// The real platform, set up as the command line asks. Alerts are shown by the face that runs
+// the core: the window or the terminal.
 class ApplicationServices
 {
 public:
     // Nothing, and a one-line reason in `error`, when the options cannot be served.
-    static std::unique_ptr<ApplicationServices> create(const CommandLineOptions &options, QString &error);
+    static std::unique_ptr<ApplicationServices> create(const CommandLineOptions &options,
+                                                       AlertPresenter &alerts, QString &error);
+    ~ApplicationServices();
 
     PlatformServices platform();
 
 private:
-    ApplicationServices(const CommandLineOptions &options, QString driverLibrary);
+    ApplicationServices(const CommandLineOptions &options, AlertPresenter &alerts, QString driverLibrary);
 
     QtRunLoop m_runLoop;
     std::unique_ptr<CredentialStore> m_credentialStore;
+    AlertPresenter &m_alerts;
+    std::unique_ptr<Reachability> m_reachability;
+    std::unique_ptr<SoundPlayer> m_sounds;
+    std::unique_ptr<UrlOpener> m_urlOpener;
+    std::unique_ptr<ApplicationExit> m_applicationExit;
     QString m_documentsDirectory;
     QString m_driverLibrary;
 };

@@ -3,6 +3,9 @@
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/ApplicationServices.h"
 #include "Core/PrintableText.h"
+#include "Platform/PrintingAlertPresenter.h"
+
+#include <QCoreApplication>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,7 +70,9 @@ int CommandLineInterface::run()
         return 0;
     }
     QString error;
-    const std::unique_ptr<ApplicationServices> services = ApplicationServices::create(m_options, error);
+    PrintingAlertPresenter alerts(m_out);
+    const std::unique_ptr<ApplicationServices> services =
+        ApplicationServices::create(m_options, alerts, error);
     if (!services) {
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
         return 2;
@@ -76,11 +81,21 @@ int CommandLineInterface::run()
     delegate.getSetupDataFromDB();
     if (m_options.command == u"scan")
         return printScan(delegate);
+    if (m_options.command == u"autojoin")
+        return autojoin(delegate);
     if (m_options.command == u"known")
         return printKnown(delegate);
     if (m_options.command == u"ignored")
         return printIgnored(delegate);
     return printSettings(delegate);
+}
+
+int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
+{
+    delegate.AutoConnectNetwork();
+    while (delegate.outcomePending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return delegate.connectionStatus() == u"YES" ? 0 : 1;
 }
 
 int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)

@@ -16,6 +16,7 @@ public:
     int run();
 
 private:
+    int autojoin(UITableViewExAppDelegate &delegate);
     int printScan(UITableViewExAppDelegate &delegate);
     int printSettings(UITableViewExAppDelegate &delegate);
     int printKnown(UITableViewExAppDelegate &delegate);

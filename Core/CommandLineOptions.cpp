@@ -13,6 +13,7 @@ struct Command
 
 constexpr Command commands[] = {
     {"scan", 0, "Scan once and list the networks in range, as the window would."},
+    {"autojoin", 0, "Join a network by the automatic-join rules, check the internet; exit 0 when online."},
     {"settings", 0, "Print the current settings."},
     {"known", 0, "List the known networks (name, MAC address, security)."},
     {"ignored", 0, "List the ignored networks (name, MAC address, security)."},

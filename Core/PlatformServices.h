@@ -1,16 +1,29 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class AlertPresenter;
+class ApplicationExit;
 class CredentialStore;
+class Reachability;
 class RunLoop;
+class SoundPlayer;
+class UrlOpener;
 
 // What the application core needs from the system it runs on.
 struct PlatformServices
 {
     RunLoop &runLoop;
     CredentialStore &credentialStore;
+    AlertPresenter &alerts;
+    Reachability &reachability;
+    SoundPlayer &sounds;
+    UrlOpener &urlOpener;
+    ApplicationExit &applicationExit;
     QString documentsDirectory;
     // The wireless driver plugin to load for every scan and join.
     QString driverLibrary;
+    // Where resource files that need a path of their own (the sounds) are found, in order.
+    QStringList resourceDirectories;
 };

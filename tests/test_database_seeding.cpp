@@ -1,7 +1,5 @@
-#include "Classes/UITableViewExAppDelegate.h"
-#include "Platform/ManualRunLoop.h"
-#include "Platform/MemoryCredentialStore.h"
 #include "support/AssertionStopCatcher.h"
+#include "support/DelegateFixture.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -15,13 +13,17 @@ class TestDatabaseSeeding : public QObject
     Q_OBJECT
 
 private:
+    // A delegate whose documents directory is the given one.
     struct Fixture
     {
-        explicit Fixture(const QString &documents) : delegate(PlatformServices{runLoop, store, documents, {}})
+        explicit Fixture(const QString &documents) : delegate(platformWith(documents)) {}
+        PlatformServices platformWith(const QString &documents)
         {
+            PlatformServices platform = base.delegate.platform();
+            platform.documentsDirectory = documents;
+            return platform;
         }
-        MemoryCredentialStore store;
-        ManualRunLoop runLoop;
+        DelegateFixture base;
         UITableViewExAppDelegate delegate;
     };
 

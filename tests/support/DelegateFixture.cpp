@@ -5,7 +5,16 @@
 #include <QJsonObject>
 
 DelegateFixture::DelegateFixture()
-    : delegate(PlatformServices{runLoop, store, database.directory(), QStringLiteral(ZORVI_SIM_DRIVER)})
+    : delegate(PlatformServices{runLoop,
+                                store,
+                                alerts,
+                                reachability,
+                                sounds,
+                                urlOpener,
+                                applicationExit,
+                                database.directory(),
+                                QStringLiteral(ZORVI_SIM_DRIVER),
+                                {QStringLiteral(ZORVI_SOUNDS_DIR)}})
 {
     makeCurrent();
     setWorld({});

@@ -3,12 +3,18 @@
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Platform/ManualRunLoop.h"
 #include "support/FakeCredentialStore.h"
+#include "support/FakeReachability.h"
+#include "support/RecordingAlertPresenter.h"
+#include "support/RecordingApplicationExit.h"
+#include "support/RecordingSoundPlayer.h"
+#include "support/RecordingUrlOpener.h"
 #include "support/TestDatabase.h"
 
 #include <QJsonArray>
 
-// An application delegate on a fresh database, a manual clock, a credential store of its own
-// and the simulated radio with a world the test writes.
+// An application delegate on a fresh database, a manual clock, a credential store of its own,
+// recorders for alerts, sounds, addresses and the exit, and the simulated radio with a world
+// the test writes.
 class DelegateFixture
 {
 public:
@@ -26,5 +32,10 @@ public:
     TestDatabase database;
     FakeCredentialStore store;
     ManualRunLoop runLoop;
+    RecordingAlertPresenter alerts{runLoop};
+    FakeReachability reachability;
+    RecordingSoundPlayer sounds;
+    RecordingUrlOpener urlOpener;
+    RecordingApplicationExit applicationExit;
     UITableViewExAppDelegate delegate;
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Platform/AlertPresenter.h"
+#include "Platform/RunLoop.h"
+
+#include <QList>
+
+// Keeps every alert shown; a test answers one as the user would, and the answer arrives on the
+// run loop like the real one.
+class RecordingAlertPresenter : public AlertPresenter
+{
+public:
+    class RecordedAlert : public Alert
+    {
+    public:
+        RecordedAlert(AlertRequest request, Receiver receiver)
+            : request(std::move(request)), receiver(std::move(receiver))
+        {
+        }
+        void dismiss(int buttonIndex) override
+        {
+            visible = false;
+            dismissedWith = buttonIndex;
+        }
+        bool isVisible() const override { return visible; }
+        QString entryText() const override { return typed; }
+
+        AlertRequest request;
+        Receiver receiver;
+        bool visible = true;
+        int dismissedWith = -1;
+        QString typed;
+    };
+
+    explicit RecordingAlertPresenter(RunLoop &runLoop) : m_runLoop(runLoop) {}
+
+    std::shared_ptr<Alert> show(const AlertRequest &request, Receiver receiver) override
+    {
+        alerts.append(std::make_shared<RecordedAlert>(request, std::move(receiver)));
+        return alerts.last();
+    }
+
+    // The user taps the button of the alert.
+    void answer(const std::shared_ptr<RecordedAlert> &alert, int buttonIndex)
+    {
+        alert->visible = false;
+        m_runLoop.after(0, [alert, buttonIndex] { alert->receiver(buttonIndex); });
+    }
+
+    // "title | message" of every alert shown, in order.
+    QStringList shown() const
+    {
+        QStringList lines;
+        for (const auto &alert : alerts)
+            lines << alert->request.title + QStringLiteral(" | ") + alert->request.message;
+        return lines;
+    }
+
+    QList<std::shared_ptr<RecordedAlert>> alerts;
+
+private:
+    RunLoop &m_runLoop;
+};

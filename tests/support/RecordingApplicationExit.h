@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Platform/ApplicationExit.h"
+
+class RecordingApplicationExit : public ApplicationExit
+{
+public:
+    void exitApplication() override { ++exits; }
+    int exits = 0;
+};
