@@ -21,6 +21,7 @@ class UITableViewExAppDelegate
 {
 public:
     explicit UITableViewExAppDelegate(const PlatformServices &platform);
+    virtual ~UITableViewExAppDelegate() = default;
 
     // The start-up steps that need no window.
     void applicationDidFinishLaunching();
@@ -64,10 +65,17 @@ public:
     SetupData currentSettings() const;
 
     const QString &connectionStatus() const { return m_connectionStatus; }
-    void setConnectionStatus(const QString &connectionStatus) { m_connectionStatus = connectionStatus; }
+    // Virtual so that a test can see the order in which the connection state is written.
+    virtual void setConnectionStatus(const QString &connectionStatus)
+    {
+        m_connectionStatus = connectionStatus;
+    }
     // Absent until a join first sets it.
     const std::optional<QString> &connectedSSID() const { return m_connectedSSID; }
-    void setConnectedSSID(const std::optional<QString> &connectedSSID) { m_connectedSSID = connectedSSID; }
+    virtual void setConnectedSSID(const std::optional<QString> &connectedSSID)
+    {
+        m_connectedSSID = connectedSSID;
+    }
     const QString &connectedSSIDtmp() const { return m_connectedSSIDtmp; }
     void setConnectedSSIDtmp(const QString &connectedSSIDtmp) { m_connectedSSIDtmp = connectedSSIDtmp; }
 

@@ -167,6 +167,46 @@ private slots:
         QVERIFY(result.err.contains("is not a JSON object"));
     }
 
+    void autojoinPrintsItsAlertsAndExitsByTheOutcome_data()
+    {
+        QTest::addColumn<QString>("storedPassphrase");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("known secured network joins")
+            << "home-secret-42"
+            << QStringList{"Home \u2014 joining automatically\u2026",
+                           "Wi-Fi Connection: You are connected and online."}
+            << 0;
+        QTest::newRow("wrong pass phrase goes on to the open network")
+            << "wrong-secret-17"
+            << QStringList{"Cafe \u2014 joining automatically\u2026",
+                           "Wi-Fi Connection: Connected to the network, but the internet can't be reached."}
+            << 1;
+    }
+
+    void autojoinPrintsItsAlertsAndExitsByTheOutcome()
+    {
+        QFETCH(QString, storedPassphrase);
+        QFETCH(QStringList, printed);
+        QFETCH(int, exitCode);
+        TestDatabase database;
+        database.exec(QStringLiteral("update setup_tab set auto_connect_flg=1;"
+                                     "insert into known_list(mac,ssid,security,password) "
+                                     "values('AA:00:00:00:00:02','Home','WPA2','%1')")
+                          .arg(storedPassphrase));
+        const QString world = database.directory() + QStringLiteral("/world.json");
+        QVERIFY(QFile::copy(QStringLiteral(ZORVI_FIXTURES "/autojoin-world.json"), world));
+
+        const Result result =
+            zorvi({QStringLiteral("autojoin"), QStringLiteral("--data-dir"), database.directory(),
+                   QStringLiteral("--keychain"), QStringLiteral("memory"), QStringLiteral("--driver"),
+                   QStringLiteral("sim"), QStringLiteral("--world"), world});
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(QString::fromUtf8(result.out).trimmed().split(u'\n'), printed);
+        for (const QByteArray &secret : {QByteArray("home-secret-42"), QByteArray("wrong-secret-17")})
+            QVERIFY(!result.out.contains(secret) && !result.err.contains(secret));
+    }
+
     void mistakesGiveOneLineAndAFailure_data()
     {
         QTest::addColumn<QStringList>("arguments");

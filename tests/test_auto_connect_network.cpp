@@ -1,0 +1,259 @@
+#include "Platform/LocalizedStringTable.h"
+#include "Platform/LogCapture.h"
+#include "support/DelegateFixture.h"
+#include "support/WorldNetwork.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTest>
+
+// The automatic join: when it acts, which network it picks, what it shows and remembers.
+class TestAutoConnectNetwork : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QJsonObject passphrase(const QString &text) { return {{QStringLiteral("passphrase"), text}}; }
+
+    // auto_connect_flg on and the given signal setting; the check fails until a test says otherwise.
+    static void switchOn(DelegateFixture &fixture, double signal = 30.0, int displayOpen = 1,
+                         int displaySecure = 1)
+    {
+        fixture.database.exec(
+            QStringLiteral("update setup_tab set auto_connect_flg=1, auto_connect_signal=%1, "
+                           "display_open_network=%2, display_secure_network=%3")
+                .arg(QString::number(signal), QString::number(displayOpen), QString::number(displaySecure)));
+        fixture.delegate.getSetupDataFromDB();
+    }
+
+    // The MAC of the network the simulated device joined, or the empty text.
+    static QString joined(const DelegateFixture &fixture)
+    {
+        QFile state(fixture.statePath());
+        if (!state.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(state.readAll()).object().value(QLatin1String("BSSID")).toString();
+    }
+
+    static void remember(DelegateFixture &fixture, const QString &mac, const QString &passphrase)
+    {
+        fixture.delegate.addToKnownList(mac, QStringLiteral("known"), QStringLiteral("WPA2"), passphrase);
+    }
+
+private slots:
+    void switchedOffItOnlyDismissesTheHeldAlert()
+    {
+        DelegateFixture fixture;
+        fixture.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:01"), -40,
+                                       QStringLiteral("OPEN"))});
+        fixture.delegate.getSetupDataFromDB();
+        fixture.delegate.createProgressionAlert(QStringLiteral("earlier"), true);
+        const auto earlier = fixture.alerts.alerts.last();
+
+        fixture.delegate.AutoConnectNetwork();
+        QCOMPARE(earlier->dismissedWith, 0);
+        QCOMPARE(fixture.reachability.checks, 0);
+        QCOMPARE(joined(fixture), QString());
+        QCOMPARE(fixture.alerts.alerts.size(), 1);
+        QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("NO"));
+        QVERIFY(!fixture.delegate.connectedSSID().has_value());
+    }
+
+    void aPassingCheckScansNothing()
+    {
+        DelegateFixture fixture;
+        fixture.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:01"), -40,
+                                       QStringLiteral("OPEN"))});
+        switchOn(fixture);
+        fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.delegate.AutoConnectNetwork();
+        QCOMPARE(joined(fixture), QString());
+        QVERIFY(fixture.alerts.alerts.isEmpty());
+        QVERIFY(!fixture.delegate.connectedSSID().has_value());
+    }
+
+    void aFailingCheckClearsTheStateEvenWhenNothingJoins()
+    {
+        DelegateFixture fixture;
+        switchOn(fixture);
+        fixture.delegate.setConnectionStatus(QStringLiteral("YES"));
+        fixture.delegate.setConnectedSSID(QStringLiteral("Old"));
+        fixture.delegate.AutoConnectNetwork();
+        QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("NO"));
+        QCOMPARE(fixture.delegate.connectedSSID(), QString());
+        QVERIFY(!fixture.delegate.outcomePending());
+    }
+
+    void picksByTheRules_data()
+    {
+        QTest::addColumn<QJsonArray>("world");
+        QTest::addColumn<QStringList>("known"); // "MAC=pass phrase"
+        QTest::addColumn<QStringList>("ignored");
+        QTest::addColumn<double>("signal");
+        QTest::addColumn<int>("displaySecure");
+        QTest::addColumn<QString>("expected"); // the MAC joined, or empty
+
+        const QString open = QStringLiteral("OPEN"), wpa2 = QStringLiteral("WPA2");
+        QTest::newRow("known secured at -80 beats open at -40")
+            << QJsonArray{worldNetwork("Open", "aa:00:00:00:00:01", -40, open),
+                          worldNetwork("Home", "aa:00:00:00:00:02", -80, wpa2, passphrase("pw"))}
+            << QStringList{"AA:00:00:00:00:02=pw"} << QStringList() << 10.0 << 1 << "aa:00:00:00:00:02";
+        QTest::newRow("of two open networks the driver's first")
+            << QJsonArray{worldNetwork("Weak", "aa:00:00:00:00:01", -69, open),
+                          worldNetwork("Strong", "aa:00:00:00:00:02", -35, open)}
+            << QStringList() << QStringList() << 30.0 << 1 << "aa:00:00:00:00:01";
+        QTest::newRow("no secured network without its display flag")
+            << QJsonArray{worldNetwork("Home", "aa:00:00:00:00:02", -40, wpa2, passphrase("pw")),
+                          worldNetwork("Open", "aa:00:00:00:00:01", -60, open)}
+            << QStringList{"AA:00:00:00:00:02=pw"} << QStringList() << 30.0 << 0 << "aa:00:00:00:00:01";
+        QTest::newRow("a wrong stored pass phrase goes on to an open network")
+            << QJsonArray{worldNetwork("Home", "aa:00:00:00:00:02", -40, wpa2, passphrase("pw")),
+                          worldNetwork("Open", "aa:00:00:00:00:01", -60, open)}
+            << QStringList{"AA:00:00:00:00:02=wrong"} << QStringList() << 30.0 << 1 << "aa:00:00:00:00:01";
+        QTest::newRow("an unknown secured network is not tried")
+            << QJsonArray{worldNetwork("Home", "aa:00:00:00:00:02", -40, wpa2, passphrase(""))}
+            << QStringList() << QStringList() << 30.0 << 1 << "";
+        QTest::newRow("ad-hoc never")
+            << QJsonArray{worldNetwork("Adhoc open", "aa:00:00:00:00:01", -40, open, {}, 1),
+                          worldNetwork("Adhoc known", "aa:00:00:00:00:02", -40, wpa2, passphrase("pw"), 1)}
+            << QStringList{"AA:00:00:00:00:02=pw"} << QStringList() << 30.0 << 1 << "";
+        QTest::newRow("ignored never, known or not")
+            << QJsonArray{worldNetwork("Ignored open", "aa:00:00:00:00:01", -40, open),
+                          worldNetwork("Ignored known", "aa:00:00:00:00:02", -40, wpa2, passphrase("pw"))}
+            << QStringList{"AA:00:00:00:00:02=pw"} << QStringList{"AA:00:00:00:00:01", "AA:00:00:00:00:02"}
+            << 30.0 << 1 << "";
+        QTest::newRow("a known secured network without a name is skipped")
+            << QJsonArray{worldNetwork(QString(), "aa:00:00:00:00:02", -40, wpa2, passphrase("pw"))}
+            << QStringList{"AA:00:00:00:00:02=pw"} << QStringList() << 30.0 << 1 << "";
+        QTest::newRow("a lower-case known entry does not match")
+            << QJsonArray{worldNetwork("Home", "aa:00:00:00:00:02", -40, wpa2, passphrase("pw"))}
+            << QStringList{"aa:00:00:00:00:02=pw"} << QStringList() << 30.0 << 1 << "";
+        QTest::newRow("signal 1: -99 qualifies")
+            << QJsonArray{worldNetwork("Far", "aa:00:00:00:00:01", -100, open),
+                          worldNetwork("Edge", "aa:00:00:00:00:02", -99, open)}
+            << QStringList() << QStringList() << 1.0 << 1 << "aa:00:00:00:00:02";
+        QTest::newRow("signal 30.9: -70 qualifies, -71 not")
+            << QJsonArray{worldNetwork("Below", "aa:00:00:00:00:01", -71, open),
+                          worldNetwork("Edge", "aa:00:00:00:00:02", -70, open)}
+            << QStringList() << QStringList() << 30.9 << 1 << "aa:00:00:00:00:02";
+        QTest::newRow("signal 100: only 0 or more")
+            << QJsonArray{worldNetwork("Close", "aa:00:00:00:00:01", -1, open),
+                          worldNetwork("Touching", "aa:00:00:00:00:02", 0, open)}
+            << QStringList() << QStringList() << 100.0 << 1 << "aa:00:00:00:00:02";
+    }
+
+    void picksByTheRules()
+    {
+        QFETCH(QJsonArray, world);
+        QFETCH(QStringList, known);
+        QFETCH(QStringList, ignored);
+        QFETCH(double, signal);
+        QFETCH(int, displaySecure);
+        QFETCH(QString, expected);
+
+        DelegateFixture fixture;
+        fixture.setWorld(world);
+        for (const QString &entry : known)
+            remember(fixture, entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        for (const QString &mac : ignored)
+            fixture.delegate.savedNetworks().ignore(mac, QStringLiteral("n"), QStringLiteral("WPA2"),
+                                                    QStringLiteral("d"));
+        switchOn(fixture, signal, 1, displaySecure);
+
+        fixture.delegate.AutoConnectNetwork();
+        QCOMPARE(joined(fixture), expected);
+        QCOMPARE(fixture.delegate.outcomePending(), !expected.isEmpty());
+        QCOMPARE(fixture.alerts.alerts.size(), expected.isEmpty() ? 0 : 1);
+    }
+
+    void aJoinShowsProgressAndChecksFourSecondsLater()
+    {
+        DelegateFixture fixture;
+        fixture.setWorld({worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:02"), -50,
+                                       QStringLiteral("WPA2"), passphrase(QStringLiteral("pw")))});
+        remember(fixture, QStringLiteral("AA:00:00:00:00:02"), QStringLiteral("pw"));
+        switchOn(fixture);
+        fixture.delegate.AutoConnectNetwork();
+
+        QCOMPARE(fixture.alerts.alerts.size(), 1);
+        const auto progress = fixture.alerts.alerts[0];
+        QCOMPARE(progress->request.title, QStringLiteral("Home") + localizedString("autoConnectPopupMsgKey"));
+        QVERIFY(progress->request.message.isEmpty());
+        QVERIFY(progress->request.buttons.isEmpty());
+        QCOMPARE(progress->request.activityIndicator, QRect(121, 45, 37, 37));
+        QCOMPARE(fixture.delegate.progressAlert(), progress);
+        QCOMPARE(fixture.delegate.connectedSSIDtmp(), QStringLiteral("Home"));
+
+        fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.runLoop.advance(3.9);
+        QVERIFY(progress->visible);
+        fixture.runLoop.advance(0.1);
+        QVERIFY(!progress->visible);
+        QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("YES"));
+        QCOMPARE(fixture.delegate.connectedSSID(), QStringLiteral("Home"));
+        QVERIFY(!fixture.delegate.activityView().has_value());
+    }
+
+    void anOpenNetworkIsRememberedAtTheJoinAndKeptAfterAFailedCheck()
+    {
+        DelegateFixture fixture;
+        fixture.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:bb:00:00:00:01"), -50,
+                                       QStringLiteral("OPEN"))});
+        switchOn(fixture);
+        fixture.delegate.AutoConnectNetwork();
+        const auto rows =
+            fixture.database.rows(QStringLiteral("select mac, ssid, security, password from known_list"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0], QVariantList({"AA:BB:00:00:00:01", "Cafe", "OPEN", ""}));
+
+        fixture.runLoop.advance(4.0);
+        QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("NO"));
+        QCOMPARE(fixture.database.rows(QStringLiteral("select mac from known_list")).size(), 1);
+        const QList<SingleNetwork> listed = fixture.delegate.scanNetwork();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0].network_type_flg(), 1);
+    }
+
+    void anOpenNetworkWithoutANameIsJoinedUnderTheTextAlone()
+    {
+        DelegateFixture fixture;
+        fixture.setWorld(
+            {worldNetwork(QString(), QStringLiteral("aa:bb:00:00:00:01"), -50, QStringLiteral("OPEN"))});
+        switchOn(fixture);
+        fixture.delegate.AutoConnectNetwork();
+        QCOMPARE(fixture.alerts.alerts.size(), 1);
+        QCOMPARE(fixture.alerts.alerts[0]->request.title, localizedString("autoConnectPopupMsgKey"));
+        QCOMPARE(fixture.delegate.connectedSSIDtmp(), QString());
+    }
+
+    void theFirstAttemptRunsOneSecondAfterStartUp()
+    {
+        DelegateFixture fixture;
+        switchOn(fixture);
+        fixture.delegate.applicationDidFinishLaunching();
+        fixture.runLoop.advance(0.99);
+        QCOMPARE(fixture.reachability.checks, 0);
+        fixture.runLoop.advance(0.01);
+        QCOMPARE(fixture.reachability.checks, 1);
+    }
+
+    void thePassPhraseShowsNowhere()
+    {
+        DelegateFixture fixture;
+        fixture.setWorld({worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:02"), -50,
+                                       QStringLiteral("WPA2"), passphrase(QStringLiteral("s3cr3t-phrase")))});
+        remember(fixture, QStringLiteral("AA:00:00:00:00:02"), QStringLiteral("s3cr3t-phrase"));
+        switchOn(fixture);
+        LogCapture log;
+        fixture.delegate.AutoConnectNetwork();
+        fixture.runLoop.advance(4.0);
+        QVERIFY(!log.lines().join(u'\n').contains(QStringLiteral("s3cr3t")));
+        QVERIFY(!fixture.alerts.shown().join(u'\n').contains(QStringLiteral("s3cr3t")));
+        QVERIFY(!fixture.database.fileBytes().contains("s3cr3t"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAutoConnectNetwork)
+#include "test_auto_connect_network.moc"
