@@ -99,17 +99,14 @@ void SavedNetworks::replaceKnown(const QString &mac, const QString &ssid, const 
                                  const std::optional<QString> &passphrase,
                                  const std::optional<QString> &localDate)
 {
-    DatabaseAccess database(m_databasePath);
-    if (!database.isOpen())
+    const std::unique_ptr<DatabaseAccess> database = openAndDelete(StatementCatalogue::deleteKnownList, mac);
+    if (!database)
         return;
-    DatabaseStatement &deleteStmt = database.prepare(StatementCatalogue::deleteKnownList);
-    deleteStmt.bindText(1, mac);
-    deleteStmt.execute();
     m_credentialStore.remove(mac);
 
     DatabaseStatement &updateStmt =
-        database.prepare(localDate ? StatementCatalogue::insertKnownListLocalTime
-                                   : StatementCatalogue::insertKnownListDatabaseTime);
+        database->prepare(localDate ? StatementCatalogue::insertKnownListLocalTime
+                                    : StatementCatalogue::insertKnownListDatabaseTime);
     updateStmt.bindText(1, mac);
     updateStmt.bindText(2, ssid);
     updateStmt.bindText(3, security);
@@ -121,27 +118,30 @@ void SavedNetworks::replaceKnown(const QString &mac, const QString &ssid, const 
         m_credentialStore.store(mac, *passphrase);
 }
 
-void SavedNetworks::forgetKnown(const QString &mac)
+std::unique_ptr<DatabaseAccess> SavedNetworks::openAndDelete(const char *deleteStatement, const QString &mac)
 {
-    DatabaseAccess database(m_databasePath);
-    if (!database.isOpen())
-        return;
-    DatabaseStatement &deleteStmt = database.prepare(StatementCatalogue::deleteKnownList);
+    auto database = std::make_unique<DatabaseAccess>(m_databasePath);
+    if (!database->isOpen())
+        return nullptr;
+    DatabaseStatement &deleteStmt = database->prepare(deleteStatement);
     deleteStmt.bindText(1, mac);
     deleteStmt.execute();
-    m_credentialStore.remove(mac);
+    return database;
+}
+
+void SavedNetworks::forgetKnown(const QString &mac)
+{
+    if (openAndDelete(StatementCatalogue::deleteKnownList, mac))
+        m_credentialStore.remove(mac);
 }
 
 void SavedNetworks::ignore(const QString &mac, const QString &ssid, const QString &security,
                            const QString &localDate)
 {
-    DatabaseAccess database(m_databasePath);
-    if (!database.isOpen())
+    const std::unique_ptr<DatabaseAccess> database = openAndDelete(StatementCatalogue::deleteIgnoreList, mac);
+    if (!database)
         return;
-    DatabaseStatement &deleteStmt = database.prepare(StatementCatalogue::deleteIgnoreList);
-    deleteStmt.bindText(1, mac);
-    deleteStmt.execute();
-    DatabaseStatement &updateStmt = database.prepare(StatementCatalogue::insertIgnoreList);
+    DatabaseStatement &updateStmt = database->prepare(StatementCatalogue::insertIgnoreList);
     updateStmt.bindText(1, mac);
     updateStmt.bindText(2, ssid);
     updateStmt.bindText(3, security);
@@ -153,10 +153,5 @@ void SavedNetworks::ignore(const QString &mac, const QString &ssid, const QStrin
 
 void SavedNetworks::removeIgnored(const QString &mac)
 {
-    DatabaseAccess database(m_databasePath);
-    if (!database.isOpen())
-        return;
-    DatabaseStatement &deleteStmt = database.prepare(StatementCatalogue::deleteIgnoreList);
-    deleteStmt.bindText(1, mac);
-    deleteStmt.execute();
+    openAndDelete(StatementCatalogue::deleteIgnoreList, mac);
 }

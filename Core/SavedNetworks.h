@@ -7,9 +7,11 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class CredentialStore;
+class DatabaseAccess;
 
 // The known and ignored networks in the database, with the pass phrases kept beside them in
 // the credential store. Each operation is one access sequence on the file.
@@ -45,6 +47,8 @@ public:
 private:
     QList<ListedNetworkEntry> listing(const char *select, int ssidColumn, int macColumn, int securityColumn);
     QSet<QString> macs(const char *select, int macColumn);
+    // Opens the file and deletes the MAC's rows; nothing when the file cannot be opened.
+    std::unique_ptr<DatabaseAccess> openAndDelete(const char *deleteStatement, const QString &mac);
 
     QString m_databasePath;
     CredentialStore &m_credentialStore;

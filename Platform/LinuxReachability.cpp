@@ -1,5 +1,7 @@
 #include "Platform/LinuxReachability.h"
 
+#include "Platform/FunctionReachabilityMonitor.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -8,19 +10,7 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
-#include <functional>
-
 namespace {
-
-class FunctionMonitor : public ReachabilityMonitor
-{
-public:
-    explicit FunctionMonitor(std::function<Status()> status) : m_status(std::move(status)) {}
-    Status currentStatus() override { return m_status(); }
-
-private:
-    std::function<Status()> m_status;
-};
 
 bool isCellular(const QString &interfaceDirectory, const QString &name)
 {
@@ -100,7 +90,7 @@ bool LinuxReachability::isExpectedAnswer(const QByteArray &response, const QStri
 
 std::unique_ptr<ReachabilityMonitor> LinuxReachability::localWiFi()
 {
-    return std::make_unique<FunctionMonitor>([directory = m_interfaceDirectory] {
+    return std::make_unique<FunctionReachabilityMonitor>([directory = m_interfaceDirectory] {
         for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
             const bool wireless =
                 QFileInfo::exists(directory + u'/' + interface.name() + QStringLiteral("/wireless"));
@@ -117,7 +107,7 @@ std::unique_ptr<ReachabilityMonitor> LinuxReachability::host(const QString &host
 {
     QUrl probe = m_probe;
     probe.setHost(hostName);
-    return std::make_unique<FunctionMonitor>(
+    return std::make_unique<FunctionReachabilityMonitor>(
         [probe, expected = m_expected, timeout = m_timeoutMilliseconds, directory = m_interfaceDirectory] {
             const QList<QHostAddress> addresses = QHostInfo::fromName(probe.host()).addresses();
             if (addresses.isEmpty())

@@ -1,5 +1,7 @@
 #include "Platform/SimulatedReachability.h"
 
+#include "Platform/FunctionReachabilityMonitor.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,27 +10,17 @@
 
 namespace {
 
-class StateMonitor : public ReachabilityMonitor
+// What the state file says at the moment of asking; not joined is not reachable.
+ReachabilityMonitor::Status
+stateStatus(const QString &statePath,
+            const std::function<ReachabilityMonitor::Status(const QJsonObject &)> &rule)
 {
-public:
-    using Rule = std::function<Status(const QJsonObject &state)>;
-    StateMonitor(QString statePath, Rule rule) : m_statePath(std::move(statePath)), m_rule(std::move(rule)) {}
-
-    Status currentStatus() override
-    {
-        QFile file(m_statePath);
-        if (!file.open(QIODevice::ReadOnly))
-            return NotReachable;
-        const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
-        if (!state.contains(QLatin1String("BSSID")))
-            return NotReachable;
-        return m_rule(state);
-    }
-
-private:
-    QString m_statePath;
-    Rule m_rule;
-};
+    QFile file(statePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return ReachabilityMonitor::NotReachable;
+    const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    return state.contains(QLatin1String("BSSID")) ? rule(state) : ReachabilityMonitor::NotReachable;
+}
 
 } // namespace
 
@@ -36,16 +28,19 @@ SimulatedReachability::SimulatedReachability(QString statePath) : m_statePath(st
 
 std::unique_ptr<ReachabilityMonitor> SimulatedReachability::localWiFi()
 {
-    return std::make_unique<StateMonitor>(
-        m_statePath, [](const QJsonObject &) { return ReachabilityMonitor::ReachableViaWiFi; });
+    return std::make_unique<FunctionReachabilityMonitor>([path = m_statePath] {
+        return stateStatus(path, [](const QJsonObject &) { return ReachabilityMonitor::ReachableViaWiFi; });
+    });
 }
 
 std::unique_ptr<ReachabilityMonitor> SimulatedReachability::host(const QString &)
 {
-    return std::make_unique<StateMonitor>(m_statePath, [](const QJsonObject &state) {
-        const QString internet = state.value(QLatin1String("internet")).toString();
-        return internet == u"wifi"       ? ReachabilityMonitor::ReachableViaWiFi
-               : internet == u"cellular" ? ReachabilityMonitor::ReachableViaCellular
-                                         : ReachabilityMonitor::NotReachable;
+    return std::make_unique<FunctionReachabilityMonitor>([path = m_statePath] {
+        return stateStatus(path, [](const QJsonObject &state) {
+            const QString internet = state.value(QLatin1String("internet")).toString();
+            return internet == u"wifi"       ? ReachabilityMonitor::ReachableViaWiFi
+                   : internet == u"cellular" ? ReachabilityMonitor::ReachableViaCellular
+                                             : ReachabilityMonitor::NotReachable;
+        });
     });
 }

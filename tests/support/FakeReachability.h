@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Platform/Reachability.h"
-
-#include <functional>
+#include "Platform/FunctionReachabilityMonitor.h"
 
 // Reachability with statuses a test sets; counts how often it was asked.
 class FakeReachability : public Reachability
@@ -15,21 +13,10 @@ public:
     std::unique_ptr<ReachabilityMonitor> localWiFi() override
     {
         ++checks;
-        return std::make_unique<Monitor>([this] { return linkStatus; });
+        return std::make_unique<FunctionReachabilityMonitor>([this] { return linkStatus; });
     }
     std::unique_ptr<ReachabilityMonitor> host(const QString &) override
     {
-        return std::make_unique<Monitor>([this] { return hostStatus; });
+        return std::make_unique<FunctionReachabilityMonitor>([this] { return hostStatus; });
     }
-
-private:
-    class Monitor : public ReachabilityMonitor
-    {
-    public:
-        explicit Monitor(std::function<Status()> status) : m_status(std::move(status)) {}
-        Status currentStatus() override { return m_status(); }
-
-    private:
-        std::function<Status()> m_status;
-    };
 };
