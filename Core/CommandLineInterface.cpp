@@ -93,6 +93,12 @@ int CommandLineInterface::run()
 int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
 {
     delegate.AutoConnectNetwork();
+    if (!delegate.outcomePending()) {
+        std::fprintf(stderr,
+                     "zorvi: no network joined (automatic joining is off, the internet already answers, "
+                     "or no acceptable network is in range)\n");
+        return 1;
+    }
     while (delegate.outcomePending())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return delegate.connectionStatus() == u"YES" ? 0 : 1;

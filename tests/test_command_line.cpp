@@ -207,6 +207,32 @@ private slots:
             QVERIFY(!result.out.contains(secret) && !result.err.contains(secret));
     }
 
+    void withoutASecretServicePassPhrasesStayInMemoryWithOneWarning()
+    {
+        TestDatabase database;
+        database.exec(QStringLiteral("update setup_tab set auto_connect_flg=1;"
+                                     "insert into known_list(mac,ssid,security,password) "
+                                     "values('AA:00:00:00:00:02','Home','WPA2','home-secret-42')"));
+        const QString world = database.directory() + QStringLiteral("/world.json");
+        QVERIFY(QFile::copy(QStringLiteral(ZORVI_FIXTURES "/autojoin-world.json"), world));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=/nonexistent/bus"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ZORVI_BINARY),
+                      {QStringLiteral("autojoin"), QStringLiteral("--data-dir"), database.directory(),
+                       QStringLiteral("--driver"), QStringLiteral("sim"), QStringLiteral("--world"), world});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray errors = process.readAllStandardError();
+        QCOMPARE(errors.count('\n'), 1);
+        QVERIFY(errors.contains("No Secret Service"));
+        // Nothing persistent took it, so the old column keeps it.
+        QCOMPARE(database.rows(QStringLiteral("select password from known_list"))[0][0].toString(),
+                 QStringLiteral("home-secret-42"));
+    }
+
     void mistakesGiveOneLineAndAFailure_data()
     {
         QTest::addColumn<QStringList>("arguments");
