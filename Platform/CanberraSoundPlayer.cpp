@@ -20,11 +20,9 @@ CanberraSoundPlayer::CanberraSoundPlayer()
                                 nullptr);
 }
 
-CanberraSoundPlayer::~CanberraSoundPlayer()
-{
-    if (m_context)
-        ca_context_destroy(m_context);
-}
+// The context is never destroyed: destroying it unloads the library's sound backend while the
+// detached thread that plays the last sound may still run in it. It lives until the process ends.
+CanberraSoundPlayer::~CanberraSoundPlayer() = default;
 
 bool CanberraSoundPlayer::play(const QString &filePath)
 {
