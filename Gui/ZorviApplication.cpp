@@ -1,10 +1,55 @@
 #include "Gui/ZorviApplication.h"
 
+#include "Classes/RootViewController.h"
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Core/ApplicationServices.h"
 #include "Core/CommandLineInterface.h"
+#include "Core/DriverChoice.h"
+#include "Gui/MainWindow.h"
+#include "Gui/QtAlertPresenter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFile>
+#include <QStyleFactory>
 
 #include <cstdio>
+
+namespace {
+
+void setIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("zorvi"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVI_VERSION));
+}
+
+int runWindow(int argc, char *argv[], const CommandLineOptions &options)
+{
+    QApplication application(argc, argv);
+    setIdentity();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvi"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zorvi"));
+    // The same look on every desktop, with one stylesheet of ours on top.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFile style(QStringLiteral(":/style/zorvi.qss"));
+    if (style.open(QIODevice::ReadOnly))
+        application.setStyleSheet(QString::fromUtf8(style.readAll()));
+
+    QtAlertPresenter alerts;
+    QString error;
+    const std::unique_ptr<ApplicationServices> services = ApplicationServices::create(options, alerts, error);
+    if (!services) {
+        std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    UITableViewExAppDelegate delegate(services->platform());
+    delegate.applicationDidFinishLaunching();
+    MainWindow window(delegate, DriverChoice::isSimulated(services->platform().driverLibrary));
+    alerts.setWindow(&window);
+    window.show();
+    return application.exec();
+}
+
+} // namespace
 
 int ZorviApplication::run(int argc, char *argv[])
 {
@@ -17,11 +62,9 @@ int ZorviApplication::run(int argc, char *argv[])
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
+    if (options->command.isEmpty() && !options->help && !options->version)
+        return runWindow(argc, argv, *options);
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zorvi"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVI_VERSION));
-    // The window comes later; until then Zorvi with no command shows its settings.
-    if (options->command.isEmpty())
-        options->command = QStringLiteral("settings");
+    setIdentity();
     return CommandLineInterface(std::move(*options)).run();
 }

@@ -1,0 +1,168 @@
+#include "Classes/RootViewController.h"
+
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Core/ScanTimerSchedule.h"
+#include "Gui/NetworkListModel.h"
+#include "Gui/NetworkRowDelegate.h"
+#include "Platform/LocalizedStringTable.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
+    : ViewController(parent), m_delegate(delegate), m_model(new NetworkListModel(this)),
+      m_list(new QListView(this)), m_message(new QLabel), m_rightSlot(new QStackedWidget)
+{
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new NetworkRowDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setObjectName(QStringLiteral("NetworkList"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+
+    auto *refresh = new QToolButton;
+    refresh->setObjectName(QStringLiteral("RefreshButton"));
+    refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    refresh->setToolTip(QStringLiteral("Scan again (F5)"));
+    refresh->setShortcut(QKeySequence::Refresh);
+    refresh->setAutoRaise(true);
+    connect(refresh, &QToolButton::clicked, this, &RootViewController::reloadTableDataByButton);
+    auto *activity = new QProgressBar;
+    activity->setObjectName(QStringLiteral("ActivityIndicator"));
+    activity->setRange(0, 0);
+    activity->setTextVisible(false);
+    activity->setFixedSize(20, 20);
+    m_rightSlot->addWidget(refresh);
+    m_rightSlot->addWidget(activity);
+    m_rightSlot->setFixedSize(32, 32);
+
+    // Creation: the refresh button, the start-up scan, the title; no message before the first refresh.
+    showRefreshButton();
+    m_dataDropCount = 0;
+    m_WiFiList = m_delegate.zorviList();
+    m_model->reload(m_WiFiList, m_connectedSSIDLocal, m_connectionStatusLocal);
+    setWindowTitle(QStringLiteral("Zorvi"));
+    auto *title = new QLabel(QStringLiteral("Zorvi"));
+    title->setObjectName(QStringLiteral("HeaderTitle"));
+    setLeftItem(title);
+    m_message->setObjectName(QStringLiteral("HeaderMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    setCentreItem(m_message);
+    setRightItem(m_rightSlot);
+}
+
+RootViewController::~RootViewController() = default;
+
+void RootViewController::showRefreshButton()
+{
+    m_rightSlot->setCurrentIndex(0);
+}
+
+void RootViewController::showActivityIndicator()
+{
+    m_rightSlot->setCurrentIndex(1);
+}
+
+bool RootViewController::refreshButtonShown() const
+{
+    return m_rightSlot->currentIndex() == 0;
+}
+
+void RootViewController::showTopPageMessage(const QString &message)
+{
+    m_message->setText(message);
+}
+
+QString RootViewController::headerMessage() const
+{
+    return m_message->text();
+}
+
+void RootViewController::reloadTableDataByButton()
+{
+    showActivityIndicator();
+    m_delegate.setZorviList(m_delegate.scanNetwork());
+    const QList<SingleNetwork> &scanned = m_delegate.zorviList();
+    // One empty scan is taken for a glitch and ignored; a second one in a row empties the list.
+    if (!scanned.isEmpty() || m_dataDropCount > 0) {
+        m_WiFiList = scanned;
+        m_dataDropCount = 0;
+    } else {
+        m_dataDropCount = 1;
+    }
+    m_connectedSSIDLocal = m_delegate.connectedSSID();
+    m_connectionStatusLocal = m_delegate.connectionStatus();
+    m_delegate.platform().runLoop.after(1.0, [this] { showRefreshButton(); });
+    m_model->reload(m_WiFiList, m_connectedSSIDLocal, m_connectionStatusLocal);
+    showTopPageMessage(m_WiFiList.isEmpty()
+                           ? localizedString("networkStatusMsgKey")
+                           : QStringLiteral("%1 %2 ").arg(localizedString("totalNetworkMsgKey"),
+                                                          QString::number(m_WiFiList.size())));
+    m_refreshButtonActionFlg = true;
+}
+
+void RootViewController::reloadTableData()
+{
+    if (m_delegate.currentSettings().autoScanOn())
+        reloadTableDataByButton();
+}
+
+void RootViewController::accelerometerSample(double x, double y, double z)
+{
+    if (m_delegate.currentSettings().scan_on_shake() != 1)
+        return;
+    if (m_myAccelerometer.isShake(x, y, z) && m_refreshButtonActionFlg) {
+        m_refreshButtonActionFlg = false;
+        reloadTableDataByButton();
+    }
+}
+
+void RootViewController::setTimerToExecute()
+{
+    RunLoop &runLoop = m_delegate.platform().runLoop;
+    const double interval = m_delegate.currentSettings().auto_scan_repeat_time();
+    const QDateTime now = runLoop.now();
+    // A zero interval (no settings) would spin; the timer then waits a minute between fires.
+    auto rescan = runLoop.repeating(ScanTimerSchedule::firstRescan(now, interval),
+                                    interval > 0 ? interval : 60.0, [this] { reloadTableData(); });
+    auto autoConnect =
+        runLoop.repeating(ScanTimerSchedule::firstAutoConnect(now), ScanTimerSchedule::autoConnectInterval,
+                          [this] { m_delegate.AutoConnectNetwork(); });
+    setMinuteTimer(std::move(rescan));
+    setMinuteTimer1(std::move(autoConnect));
+}
+
+void RootViewController::setMinuteTimer(std::unique_ptr<RepeatingTimer> timer)
+{
+    if (m_minuteTimer)
+        m_minuteTimer->invalidate();
+    m_minuteTimer = std::move(timer);
+    if (m_minuteTimer1)
+        m_minuteTimer1->invalidate();
+    m_minuteTimer1.reset();
+}
+
+void RootViewController::setMinuteTimer1(std::unique_ptr<RepeatingTimer> timer)
+{
+    m_minuteTimer1 = std::move(timer);
+}
+
+void RootViewController::viewDidAppear()
+{
+    setTimerToExecute();
+    m_refreshButtonActionFlg = true;
+}
+
+void RootViewController::viewWillDisappear()
+{
+    setWindowTitle(QStringLiteral("Zorvi"));
+    setMinuteTimer(nullptr);
+    setMinuteTimer1(nullptr);
+}

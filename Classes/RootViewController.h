@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Classes/SingleNetwork.h"
+#include "Core/ShakeFilter.h"
+#include "Gui/ViewController.h"
+#include "Platform/RunLoop.h"
+
+#include <memory>
+#include <optional>
+
+class NetworkListModel;
+class QLabel;
+class QListView;
+class QStackedWidget;
+class QToolButton;
+class QWidget;
+class UITableViewExAppDelegate;
+
+// The home tab: the networks of the latest accepted scan, refreshed by the button, a repeating
+// timer and a shake, and joined automatically by a second timer while it is visible.
+class RootViewController : public ViewController
+{
+    Q_OBJECT
+
+public:
+    explicit RootViewController(UITableViewExAppDelegate &delegate, QWidget *parent = nullptr);
+    ~RootViewController() override;
+
+    // The refresh procedure.
+    void reloadTableDataByButton();
+    // The rescan timer's call: a refresh while automatic scanning is on.
+    void reloadTableData();
+    // One accelerometer sample, in g.
+    void accelerometerSample(double x, double y, double z);
+
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
+
+    const QList<SingleNetwork> &WiFiList() const { return m_WiFiList; }
+    int dataDropCount() const { return m_dataDropCount; }
+    bool refreshButtonActionFlg() const { return m_refreshButtonActionFlg; }
+    QListView *listView() const { return m_list; }
+    QString headerMessage() const;
+    bool refreshButtonShown() const;
+
+private:
+    void showRefreshButton();
+    void showActivityIndicator();
+    void showTopPageMessage(const QString &message);
+    void setTimerToExecute();
+    void setMinuteTimer(std::unique_ptr<RepeatingTimer> timer);
+    void setMinuteTimer1(std::unique_ptr<RepeatingTimer> timer);
+
+    UITableViewExAppDelegate &m_delegate;
+    QList<SingleNetwork> m_WiFiList;
+    std::optional<QString> m_connectedSSIDLocal;
+    std::optional<QString> m_connectionStatusLocal;
+    int m_dataDropCount = 0;
+    bool m_refreshButtonActionFlg = false;
+    std::unique_ptr<RepeatingTimer> m_minuteTimer;
+    std::unique_ptr<RepeatingTimer> m_minuteTimer1;
+    ShakeFilter m_myAccelerometer;
+
+    NetworkListModel *m_model;
+    QListView *m_list;
+    QLabel *m_message;
+    QStackedWidget *m_rightSlot;
+};

@@ -1,0 +1,68 @@
+#include "Gui/AlertDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Alert"));
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(request.title);
+    setMinimumWidth(270);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->setSpacing(10);
+
+    auto *title = new QLabel(request.title, this);
+    title->setObjectName(QStringLiteral("AlertTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+
+    if (!request.message.trimmed().isEmpty()) {
+        auto *message = new QLabel(request.message, this);
+        message->setObjectName(QStringLiteral("AlertMessage"));
+        message->setTextFormat(Qt::PlainText);
+        message->setWordWrap(true);
+        message->setAlignment(Qt::AlignCenter);
+        layout->addWidget(message);
+    }
+    if (request.entryField) {
+        m_entry = new QLineEdit(request.entryField->text, this);
+        m_entry->setPlaceholderText(request.entryField->placeholder);
+        m_entry->setEchoMode(request.entryField->masked ? QLineEdit::Password : QLineEdit::Normal);
+        m_entry->setClearButtonEnabled(true);
+        layout->addWidget(m_entry);
+    }
+    if (request.activityIndicator) {
+        auto *activity = new QProgressBar(this);
+        activity->setObjectName(QStringLiteral("AlertActivity"));
+        activity->setRange(0, 0);
+        activity->setTextVisible(false);
+        activity->setFixedHeight(6);
+        layout->addWidget(activity);
+    }
+    if (!request.buttons.isEmpty()) {
+        auto *buttons = new QDialogButtonBox(this);
+        for (int index = 0; index < request.buttons.size(); ++index) {
+            QPushButton *button = buttons->addButton(request.buttons[index], QDialogButtonBox::ActionRole);
+            button->setAutoDefault(false);
+            connect(button, &QPushButton::clicked, this, [this, index] {
+                emit answered(index);
+                accept();
+            });
+        }
+        buttons->setCenterButtons(true);
+        layout->addWidget(buttons);
+    }
+}
+
+QString AlertDialog::entryText() const
+{
+    return m_entry ? m_entry->text() : QString();
+}

@@ -1,0 +1,82 @@
+#include "Gui/MainWindow.h"
+
+#include "Classes/RootViewController.h"
+#include "Gui/NavigationStack.h"
+#include "Gui/ViewController.h"
+#include "Platform/LocalizedStringTable.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A tab whose screen comes in a later version.
+QWidget *placeholder(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QStringLiteral("Placeholder"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent)
+    : QWidget(parent), m_tabs(new QTabWidget(this)), m_root(new RootViewController(delegate))
+{
+    setWindowTitle(simulated ? QStringLiteral("Zorvi (simulated radio)") : QStringLiteral("Zorvi"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png")));
+    resize(360, 640);
+    setMinimumSize(320, 480);
+
+    m_home = new NavigationStack(m_root);
+    auto *setupScreen = new ViewController;
+    setupScreen->setWindowTitle(localizedString("setupKey"));
+    auto *setupLayout = new QVBoxLayout(setupScreen);
+    setupLayout->addWidget(placeholder(QStringLiteral("Settings arrive here soon.")));
+    m_setup = new NavigationStack(setupScreen);
+
+    m_tabs->setObjectName(QStringLiteral("TabBar"));
+    m_tabs->setTabPosition(QTabWidget::South);
+    m_tabs->setDocumentMode(true);
+    m_tabs->setIconSize(QSize(24, 24));
+    m_tabs->addTab(m_home, QIcon(QStringLiteral(":/images/tab_home.png")), localizedString("homeKey"));
+    m_tabs->addTab(m_setup, QIcon(QStringLiteral(":/images/tab_setup.png")), localizedString("setupKey"));
+    m_tabs->addTab(placeholder(QStringLiteral("The icon legend arrives here soon.")),
+                   QIcon(QStringLiteral(":/images/tab_help.png")), localizedString("helpKey"));
+    m_tabs->addTab(placeholder(QStringLiteral("About Zorvi arrives here soon.")),
+                   QIcon(QStringLiteral(":/images/tab_about.png")), localizedString("aboutKey"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::tabChosen);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (simulated) {
+        auto *banner = new QLabel(QStringLiteral("Simulated radio: the networks below are a demo world."));
+        banner->setObjectName(QStringLiteral("SimulationNotice"));
+        banner->setAlignment(Qt::AlignCenter);
+        layout->addWidget(banner);
+    }
+    layout->addWidget(m_tabs);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_current < 0)
+        tabChosen(m_tabs->currentIndex());
+}
+
+void MainWindow::tabChosen(int index)
+{
+    const auto stackAt = [this](int tab) { return qobject_cast<NavigationStack *>(m_tabs->widget(tab)); };
+    if (m_current >= 0) {
+        if (NavigationStack *leaving = stackAt(m_current))
+            leaving->disappear();
+    }
+    m_current = index;
+    if (NavigationStack *arriving = stackAt(index))
+        arriving->appear();
+}

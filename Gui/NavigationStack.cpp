@@ -1,0 +1,139 @@
+#include "Gui/NavigationStack.h"
+
+#include "Gui/ViewController.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void clear(QHBoxLayout *slot)
+{
+    while (QLayoutItem *item = slot->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->hide();
+        delete item;
+    }
+}
+
+void fill(QHBoxLayout *slot, QWidget *item)
+{
+    if (!item)
+        return;
+    slot->addWidget(item);
+    item->show();
+}
+
+} // namespace
+
+NavigationStack::NavigationStack(ViewController *root, QWidget *parent)
+    : QWidget(parent), m_pages(new QStackedWidget(this)), m_header(new QWidget(this)),
+      m_left(new QHBoxLayout), m_centre(new QHBoxLayout), m_right(new QHBoxLayout),
+      m_back(new QToolButton(m_header)), m_title(new QLabel(m_header))
+{
+    m_title->setObjectName(QStringLiteral("HeaderTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->hide();
+    m_header->setObjectName(QStringLiteral("HeaderBar"));
+    m_header->setAttribute(Qt::WA_StyledBackground);
+    m_header->setFixedHeight(44);
+    auto *bar = new QHBoxLayout(m_header);
+    bar->setContentsMargins(8, 0, 8, 0);
+    bar->addLayout(m_left, 0);
+    bar->addStretch(1);
+    bar->addLayout(m_centre, 0);
+    bar->addStretch(1);
+    bar->addLayout(m_right, 0);
+
+    m_back->setObjectName(QStringLiteral("BackButton"));
+    m_back->setArrowType(Qt::LeftArrow);
+    m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_back->setAutoRaise(true);
+    m_back->hide();
+    connect(m_back, &QToolButton::clicked, this, &NavigationStack::pop);
+    auto *backShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    connect(backShortcut, &QShortcut::activated, this, [this] {
+        if (depth() > 1)
+            pop();
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_header);
+    layout->addWidget(m_pages, 1);
+
+    m_screens.append(root);
+    root->setNavigationStack(this);
+    m_pages->addWidget(root);
+    connect(root, &ViewController::headerItemsChanged, this, &NavigationStack::fillHeader);
+    fillHeader();
+}
+
+void NavigationStack::push(ViewController *screen)
+{
+    top()->viewWillDisappear();
+    m_screens.append(screen);
+    screen->setNavigationStack(this);
+    if (m_pages->indexOf(screen) < 0)
+        m_pages->addWidget(screen);
+    connect(screen, &ViewController::headerItemsChanged, this, &NavigationStack::fillHeader,
+            Qt::UniqueConnection);
+    screen->viewWillAppear();
+    showTop();
+    screen->viewDidAppear();
+}
+
+void NavigationStack::pop()
+{
+    if (depth() < 2)
+        return;
+    ViewController *leaving = m_screens.takeLast();
+    leaving->viewWillDisappear();
+    top()->viewWillAppear();
+    showTop();
+    top()->viewDidAppear();
+}
+
+void NavigationStack::appear()
+{
+    top()->viewWillAppear();
+    top()->viewDidAppear();
+}
+
+void NavigationStack::disappear()
+{
+    top()->viewWillDisappear();
+}
+
+void NavigationStack::showTop()
+{
+    m_pages->setCurrentWidget(top());
+    fillHeader();
+}
+
+void NavigationStack::fillHeader()
+{
+    clear(m_left);
+    clear(m_centre);
+    clear(m_right);
+    ViewController *screen = top();
+    if (screen->leftItem()) {
+        fill(m_left, screen->leftItem());
+    } else if (depth() > 1) {
+        m_back->setText(m_screens[m_screens.size() - 2]->windowTitle());
+        fill(m_left, m_back);
+    }
+    if (screen->centreItem()) {
+        fill(m_centre, screen->centreItem());
+    } else if (!screen->windowTitle().isEmpty()) {
+        m_title->setText(screen->windowTitle());
+        fill(m_centre, m_title);
+    }
+    fill(m_right, screen->rightItem());
+}

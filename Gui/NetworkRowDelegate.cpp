@@ -1,0 +1,73 @@
+#include "Gui/NetworkRowDelegate.h"
+
+#include "Gui/NetworkListModel.h"
+
+#include <QIcon>
+#include <QPainter>
+
+namespace {
+
+constexpr int designWidth = 320;
+
+// Draws the text in the rectangle, shrunk to fit its width down to a readable size.
+void drawFitted(QPainter *painter, const QRectF &rect, QFont font, const QString &text,
+                Qt::Alignment alignment)
+{
+    for (int size = font.pixelSize(); size > 9; --size) {
+        font.setPixelSize(size);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= rect.width())
+            break;
+    }
+    painter->setFont(font);
+    painter->drawText(rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
+                      QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+} // namespace
+
+QSize NetworkRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return {designWidth, rowHeight};
+}
+
+void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    painter->save();
+    const QRect row = option.rect;
+    painter->fillRect(row, Qt::white);
+    if (option.state & QStyle::State_HasFocus)
+        painter->fillRect(row, QColor(47, 111, 176, 24));
+    painter->setPen(QColor(220, 224, 228));
+    painter->drawLine(row.bottomLeft(), row.bottomRight());
+
+    // Everything right of the name moves with the right edge.
+    const qreal stretch = qMax(0, row.width() - designWidth);
+    const auto at = [&](qreal x, qreal y, qreal w, qreal h) {
+        return QRectF(row.left() + x, row.top() + y, w, h);
+    };
+
+    const auto icon = [&](int role) {
+        return QIcon(QStringLiteral(":/images/") + index.data(role).toString());
+    };
+    icon(NetworkListModel::SecurityIconRole).paint(painter, at(10, 13.333, 30, 30).toRect());
+    icon(NetworkListModel::SignalIconRole).paint(painter, at(280 + stretch, 13.333, 30, 30).toRect());
+
+    QFont name = option.font;
+    name.setBold(true);
+    name.setPixelSize(16);
+    painter->setPen(QColor(30, 34, 38));
+    drawFitted(painter, at(45, 1, 160 + stretch, 26), name, index.data(NetworkListModel::NameRole).toString(),
+               Qt::AlignLeft);
+
+    QFont small = option.font;
+    small.setPixelSize(12);
+    painter->setPen(QColor(74, 112, 139));
+    drawFitted(painter, at(45, 25, 160 + stretch, 15), small,
+               index.data(NetworkListModel::DetailRole).toString(), Qt::AlignLeft);
+
+    painter->setPen(QColor(60, 66, 72));
+    drawFitted(painter, at(210 + stretch, 16, 50, 26), small,
+               index.data(NetworkListModel::SecurityRole).toString(), Qt::AlignRight);
+    painter->restore();
+}

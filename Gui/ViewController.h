@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class NavigationStack;
+
+// A screen: a widget with the items it puts in the header bar while it is on top, told when it
+// appears and disappears.
+class ViewController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ViewController(QWidget *parent = nullptr);
+
+    // Header bar items; each may be null. Without a left item a pushed screen gets a back button.
+    QWidget *leftItem() const { return m_left; }
+    QWidget *centreItem() const { return m_centre; }
+    QWidget *rightItem() const { return m_right; }
+
+    NavigationStack *navigationStack() const { return m_navigationStack; }
+    void setNavigationStack(NavigationStack *stack) { m_navigationStack = stack; }
+
+    virtual void viewWillAppear() {}
+    virtual void viewDidAppear() {}
+    virtual void viewWillDisappear() {}
+
+signals:
+    void headerItemsChanged();
+
+protected:
+    // The screen keeps ownership while an item is not shown; the header bar borrows it.
+    void setLeftItem(QWidget *item);
+    void setCentreItem(QWidget *item);
+    void setRightItem(QWidget *item);
+
+private:
+    void replace(QPointer<QWidget> &slot, QWidget *item);
+
+    QPointer<QWidget> m_left;
+    QPointer<QWidget> m_centre;
+    QPointer<QWidget> m_right;
+    NavigationStack *m_navigationStack = nullptr;
+};

@@ -1,0 +1,150 @@
+#include "Classes/RootViewController.h"
+#include "Gui/MainWindow.h"
+#include "Platform/LocalizedStringTable.h"
+#include "support/DelegateFixture.h"
+#include "support/WorldNetwork.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListView>
+#include <QTabWidget>
+#include <QTest>
+
+// The home tab in the window: the refresh procedure, its timers and shakes, on the manual clock.
+class TestRootViewController : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Fixture
+    {
+        Fixture()
+        {
+            base.setWorld({worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -40,
+                                        QStringLiteral("WPA2")),
+                           worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"), -70,
+                                        QStringLiteral("OPEN"))});
+            base.delegate.applicationDidFinishLaunching();
+            // Made after the start-up, as the application makes it: it shows the start-up scan.
+            windowHolder = std::make_unique<MainWindow>(base.delegate, true);
+        }
+        DelegateFixture base;
+        std::unique_ptr<MainWindow> windowHolder;
+        MainWindow &window() { return *windowHolder; }
+        RootViewController &root() { return *windowHolder->rootViewController(); }
+    };
+
+    static QString countMessage(int count)
+    {
+        return localizedString("totalNetworkMsgKey") + u' ' + QString::number(count) + u' ';
+    }
+
+private slots:
+    void showsTheStartUpScanAndNoMessageBeforeTheFirstRefresh()
+    {
+        Fixture fixture;
+        QCOMPARE(fixture.root().WiFiList().size(), 2);
+        QCOMPARE(fixture.root().listView()->model()->rowCount(), 2);
+        QCOMPARE(fixture.root().headerMessage(), QString());
+        QCOMPARE(fixture.window().tabs()->count(), 4);
+        QCOMPARE(fixture.window().tabs()->tabText(0), localizedString("homeKey"));
+        QCOMPARE(fixture.window().tabs()->tabText(3), localizedString("aboutKey"));
+    }
+
+    void oneEmptyScanIsIgnoredTwoEmptyTheList()
+    {
+        Fixture fixture;
+        fixture.root().reloadTableDataByButton();
+        QCOMPARE(fixture.root().headerMessage(), countMessage(2));
+        QVERIFY(!fixture.root().refreshButtonShown());
+        fixture.base.runLoop.advance(1.0);
+        QVERIFY(fixture.root().refreshButtonShown());
+
+        fixture.base.setWorld({});
+        fixture.root().reloadTableDataByButton();
+        QCOMPARE(fixture.root().WiFiList().size(), 2);
+        QCOMPARE(fixture.root().dataDropCount(), 1);
+        QCOMPARE(fixture.root().headerMessage(), countMessage(2));
+        QVERIFY(fixture.base.delegate.zorviList().isEmpty());
+
+        fixture.root().reloadTableDataByButton();
+        QCOMPARE(fixture.root().WiFiList().size(), 0);
+        QCOMPARE(fixture.root().dataDropCount(), 0);
+        QCOMPARE(fixture.root().listView()->model()->rowCount(), 0);
+        QCOMPARE(fixture.root().headerMessage(), localizedString("networkStatusMsgKey"));
+    }
+
+    void timersRunOnlyWhileTheListIsVisible()
+    {
+        Fixture fixture;
+        fixture.base.database.exec(QStringLiteral(
+            "update setup_tab set auto_scan_flg=0, auto_connect_flg=1, display_open_network=0"));
+        fixture.base.delegate.getSetupDataFromDB();
+        fixture.window().show();
+        const int before = fixture.base.reachability.checks;
+        fixture.base.runLoop.advance(61);
+        // The automatic join ran on its 15-second timer; the rescan timer refreshed nothing.
+        QVERIFY(fixture.base.reachability.checks - before >= 4);
+        QCOMPARE(fixture.root().headerMessage(), QString());
+
+        fixture.window().tabs()->setCurrentIndex(1);
+        const int hidden = fixture.base.reachability.checks;
+        fixture.base.runLoop.advance(61);
+        QCOMPARE(fixture.base.reachability.checks, hidden);
+    }
+
+    void aShakeRefreshesOnlyWhenSwitchedOn()
+    {
+        Fixture fixture;
+        fixture.window().show();
+        fixture.root().accelerometerSample(0, 0, -1);
+        QCOMPARE(fixture.root().headerMessage(), QString());
+        fixture.root().accelerometerSample(3.0, -2.0, -1.0);
+        QCOMPARE(fixture.root().headerMessage(), countMessage(2));
+
+        fixture.base.database.exec(QStringLiteral("update setup_tab set scan_on_shake=0"));
+        fixture.base.delegate.getSetupDataFromDB();
+        fixture.base.setWorld({});
+        fixture.root().accelerometerSample(-3.0, 2.0, -1.0);
+        QCOMPARE(fixture.root().dataDropCount(), 0);
+    }
+
+    void namesArePlainText()
+    {
+        DelegateFixture base;
+        base.setWorld({worldNetwork(QStringLiteral("<b>x</b><img src=a>\u202Eevil"),
+                                    QStringLiteral("aa:00:00:00:00:01"), -40, QStringLiteral("OPEN"))});
+        base.delegate.applicationDidFinishLaunching();
+        MainWindow window(base.delegate, true);
+        const QModelIndex first = window.rootViewController()->listView()->model()->index(0, 0);
+        QCOMPARE(first.data(Qt::UserRole + 1).toString(), QStringLiteral("<b>x</b><img src=a>\\u202eevil"));
+    }
+
+    void screenshot()
+    {
+        const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
+        if (directory.isEmpty())
+            QSKIP("set ZORVI_SCREENSHOT_DIR to keep a picture of the window");
+        DelegateFixture base;
+        QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        base.setWorldText(demo.readAll());
+        base.delegate.addToKnownList(QStringLiteral("C8:3A:35:5E:B1:02"), QStringLiteral("Linden Flat"),
+                                     QStringLiteral("WPA2"), std::nullopt);
+        base.delegate.applicationDidFinishLaunching();
+        base.delegate.setConnectedSSID(QStringLiteral("Linden Flat"));
+        base.delegate.setConnectionStatus(QStringLiteral("YES"));
+        QFile style(QStringLiteral(":/style/zorvi.qss"));
+        QVERIFY(style.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+        MainWindow window(base.delegate, true);
+        window.show();
+        window.rootViewController()->reloadTableDataByButton();
+        base.runLoop.advance(1.0);
+        QVERIFY(window.grab().save(directory + QStringLiteral("/home.png")));
+        qApp->setStyleSheet(QString());
+    }
+};
+
+QTEST_MAIN(TestRootViewController)
+#include "test_root_view_controller.moc"
