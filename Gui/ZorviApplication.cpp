@@ -5,12 +5,11 @@
 #include "Core/ApplicationServices.h"
 #include "Core/CommandLineInterface.h"
 #include "Core/DriverChoice.h"
+#include "Gui/ApplicationLook.h"
 #include "Gui/MainWindow.h"
 #include "Gui/QtAlertPresenter.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QStyleFactory>
 
 #include <cstdio>
 
@@ -28,11 +27,7 @@ int runWindow(int argc, char *argv[], const CommandLineOptions &options)
     setIdentity();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("zorvi"));
-    // The same look on every desktop, with one stylesheet of ours on top.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QFile style(QStringLiteral(":/style/zorvi.qss"));
-    if (style.open(QIODevice::ReadOnly))
-        application.setStyleSheet(QString::fromUtf8(style.readAll()));
+    ApplicationLook::apply();
 
     QtAlertPresenter alerts;
     QString error;

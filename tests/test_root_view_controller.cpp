@@ -1,4 +1,5 @@
 #include "Classes/RootViewController.h"
+#include "Gui/ApplicationLook.h"
 #include "Gui/MainWindow.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
@@ -134,9 +135,7 @@ private slots:
         base.delegate.applicationDidFinishLaunching();
         base.delegate.setConnectedSSID(QStringLiteral("Linden Flat"));
         base.delegate.setConnectionStatus(QStringLiteral("YES"));
-        QFile style(QStringLiteral(":/style/zorvi.qss"));
-        QVERIFY(style.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+        ApplicationLook::apply();
         MainWindow window(base.delegate, true);
         window.show();
         window.rootViewController()->reloadTableDataByButton();

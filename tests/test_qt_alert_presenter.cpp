@@ -1,0 +1,103 @@
+#include "Gui/ApplicationLook.h"
+#include "Gui/QtAlertPresenter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+// Alerts in the window: shown without blocking, answered through the event loop, plain text.
+class TestQtAlertPresenter : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QWidget *openAlert()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == u"Alert" && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void buttonsAnswerOnTheEventLoop()
+    {
+        QWidget window;
+        window.show();
+        QtAlertPresenter presenter;
+        presenter.setWindow(&window);
+        int answered = -1;
+        AlertRequest request;
+        request.title = QStringLiteral("<b>Wi-Fi</b>");
+        request.message = QStringLiteral("Joined %1");
+        request.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
+        const auto alert = presenter.show(request, [&](int index) { answered = index; });
+        // show() returned at once: the caller goes on while the alert is up.
+        QWidget *dialog = openAlert();
+        QVERIFY(dialog);
+        const auto labels = dialog->findChildren<QLabel *>();
+        QVERIFY(std::all_of(labels.begin(), labels.end(),
+                            [](QLabel *label) { return label->textFormat() == Qt::PlainText; }));
+        QPushButton *ok = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            ok = button->text() == u"OK" ? button : ok;
+        QVERIFY(ok);
+        ok->click();
+        QCOMPARE(answered, -1);
+        QTRY_COMPARE(answered, 1);
+        QTRY_VERIFY(!openAlert());
+    }
+
+    void progressAlertSpinsUntilTheProgramDismissesIt()
+    {
+        QWidget window;
+        window.show();
+        QtAlertPresenter presenter;
+        presenter.setWindow(&window);
+        bool told = false;
+        AlertRequest request;
+        request.title = QStringLiteral("Home — joining automatically…");
+        request.activityIndicator = QRect(121, 45, 37, 37);
+        const auto alert = presenter.show(request, [&](int) { told = true; });
+        QVERIFY(alert->isVisible());
+        QVERIFY(openAlert()->findChild<QProgressBar *>());
+        QVERIFY(openAlert()->findChildren<QPushButton *>().isEmpty());
+        alert->dismiss(0);
+        QVERIFY(!alert->isVisible());
+        QTest::qWait(20);
+        QVERIFY(!told);
+    }
+
+    void entryFieldIsMaskedAndPrefilled()
+    {
+        QWidget window;
+        window.show();
+        QtAlertPresenter presenter;
+        presenter.setWindow(&window);
+        AlertRequest request;
+        request.title = QStringLiteral("Pass phrase");
+        request.entryField =
+            AlertRequest::EntryField{QStringLiteral("remembered"), QStringLiteral("Pass phrase"), true, {}};
+        request.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
+        const auto alert = presenter.show(request, [](int) {});
+        auto *field = openAlert()->findChild<QLineEdit *>();
+        QVERIFY(field);
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        QCOMPARE(alert->entryText(), QStringLiteral("remembered"));
+        const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
+        if (!directory.isEmpty()) {
+            ApplicationLook::apply();
+            window.resize(360, 640);
+            QTest::qWait(50);
+            openAlert()->grab().save(directory + QStringLiteral("/alert.png"));
+        }
+        alert->dismiss(0);
+    }
+};
+
+QTEST_MAIN(TestQtAlertPresenter)
+#include "test_qt_alert_presenter.moc"
