@@ -1,10 +1,14 @@
 #include "Classes/RootViewController.h"
 
+#include "Classes/SingleNetworkViewController.h"
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Core/NetworkIcons.h"
 #include "Core/ScanTimerSchedule.h"
+#include "Gui/NavigationStack.h"
 #include "Gui/NetworkListModel.h"
 #include "Gui/NetworkRowDelegate.h"
 #include "Platform/LocalizedStringTable.h"
+#include "Platform/SystemLog.h"
 
 #include <QLabel>
 #include <QListView>
@@ -26,6 +30,10 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
+    // A click, or Enter on the row with the keyboard focus, opens the network.
+    connect(m_list, &QListView::activated, this,
+            [this](const QModelIndex &index) { selectRow(index.row()); });
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
 
     auto *refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("RefreshButton"));
@@ -152,6 +160,22 @@ void RootViewController::setMinuteTimer(std::unique_ptr<RepeatingTimer> timer)
 void RootViewController::setMinuteTimer1(std::unique_ptr<RepeatingTimer> timer)
 {
     m_minuteTimer1 = std::move(timer);
+}
+
+void RootViewController::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const SingleNetwork &record = m_model->network(row);
+    if (!m_fruitView)
+        m_fruitView = new SingleNetworkViewController(this);
+    m_fruitView->fill({record.SSID_STR(), record.SSID(), record.BSSID().toUpper(), record.OPEN_NETWORK(),
+                       QString::number(record.RSSI() + 100), QString::number(record.CHANNEL()),
+                       QString::number(record.NOISE()),
+                       NetworkIcons::detailSecurityIcon(record, m_connectedSSIDLocal)});
+    SystemLog::write(QStringLiteral("I am here ..."));
+    if (navigationStack())
+        navigationStack()->push(m_fruitView);
 }
 
 void RootViewController::viewDidAppear()

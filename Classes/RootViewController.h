@@ -9,6 +9,7 @@
 #include <optional>
 
 class NetworkListModel;
+class SingleNetworkViewController;
 class QLabel;
 class QListView;
 class QStackedWidget;
@@ -40,6 +41,10 @@ public:
     int dataDropCount() const { return m_dataDropCount; }
     bool refreshButtonActionFlg() const { return m_refreshButtonActionFlg; }
     QListView *listView() const { return m_list; }
+    // The detail screen, once a row has been chosen.
+    SingleNetworkViewController *fruitView() const { return m_fruitView; }
+    // Fills the detail screen with the row's network and pushes it.
+    void selectRow(int row);
     QString headerMessage() const;
     bool refreshButtonShown() const;
 
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<RepeatingTimer> m_minuteTimer1;
     ShakeFilter m_myAccelerometer;
 
+    SingleNetworkViewController *m_fruitView = nullptr;
     NetworkListModel *m_model;
     QListView *m_list;
     QLabel *m_message;

@@ -1,6 +1,8 @@
 #include "Classes/RootViewController.h"
+#include "Classes/SingleNetworkViewController.h"
 #include "Gui/ApplicationLook.h"
 #include "Gui/MainWindow.h"
+#include "Gui/NavigationStack.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
 #include "support/WorldNetwork.h"
@@ -110,6 +112,56 @@ private slots:
         QCOMPARE(fixture.root().dataDropCount(), 0);
     }
 
+    void aChosenRowFillsAndOpensTheDetailScreen()
+    {
+        DelegateFixture base;
+        base.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:0b:cc:00:00:01"), -60,
+                                    QStringLiteral("OPEN"))});
+        base.delegate.applicationDidFinishLaunching();
+        base.delegate.setConnectedSSID(QStringLiteral("Cafe"));
+        MainWindow window(base.delegate, true);
+        window.show();
+        RootViewController &root = *window.rootViewController();
+        // Before any refresh no connected name was copied: the detail icon shows no connection.
+        root.selectRow(0);
+        QVERIFY(root.fruitView());
+        QCOMPARE(root.navigationStack()->top(), root.fruitView());
+        const auto &fields = root.fruitView()->fields();
+        QCOMPARE(fields.title, QStringLiteral("Cafe"));
+        QCOMPARE(fields.mac, QStringLiteral("AA:0B:CC:00:00:01"));
+        QCOMPARE(fields.authentication, QStringLiteral("OPEN"));
+        QCOMPARE(fields.strength, QStringLiteral("40"));
+        QCOMPARE(fields.securityStatusIcon, QStringLiteral("unlock.png"));
+
+        root.navigationStack()->pop();
+        QCOMPARE(root.navigationStack()->top(), &root);
+        // After a refresh the detail icon goes by the name alone, whatever the status.
+        root.reloadTableDataByButton();
+        SingleNetworkViewController *detail = root.fruitView();
+        root.selectRow(0);
+        QCOMPARE(root.fruitView(), detail);
+        QCOMPARE(detail->fields().securityStatusIcon, QStringLiteral("unlock_in.png"));
+        root.selectRow(5);
+        QCOMPARE(root.navigationStack()->depth(), 2);
+    }
+
+    void timersStopWhileTheDetailScreenIsShown()
+    {
+        Fixture fixture;
+        fixture.base.database.exec(
+            QStringLiteral("update setup_tab set auto_connect_flg=1, display_open_network=0"));
+        fixture.base.delegate.getSetupDataFromDB();
+        fixture.window().show();
+        fixture.base.runLoop.advance(2); // the start-up attempt
+        fixture.root().selectRow(0);
+        const int covered = fixture.base.reachability.checks;
+        fixture.base.runLoop.advance(61);
+        QCOMPARE(fixture.base.reachability.checks, covered);
+        fixture.root().navigationStack()->pop();
+        fixture.base.runLoop.advance(61);
+        QVERIFY(fixture.base.reachability.checks > covered);
+    }
+
     void namesArePlainText()
     {
         DelegateFixture base;
@@ -141,6 +193,8 @@ private slots:
         window.rootViewController()->reloadTableDataByButton();
         base.runLoop.advance(1.0);
         QVERIFY(window.grab().save(directory + QStringLiteral("/home.png")));
+        window.rootViewController()->selectRow(0);
+        QVERIFY(window.grab().save(directory + QStringLiteral("/detail.png")));
         qApp->setStyleSheet(QString());
     }
 };
