@@ -7,6 +7,7 @@
 #include "Gui/NavigationStack.h"
 #include "Gui/NetworkListModel.h"
 #include "Gui/NetworkRowDelegate.h"
+#include "Platform/Accelerometer.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
 
@@ -181,6 +182,12 @@ void RootViewController::selectRow(int row)
 void RootViewController::viewDidAppear()
 {
     setTimerToExecute();
+    // Shakes are watched from the first appearance on, whatever is shown later.
+    if (!m_accelerometerStarted) {
+        m_accelerometerStarted = true;
+        m_delegate.platform().accelerometer.start(
+            0.04, [this](double x, double y, double z) { accelerometerSample(x, y, z); });
+    }
     m_refreshButtonActionFlg = true;
 }
 

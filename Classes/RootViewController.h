@@ -62,6 +62,7 @@ private:
     std::optional<QString> m_connectionStatusLocal;
     int m_dataDropCount = 0;
     bool m_refreshButtonActionFlg = false;
+    bool m_accelerometerStarted = false;
     std::unique_ptr<RepeatingTimer> m_minuteTimer;
     std::unique_ptr<RepeatingTimer> m_minuteTimer1;
     ShakeFilter m_myAccelerometer;

@@ -6,6 +6,7 @@
 #include "Platform/DesktopUrlOpener.h"
 #include "Platform/DocumentsDirectory.h"
 #include "Platform/EventLoopApplicationExit.h"
+#include "Platform/IioAccelerometer.h"
 #include "Platform/LinuxReachability.h"
 #include "Platform/MemoryCredentialStore.h"
 #include "Platform/SimulatedReachability.h"
@@ -37,6 +38,7 @@ ApplicationServices::ApplicationServices(const CommandLineOptions &options, Aler
       m_alerts(alerts), m_sounds(std::make_unique<CanberraSoundPlayer>()),
       m_urlOpener(std::make_unique<DesktopUrlOpener>()),
       m_applicationExit(std::make_unique<EventLoopApplicationExit>()),
+      m_accelerometer(std::make_unique<IioAccelerometer>(m_runLoop)),
       m_documentsDirectory(DocumentsDirectory::resolve(options.dataDirectory)),
       m_driverLibrary(std::move(driverLibrary))
 {
@@ -69,6 +71,7 @@ PlatformServices ApplicationServices::platform()
             *m_sounds,
             *m_urlOpener,
             *m_applicationExit,
+            *m_accelerometer,
             m_documentsDirectory,
             m_driverLibrary,
             {binary.filePath(QStringLiteral("sounds")),

@@ -2,6 +2,7 @@
 
 #include "Core/CommandLineOptions.h"
 #include "Core/PlatformServices.h"
+#include "Platform/Accelerometer.h"
 #include "Platform/ApplicationExit.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/QtRunLoop.h"
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<SoundPlayer> m_sounds;
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<ApplicationExit> m_applicationExit;
+    std::unique_ptr<Accelerometer> m_accelerometer;
     QString m_documentsDirectory;
     QString m_driverLibrary;
 };

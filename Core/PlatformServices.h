@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class Accelerometer;
 class AlertPresenter;
 class ApplicationExit;
 class CredentialStore;
@@ -21,6 +22,7 @@ struct PlatformServices
     SoundPlayer &sounds;
     UrlOpener &urlOpener;
     ApplicationExit &applicationExit;
+    Accelerometer &accelerometer;
     QString documentsDirectory;
     // The wireless driver plugin to load for every scan and join.
     QString driverLibrary;

@@ -5,7 +5,9 @@
 #include "Gui/ViewController.h"
 #include "Platform/LocalizedStringTable.h"
 
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -54,12 +56,18 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (simulated) {
-        auto *banner = new QLabel(QStringLiteral("Simulated radio: the networks below are a demo world."));
+        auto *banner =
+            new QLabel(QStringLiteral("Simulated radio: a demo world. Ctrl+Shift+S shakes the device."));
         banner->setObjectName(QStringLiteral("SimulationNotice"));
         banner->setAlignment(Qt::AlignCenter);
         layout->addWidget(banner);
     }
     layout->addWidget(m_tabs);
+    if (simulated) {
+        // A jolt well past the shake threshold, through the same path as the accelerometer's samples.
+        auto *shake = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
+        connect(shake, &QShortcut::activated, this, [this] { m_root->accelerometerSample(3.0, -2.0, 0.0); });
+    }
 }
 
 void MainWindow::showEvent(QShowEvent *event)

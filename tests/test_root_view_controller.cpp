@@ -100,15 +100,18 @@ private slots:
     {
         Fixture fixture;
         fixture.window().show();
-        fixture.root().accelerometerSample(0, 0, -1);
+        QCOMPARE(fixture.base.accelerometer.startedInterval, 0.04);
+        fixture.base.accelerometer.sample(0, 0, -1);
         QCOMPARE(fixture.root().headerMessage(), QString());
-        fixture.root().accelerometerSample(3.0, -2.0, -1.0);
+        fixture.base.accelerometer.sample(3.0, -2.0, -1.0);
         QCOMPARE(fixture.root().headerMessage(), countMessage(2));
 
         fixture.base.database.exec(QStringLiteral("update setup_tab set scan_on_shake=0"));
         fixture.base.delegate.getSetupDataFromDB();
         fixture.base.setWorld({});
-        fixture.root().accelerometerSample(-3.0, 2.0, -1.0);
+        // Switched off, and shown over by another tab: samples still arrive, but nothing refreshes.
+        fixture.window().tabs()->setCurrentIndex(2);
+        fixture.base.accelerometer.sample(-3.0, 2.0, -1.0);
         QCOMPARE(fixture.root().dataDropCount(), 0);
     }
 

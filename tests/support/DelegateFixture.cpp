@@ -12,6 +12,7 @@ DelegateFixture::DelegateFixture()
                                 sounds,
                                 urlOpener,
                                 applicationExit,
+                                accelerometer,
                                 database.directory(),
                                 QStringLiteral(ZORVI_SIM_DRIVER),
                                 {QStringLiteral(ZORVI_SOUNDS_DIR)}})

@@ -8,6 +8,7 @@
 #include "support/RecordingApplicationExit.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/RecordingUrlOpener.h"
+#include "support/ScriptedAccelerometer.h"
 #include "support/TestDatabase.h"
 
 #include <QJsonArray>
@@ -37,5 +38,6 @@ public:
     RecordingSoundPlayer sounds;
     RecordingUrlOpener urlOpener;
     RecordingApplicationExit applicationExit;
+    ScriptedAccelerometer accelerometer;
     UITableViewExAppDelegate delegate;
 };
