@@ -3,7 +3,7 @@
 #include "Core/BuildSettings.h"
 #include "Core/DriverChoice.h"
 #include "Platform/CanberraSoundPlayer.h"
-#include "Platform/DesktopUrlOpener.h"
+
 #include "Platform/DocumentsDirectory.h"
 #include "Platform/EventLoopApplicationExit.h"
 #include "Platform/IioAccelerometer.h"
@@ -17,7 +17,8 @@
 #include <QFileInfo>
 
 std::unique_ptr<ApplicationServices> ApplicationServices::create(const CommandLineOptions &options,
-                                                                 AlertPresenter &alerts, QString &error)
+                                                                 AlertPresenter &alerts, UrlOpener &urlOpener,
+                                                                 QString &error)
 {
     const std::optional<QString> driverLibrary =
         DriverChoice::libraryPath(options.driver, DriverChoice::defaultPluginDirectories(), error);
@@ -27,16 +28,16 @@ std::unique_ptr<ApplicationServices> ApplicationServices::create(const CommandLi
         error = QStringLiteral("The world file %1 does not exist.").arg(options.world);
         return nullptr;
     }
-    return std::unique_ptr<ApplicationServices>(new ApplicationServices(options, alerts, *driverLibrary));
+    return std::unique_ptr<ApplicationServices>(
+        new ApplicationServices(options, alerts, urlOpener, *driverLibrary));
 }
 
 ApplicationServices::ApplicationServices(const CommandLineOptions &options, AlertPresenter &alerts,
-                                         QString driverLibrary)
+                                         UrlOpener &urlOpener, QString driverLibrary)
     : m_credentialStore(options.keychain == CommandLineOptions::Keychain::Memory
                             ? std::unique_ptr<CredentialStore>(std::make_unique<MemoryCredentialStore>())
                             : std::unique_ptr<CredentialStore>(std::make_unique<SystemCredentialStore>())),
-      m_alerts(alerts), m_sounds(std::make_unique<CanberraSoundPlayer>()),
-      m_urlOpener(std::make_unique<DesktopUrlOpener>()),
+      m_alerts(alerts), m_sounds(std::make_unique<CanberraSoundPlayer>()), m_urlOpener(urlOpener),
       m_applicationExit(std::make_unique<EventLoopApplicationExit>()),
       m_accelerometer(std::make_unique<IioAccelerometer>(m_runLoop)),
       m_documentsDirectory(DocumentsDirectory::resolve(options.dataDirectory)),
@@ -69,7 +70,7 @@ PlatformServices ApplicationServices::platform()
             m_alerts,
             *m_reachability,
             *m_sounds,
-            *m_urlOpener,
+            m_urlOpener,
             *m_applicationExit,
             *m_accelerometer,
             m_documentsDirectory,

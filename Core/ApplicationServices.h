@@ -12,27 +12,28 @@
 
 #include <memory>
 
-// The real platform, set up as the command line asks. Alerts are shown by the face that runs
-// the core: the window or the terminal.
+// The real platform, set up as the command line asks. Alerts and addresses are handled by the
+// face that runs the core: the window or the terminal.
 class ApplicationServices
 {
 public:
     // Nothing, and a one-line reason in `error`, when the options cannot be served.
-    static std::unique_ptr<ApplicationServices> create(const CommandLineOptions &options,
-                                                       AlertPresenter &alerts, QString &error);
+    static std::unique_ptr<ApplicationServices>
+    create(const CommandLineOptions &options, AlertPresenter &alerts, UrlOpener &urlOpener, QString &error);
     ~ApplicationServices();
 
     PlatformServices platform();
 
 private:
-    ApplicationServices(const CommandLineOptions &options, AlertPresenter &alerts, QString driverLibrary);
+    ApplicationServices(const CommandLineOptions &options, AlertPresenter &alerts, UrlOpener &urlOpener,
+                        QString driverLibrary);
 
     QtRunLoop m_runLoop;
     std::unique_ptr<CredentialStore> m_credentialStore;
     AlertPresenter &m_alerts;
     std::unique_ptr<Reachability> m_reachability;
     std::unique_ptr<SoundPlayer> m_sounds;
-    std::unique_ptr<UrlOpener> m_urlOpener;
+    UrlOpener &m_urlOpener;
     std::unique_ptr<ApplicationExit> m_applicationExit;
     std::unique_ptr<Accelerometer> m_accelerometer;
     QString m_documentsDirectory;

@@ -3,6 +3,7 @@
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/ApplicationServices.h"
 #include "Core/PrintableText.h"
+#include "Platform/DesktopUrlOpener.h"
 #include "Platform/PrintingAlertPresenter.h"
 
 #include <QCoreApplication>
@@ -71,8 +72,9 @@ int CommandLineInterface::run()
     }
     QString error;
     PrintingAlertPresenter alerts(m_out);
+    DesktopUrlOpener urlOpener;
     const std::unique_ptr<ApplicationServices> services =
-        ApplicationServices::create(m_options, alerts, error);
+        ApplicationServices::create(m_options, alerts, urlOpener, error);
     if (!services) {
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
         return 2;

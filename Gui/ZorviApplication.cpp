@@ -6,6 +6,7 @@
 #include "Core/CommandLineInterface.h"
 #include "Core/DriverChoice.h"
 #include "Gui/ApplicationLook.h"
+#include "Gui/DesktopServicesUrlOpener.h"
 #include "Gui/MainWindow.h"
 #include "Gui/QtAlertPresenter.h"
 
@@ -30,8 +31,10 @@ int runWindow(int argc, char *argv[], const CommandLineOptions &options)
     ApplicationLook::apply();
 
     QtAlertPresenter alerts;
+    DesktopServicesUrlOpener urlOpener;
     QString error;
-    const std::unique_ptr<ApplicationServices> services = ApplicationServices::create(options, alerts, error);
+    const std::unique_ptr<ApplicationServices> services =
+        ApplicationServices::create(options, alerts, urlOpener, error);
     if (!services) {
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
         return 2;
