@@ -57,9 +57,10 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     layout->setSpacing(0);
     if (simulated) {
         auto *banner =
-            new QLabel(QStringLiteral("Simulated radio: a demo world. Ctrl+Shift+S shakes the device."));
+            new QLabel(QStringLiteral("Simulated radio: demo world · Ctrl+Shift+S to shake"));
         banner->setObjectName(QStringLiteral("SimulationNotice"));
         banner->setAlignment(Qt::AlignCenter);
+        banner->setWordWrap(true);
         layout->addWidget(banner);
     }
     layout->addWidget(m_tabs);
