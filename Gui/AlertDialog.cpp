@@ -17,21 +17,17 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(10);
 
-    auto *title = new QLabel(request.title, this);
-    title->setObjectName(QStringLiteral("AlertTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-
-    if (!request.message.trimmed().isEmpty()) {
-        auto *message = new QLabel(request.message, this);
-        message->setObjectName(QStringLiteral("AlertMessage"));
-        message->setTextFormat(Qt::PlainText);
-        message->setWordWrap(true);
-        message->setAlignment(Qt::AlignCenter);
-        layout->addWidget(message);
-    }
+    const auto addText = [&](const QString &text, const QString &name) {
+        auto *label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    };
+    addText(request.title, QStringLiteral("AlertTitle"));
+    if (!request.message.trimmed().isEmpty())
+        addText(request.message, QStringLiteral("AlertMessage"));
     if (request.entryField) {
         m_entry = new QLineEdit(request.entryField->text, this);
         m_entry->setPlaceholderText(request.entryField->placeholder);
