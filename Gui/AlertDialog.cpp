@@ -43,19 +43,51 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         activity->setFixedHeight(6);
         layout->addWidget(activity);
     }
-    if (!request.buttons.isEmpty()) {
+    if (request.style == AlertRequest::Style::ActionSheet) {
+        // A column of choices, top to bottom in index order.
+        for (int index = 0; index < request.buttons.size(); ++index) {
+            auto *button = new QPushButton(request.buttons[index], this);
+            button->setAutoDefault(false);
+            if (index == request.destructiveButton)
+                button->setObjectName(QStringLiteral("DestructiveButton"));
+            if (index == request.cancelButton)
+                button->setObjectName(QStringLiteral("CancelButton"));
+            connect(button, &QPushButton::clicked, this, [this, index] { answer(index); });
+            layout->addWidget(button);
+        }
+    } else if (!request.buttons.isEmpty()) {
         auto *buttons = new QDialogButtonBox(this);
         for (int index = 0; index < request.buttons.size(); ++index) {
             QPushButton *button = buttons->addButton(request.buttons[index], QDialogButtonBox::ActionRole);
             button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this, [this, index] {
-                emit answered(index);
-                accept();
-            });
+            connect(button, &QPushButton::clicked, this, [this, index] { answer(index); });
         }
         buttons->setCenterButtons(true);
         layout->addWidget(buttons);
     }
+    // A lone button is what Escape means too.
+    m_cancelButton = request.buttons.size() == 1 ? std::optional<int>(0) : request.cancelButton;
+}
+
+void AlertDialog::answer(int buttonIndex)
+{
+    emit answered(buttonIndex);
+    accept();
+}
+
+void AlertDialog::dismiss()
+{
+    m_dismissed = true;
+    close();
+}
+
+void AlertDialog::reject()
+{
+    // Escape answers as the cancel button, where there is one; an alert without it stays.
+    if (m_dismissed)
+        QDialog::reject();
+    else if (m_cancelButton)
+        answer(*m_cancelButton);
 }
 
 QString AlertDialog::entryText() const

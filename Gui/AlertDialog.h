@@ -16,10 +16,17 @@ public:
     AlertDialog(const AlertRequest &request, QWidget *parent);
 
     QString entryText() const;
+    // Closes the alert without an answer, as the program does with a progress alert.
+    void dismiss();
+    void reject() override;
 
 signals:
     void answered(int buttonIndex);
 
 private:
+    void answer(int buttonIndex);
+
     QLineEdit *m_entry = nullptr;
+    std::optional<int> m_cancelButton;
+    bool m_dismissed = false;
 };

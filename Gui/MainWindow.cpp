@@ -56,8 +56,7 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (simulated) {
-        auto *banner =
-            new QLabel(QStringLiteral("Simulated radio: demo world · Ctrl+Shift+S to shake"));
+        auto *banner = new QLabel(QStringLiteral("Simulated radio: demo world · Ctrl+Shift+S to shake"));
         banner->setObjectName(QStringLiteral("SimulationNotice"));
         banner->setAlignment(Qt::AlignCenter);
         banner->setWordWrap(true);

@@ -13,7 +13,7 @@ public:
     void dismiss(int) override
     {
         if (m_dialog)
-            m_dialog->close();
+            m_dialog->dismiss();
     }
     bool isVisible() const override { return m_dialog && m_dialog->isVisible(); }
     QString entryText() const override { return m_dialog ? m_dialog->entryText() : QString(); }
@@ -33,5 +33,12 @@ std::shared_ptr<Alert> QtAlertPresenter::show(const AlertRequest &request, Recei
         QTimer::singleShot(0, [receiver, index] { receiver(index); });
     });
     dialog->open();
+    if (request.style == AlertRequest::Style::ActionSheet && m_window) {
+        // Over the whole window, tab bar included, along its bottom edge.
+        dialog->setFixedWidth(m_window->width());
+        dialog->adjustSize();
+        const QRect window = m_window->frameGeometry();
+        dialog->move(window.left(), window.top() + window.height() - dialog->frameGeometry().height());
+    }
     return std::make_shared<DialogAlert>(dialog);
 }

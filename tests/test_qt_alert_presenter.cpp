@@ -72,6 +72,63 @@ private slots:
         QVERIFY(!told);
     }
 
+    void actionSheetListsItsChoicesOverTheWindowAndEscapeCancels()
+    {
+        QWidget window;
+        window.resize(360, 640);
+        window.show();
+        QtAlertPresenter presenter;
+        presenter.setWindow(&window);
+        int answered = -1;
+        AlertRequest request;
+        request.style = AlertRequest::Style::ActionSheet;
+        request.title = QStringLiteral("Manage this network");
+        request.buttons = {QStringLiteral("Ignore"), QStringLiteral("Forget"), QStringLiteral("Cancel")};
+        request.destructiveButton = 0;
+        request.cancelButton = 2;
+        const auto sheet = presenter.show(request, [&](int index) { answered = index; });
+        QWidget *dialog = openAlert();
+        QVERIFY(dialog);
+        QStringList order;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            order << button->text();
+        QCOMPARE(order, QStringList({"Ignore", "Forget", "Cancel"}));
+        QCOMPARE(dialog->findChildren<QPushButton *>()[0]->objectName(), QStringLiteral("DestructiveButton"));
+        QCOMPARE(dialog->width(), window.width());
+        QVERIFY(qAbs(dialog->frameGeometry().bottom() - window.frameGeometry().bottom()) <= 1);
+        const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
+        if (!directory.isEmpty()) {
+            ApplicationLook::apply();
+            QTest::qWait(50);
+            dialog->grab().save(directory + QStringLiteral("/sheet.png"));
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_COMPARE(answered, 2);
+    }
+
+    void escapeClosesALoneButtonAlertButNotAProgressAlert()
+    {
+        QWidget window;
+        window.show();
+        QtAlertPresenter presenter;
+        presenter.setWindow(&window);
+        int answered = -1;
+        AlertRequest outcome;
+        outcome.title = QStringLiteral("Wi-Fi Connection");
+        outcome.buttons = {QStringLiteral("OK")};
+        presenter.show(outcome, [&](int index) { answered = index; });
+        QTest::keyClick(openAlert(), Qt::Key_Escape);
+        QTRY_COMPARE(answered, 0);
+
+        AlertRequest progress;
+        progress.title = QStringLiteral("Joining");
+        progress.activityIndicator = QRect(121, 45, 37, 37);
+        const auto alert = presenter.show(progress, [](int) {});
+        QTest::keyClick(openAlert(), Qt::Key_Escape);
+        QVERIFY(alert->isVisible());
+        alert->dismiss(0);
+    }
+
     void entryFieldIsMaskedAndPrefilled()
     {
         QWidget window;
