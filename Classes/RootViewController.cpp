@@ -2,15 +2,19 @@
 
 #include "Classes/SingleNetworkViewController.h"
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Core/BuildSettings.h"
 #include "Core/NetworkIcons.h"
 #include "Core/ScanTimerSchedule.h"
+#include "Gui/AdBannerView.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/NetworkListModel.h"
 #include "Gui/NetworkRowDelegate.h"
 #include "Platform/Accelerometer.h"
 #include "Platform/LocalizedStringTable.h"
+#include "Platform/PageViewTracker.h"
 #include "Platform/SystemLog.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -21,11 +25,12 @@
 
 RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
     : ViewController(parent), m_delegate(delegate), m_model(new NetworkListModel(this)),
-      m_list(new QListView(this)), m_message(new QLabel), m_rightSlot(new QStackedWidget)
+      m_list(new QListView(this)), m_message(new QLabel), m_rightSlot(new QStackedWidget),
+      m_adBanner(new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)), this))
 {
     m_list->setModel(m_model);
     m_list->setItemDelegate(new NetworkRowDelegate(m_list));
-    m_list->setUniformItemSizes(true);
+
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setObjectName(QStringLiteral("NetworkList"));
     auto *layout = new QVBoxLayout(this);
@@ -56,7 +61,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     showRefreshButton();
     m_dataDropCount = 0;
     m_WiFiList = m_delegate.zorviList();
-    m_model->reload(m_WiFiList, m_connectedSSIDLocal, m_connectionStatusLocal);
+    reloadRows();
     setWindowTitle(QStringLiteral("Zorvi"));
     auto *title = new QLabel(QStringLiteral("Zorvi"));
     title->setObjectName(QStringLiteral("HeaderTitle"));
@@ -65,6 +70,39 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_message->setTextFormat(Qt::PlainText);
     setCentreItem(m_message);
     setRightItem(m_rightSlot);
+
+    m_bannerRowCount = 0;
+    m_adBanner->hide();
+    connect(m_adBanner, &AdBannerView::adReceived, this, [this] {
+        SystemLog::write(QStringLiteral("Received ad"));
+        m_bannerRowCount = 1;
+    });
+    connect(m_adBanner, &AdBannerView::adFailed, this, [this](const QString &reason) {
+        SystemLog::write(QStringLiteral("Failed to receive ad with error: ") + reason);
+        m_bannerRowCount = 0;
+    });
+    m_adBanner->loadAd(QString::fromUtf8(BuildSettings::adUnit));
+
+    PageViewTracker &analytics = m_delegate.platform().analytics;
+    analytics.start(QString::fromUtf8(BuildSettings::analyticsAccount), 10);
+    if (const auto error = analytics.trackPageview(QStringLiteral("/app/iphone/zorvi/3.0/ListView")))
+        SystemLog::write(QStringLiteral("Page view not reported: ") + *error);
+}
+
+void RootViewController::reloadRows()
+{
+    // The list view deletes the holder of the banner row on a reload; the banner stays ours.
+    m_adBanner->hide();
+    m_adBanner->setParent(this);
+    m_model->reload(m_WiFiList, m_bannerRowCount, m_connectedSSIDLocal, m_connectionStatusLocal);
+    if (m_bannerRowCount == 0)
+        return;
+    auto *holder = new QWidget;
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(m_adBanner, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_adBanner->show();
+    m_list->setIndexWidget(m_model->index(0, 0), holder);
 }
 
 RootViewController::~RootViewController() = default;
@@ -109,7 +147,7 @@ void RootViewController::reloadTableDataByButton()
     m_connectedSSIDLocal = m_delegate.connectedSSID();
     m_connectionStatusLocal = m_delegate.connectionStatus();
     m_delegate.platform().runLoop.after(1.0, [this] { showRefreshButton(); });
-    m_model->reload(m_WiFiList, m_connectedSSIDLocal, m_connectionStatusLocal);
+    reloadRows();
     showTopPageMessage(m_WiFiList.isEmpty()
                            ? localizedString("networkStatusMsgKey")
                            : QStringLiteral("%1 %2 ").arg(localizedString("totalNetworkMsgKey"),
@@ -165,9 +203,11 @@ void RootViewController::setMinuteTimer1(std::unique_ptr<RepeatingTimer> timer)
 
 void RootViewController::selectRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    // The banner row, and anything outside the list, opens nothing.
+    const SingleNetwork *network = m_model->network(row);
+    if (!network)
         return;
-    const SingleNetwork &record = m_model->network(row);
+    const SingleNetwork &record = *network;
     if (!m_fruitView)
         m_fruitView = new SingleNetworkViewController(this);
     m_fruitView->fill({record.SSID_STR(), record.SSID(), record.BSSID().toUpper(), record.OPEN_NETWORK(),

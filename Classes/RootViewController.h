@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class AdBannerView;
 class NetworkListModel;
 class SingleNetworkViewController;
 class QLabel;
@@ -39,6 +40,8 @@ public:
 
     const QList<SingleNetwork> &WiFiList() const { return m_WiFiList; }
     int dataDropCount() const { return m_dataDropCount; }
+    int bannerRowCount() const { return m_bannerRowCount; }
+    AdBannerView *adBanner() const { return m_adBanner; }
     bool refreshButtonActionFlg() const { return m_refreshButtonActionFlg; }
     QListView *listView() const { return m_list; }
     // The detail screen, once a row has been chosen.
@@ -49,6 +52,8 @@ public:
     bool refreshButtonShown() const;
 
 private:
+    // Rebuilds every row from the current state; the banner row count takes effect here.
+    void reloadRows();
     void showRefreshButton();
     void showActivityIndicator();
     void showTopPageMessage(const QString &message);
@@ -63,6 +68,7 @@ private:
     int m_dataDropCount = 0;
     bool m_refreshButtonActionFlg = false;
     bool m_accelerometerStarted = false;
+    int m_bannerRowCount = 0;
     std::unique_ptr<RepeatingTimer> m_minuteTimer;
     std::unique_ptr<RepeatingTimer> m_minuteTimer1;
     ShakeFilter m_myAccelerometer;
@@ -72,4 +78,5 @@ private:
     QListView *m_list;
     QLabel *m_message;
     QStackedWidget *m_rightSlot;
+    AdBannerView *m_adBanner;
 };

@@ -6,6 +6,7 @@
 
 #include "Platform/DocumentsDirectory.h"
 #include "Platform/EventLoopApplicationExit.h"
+#include "Platform/HttpPageViewTracker.h"
 #include "Platform/IioAccelerometer.h"
 #include "Platform/LinuxReachability.h"
 #include "Platform/MemoryCredentialStore.h"
@@ -40,6 +41,8 @@ ApplicationServices::ApplicationServices(const CommandLineOptions &options, Aler
       m_alerts(alerts), m_sounds(std::make_unique<CanberraSoundPlayer>()), m_urlOpener(urlOpener),
       m_applicationExit(std::make_unique<EventLoopApplicationExit>()),
       m_accelerometer(std::make_unique<IioAccelerometer>(m_runLoop)),
+      m_analytics(std::make_unique<HttpPageViewTracker>(QUrl(QString::fromUtf8(BuildSettings::analyticsUrl)),
+                                                        m_runLoop)),
       m_documentsDirectory(DocumentsDirectory::resolve(options.dataDirectory)),
       m_driverLibrary(std::move(driverLibrary))
 {
@@ -73,6 +76,7 @@ PlatformServices ApplicationServices::platform()
             m_urlOpener,
             *m_applicationExit,
             *m_accelerometer,
+            *m_analytics,
             m_documentsDirectory,
             m_driverLibrary,
             {binary.filePath(QStringLiteral("sounds")),

@@ -5,6 +5,7 @@
 #include "Platform/Accelerometer.h"
 #include "Platform/ApplicationExit.h"
 #include "Platform/CredentialStore.h"
+#include "Platform/PageViewTracker.h"
 #include "Platform/QtRunLoop.h"
 #include "Platform/Reachability.h"
 #include "Platform/SoundPlayer.h"
@@ -36,6 +37,7 @@ private:
     UrlOpener &m_urlOpener;
     std::unique_ptr<ApplicationExit> m_applicationExit;
     std::unique_ptr<Accelerometer> m_accelerometer;
+    std::unique_ptr<PageViewTracker> m_analytics;
     QString m_documentsDirectory;
     QString m_driverLibrary;
 };

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class Accelerometer;
+class PageViewTracker;
 class AlertPresenter;
 class ApplicationExit;
 class CredentialStore;
@@ -23,6 +24,7 @@ struct PlatformServices
     UrlOpener &urlOpener;
     ApplicationExit &applicationExit;
     Accelerometer &accelerometer;
+    PageViewTracker &analytics;
     QString documentsDirectory;
     // The wireless driver plugin to load for every scan and join.
     QString driverLibrary;

@@ -4,12 +4,13 @@
 #include "Core/PrintableText.h"
 #include "Platform/LocalizedStringTable.h"
 
-void NetworkListModel::reload(const QList<SingleNetwork> &networks,
+void NetworkListModel::reload(const QList<SingleNetwork> &networks, int bannerRows,
                               const std::optional<QString> &connectedSSID,
                               const std::optional<QString> &connectionStatus)
 {
     beginResetModel();
     m_networks = networks;
+    m_bannerRows = bannerRows;
     m_connectedSSID = connectedSSID;
     m_connectionStatus = connectionStatus;
     endResetModel();
@@ -17,14 +18,23 @@ void NetworkListModel::reload(const QList<SingleNetwork> &networks,
 
 int NetworkListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_networks.size());
+    return parent.isValid() ? 0 : int(m_networks.size()) + m_bannerRows;
+}
+
+const SingleNetwork *NetworkListModel::network(int row) const
+{
+    const qsizetype record = row - m_bannerRows;
+    return record >= 0 && record < m_networks.size() ? &m_networks.at(record) : nullptr;
 }
 
 QVariant NetworkListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_networks.size())
+    if (!index.isValid())
         return {};
-    const SingleNetwork &network = m_networks.at(index.row());
+    const SingleNetwork *record = network(index.row());
+    if (!record)
+        return role == BannerRole ? QVariant(true) : QVariant();
+    const SingleNetwork &network = *record;
     switch (role) {
     case NameRole:
     case Qt::AccessibleTextRole:

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-// The rows of the network list: one per record, drawn from the list the screen holds and the
-// connection state it copied at its last refresh.
+// The rows of the network list: the banner row when there is one, then one per record, drawn
+// from the list the screen holds and the connection state it copied at its last refresh.
 class NetworkListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -19,21 +19,25 @@ public:
         DetailRole,
         SecurityRole,
         SignalIconRole,
-        SecurityIconRole
+        SecurityIconRole,
+        BannerRole
     };
 
     using QAbstractListModel::QAbstractListModel;
 
     // Rebuilds every row at once, so the count and the contents never disagree.
-    void reload(const QList<SingleNetwork> &networks, const std::optional<QString> &connectedSSID,
-                const std::optional<QString> &connectionStatus);
+    void reload(const QList<SingleNetwork> &networks, int bannerRows,
+                const std::optional<QString> &connectedSSID, const std::optional<QString> &connectionStatus);
+    int bannerRows() const { return m_bannerRows; }
+    // The record a row shows, or none for the banner row.
+    const SingleNetwork *network(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    const SingleNetwork &network(int row) const { return m_networks.at(row); }
 
 private:
     QList<SingleNetwork> m_networks;
+    int m_bannerRows = 0;
     std::optional<QString> m_connectedSSID;
     std::optional<QString> m_connectionStatus;
 };

@@ -25,14 +25,17 @@ void drawFitted(QPainter *painter, const QRectF &rect, QFont font, const QString
 
 } // namespace
 
-QSize NetworkRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+QSize NetworkRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    return {designWidth, rowHeight};
+    return {designWidth, index.data(NetworkListModel::BannerRole).toBool() ? bannerRowHeight : rowHeight};
 }
 
 void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
+    // The banner row holds the banner view itself.
+    if (index.data(NetworkListModel::BannerRole).toBool())
+        return;
     painter->save();
     const QRect row = option.rect;
     painter->fillRect(row, Qt::white);

@@ -1,9 +1,11 @@
 #include "Classes/RootViewController.h"
 #include "Classes/SingleNetworkViewController.h"
+#include "Gui/AdBannerView.h"
 #include "Gui/ApplicationLook.h"
 #include "Gui/MainWindow.h"
 #include "Gui/NavigationStack.h"
 #include "Platform/LocalizedStringTable.h"
+#include "Platform/LogCapture.h"
 #include "support/DelegateFixture.h"
 #include "support/WorldNetwork.h"
 
@@ -163,6 +165,59 @@ private slots:
         fixture.root().navigationStack()->pop();
         fixture.base.runLoop.advance(61);
         QVERIFY(fixture.base.reachability.checks > covered);
+    }
+
+    void theBannerRowFollowsItsCallbacksAtTheNextReload()
+    {
+        DelegateFixture base;
+        base.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:0b:cc:00:00:01"), -60,
+                                    QStringLiteral("OPEN"))});
+        base.delegate.applicationDidFinishLaunching();
+        LogCapture log;
+        MainWindow window(base.delegate, true);
+        window.show();
+        RootViewController &root = *window.rootViewController();
+        QCOMPARE(base.analytics.pages, QStringList{"/app/iphone/zorvi/3.0/ListView"});
+        QCOMPARE(base.analytics.dispatchPeriod, 10);
+        // This build has no ad endpoint: the banner fails, and the list has no banner row.
+        QTRY_COMPARE(log.lines().filter(QStringLiteral("Failed to receive ad with error: ")).size(), 1);
+        QCOMPARE(root.bannerRowCount(), 0);
+
+        emit root.adBanner()->adReceived();
+        QVERIFY(log.lines().contains(QStringLiteral("Received ad")));
+        QCOMPARE(root.bannerRowCount(), 1);
+        QCOMPARE(root.listView()->model()->rowCount(), 1); // not before the next reload
+        root.reloadTableDataByButton();
+        QAbstractItemModel *rows = root.listView()->model();
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(root.listView()->sizeHintForRow(0), 54);
+        QCOMPARE(root.listView()->sizeHintForRow(1), 47);
+        root.selectRow(0);
+        QVERIFY(!root.fruitView());
+        root.selectRow(1);
+        QCOMPARE(root.fruitView()->fields().title, QStringLiteral("Cafe"));
+        root.navigationStack()->pop();
+
+        // Two empty scans leave the banner row alone in the list.
+        base.setWorld({});
+        root.reloadTableDataByButton();
+        root.reloadTableDataByButton();
+        QCOMPARE(rows->rowCount(), 1);
+        root.selectRow(0);
+        QCOMPARE(root.navigationStack()->depth(), 1);
+
+        emit root.adBanner()->adFailed(QStringLiteral("gone"));
+        root.reloadTableDataByButton();
+        QCOMPARE(rows->rowCount(), 0);
+    }
+
+    void aRefusedPageViewIsOneLogLine()
+    {
+        DelegateFixture base;
+        base.analytics.refuse = true;
+        LogCapture log;
+        MainWindow window(base.delegate, true);
+        QCOMPARE(log.lines().filter(QStringLiteral("Page view not reported")).size(), 1);
     }
 
     void namesArePlainText()

@@ -13,6 +13,7 @@ DelegateFixture::DelegateFixture()
                                 urlOpener,
                                 applicationExit,
                                 accelerometer,
+                                analytics,
                                 database.directory(),
                                 QStringLiteral(ZORVI_SIM_DRIVER),
                                 {QStringLiteral(ZORVI_SOUNDS_DIR)}})

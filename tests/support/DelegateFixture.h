@@ -6,6 +6,7 @@
 #include "support/FakeReachability.h"
 #include "support/RecordingAlertPresenter.h"
 #include "support/RecordingApplicationExit.h"
+#include "support/RecordingPageViewTracker.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/ScriptedAccelerometer.h"
@@ -39,5 +40,6 @@ public:
     RecordingUrlOpener urlOpener;
     RecordingApplicationExit applicationExit;
     ScriptedAccelerometer accelerometer;
+    RecordingPageViewTracker analytics;
     UITableViewExAppDelegate delegate;
 };
