@@ -25,6 +25,14 @@ void drawFitted(QPainter *painter, const QRectF &rect, QFont font, const QString
 
 } // namespace
 
+const QIcon &NetworkRowDelegate::icon(const QString &name) const
+{
+    auto found = m_icons.find(name);
+    if (found == m_icons.end())
+        found = m_icons.insert(name, QIcon(QStringLiteral(":/images/") + name));
+    return *found;
+}
+
 QSize NetworkRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     return {designWidth, index.data(NetworkListModel::BannerRole).toBool() ? bannerRowHeight : rowHeight};
@@ -50,11 +58,10 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         return QRectF(row.left() + x, row.top() + y, w, h);
     };
 
-    const auto icon = [&](int role) {
-        return QIcon(QStringLiteral(":/images/") + index.data(role).toString());
-    };
-    icon(NetworkListModel::SecurityIconRole).paint(painter, at(10, 13.333, 30, 30).toRect());
-    icon(NetworkListModel::SignalIconRole).paint(painter, at(280 + stretch, 13.333, 30, 30).toRect());
+    icon(index.data(NetworkListModel::SecurityIconRole).toString())
+        .paint(painter, at(10, 13.333, 30, 30).toRect());
+    icon(index.data(NetworkListModel::SignalIconRole).toString())
+        .paint(painter, at(280 + stretch, 13.333, 30, 30).toRect());
 
     QFont name = option.font;
     name.setBold(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QStyledItemDelegate>
 
 // Draws a network row: the status icon, the name, the detail line, the security word and the
@@ -18,4 +20,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    // Each picture is decoded once, not at every paint of every row.
+    const QIcon &icon(const QString &name) const;
+    mutable QHash<QString, QIcon> m_icons;
 };

@@ -22,7 +22,10 @@ void setIdentity()
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVI_VERSION));
 }
 
-int runWindow(int argc, char *argv[], const CommandLineOptions &options)
+} // namespace
+
+int ZorviApplication::runWindow(int argc, char *argv[], const CommandLineOptions &options,
+                                const std::function<void(MainWindow &)> &onShown)
 {
     QApplication application(argc, argv);
     setIdentity();
@@ -44,10 +47,10 @@ int runWindow(int argc, char *argv[], const CommandLineOptions &options)
     MainWindow window(delegate, DriverChoice::isSimulated(services->platform().driverLibrary));
     alerts.setWindow(&window);
     window.show();
+    if (onShown)
+        onShown(window);
     return application.exec();
 }
-
-} // namespace
 
 int ZorviApplication::run(int argc, char *argv[])
 {
