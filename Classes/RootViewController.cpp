@@ -26,7 +26,8 @@
 RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
     : ViewController(parent), m_delegate(delegate), m_model(new NetworkListModel(this)),
       m_list(new QListView(this)), m_message(new QLabel), m_rightSlot(new QStackedWidget),
-      m_adBanner(new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)), this))
+      m_adBanner(new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)),
+                                  delegate.platform().urlOpener, this))
 {
     m_list->setModel(m_model);
     m_list->setItemDelegate(new NetworkRowDelegate(m_list));

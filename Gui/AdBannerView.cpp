@@ -1,24 +1,40 @@
 #include "Gui/AdBannerView.h"
 
+#include "Platform/UrlOpener.h"
+
 #include <QHBoxLayout>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPixmap>
 #include <QTimer>
 #include <QUrlQuery>
 
-AdBannerView::AdBannerView(QUrl endpoint, QWidget *parent)
-    : QWidget(parent), m_endpoint(std::move(endpoint)), m_text(new QLabel(this))
+namespace {
+
+constexpr qint64 largestPicture = 512 * 1024;
+
+// Only web addresses come from the ad: nothing that would open a file or run a program.
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http");
+}
+
+} // namespace
+
+AdBannerView::AdBannerView(QUrl endpoint, UrlOpener &urlOpener, QWidget *parent)
+    : QWidget(parent), m_endpoint(std::move(endpoint)), m_urlOpener(urlOpener), m_picture(new QLabel(this))
 {
     setObjectName(QStringLiteral("AdBanner"));
     setAttribute(Qt::WA_StyledBackground);
     setFixedSize(320, 50);
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setAlignment(Qt::AlignCenter);
-    m_text->setWordWrap(true);
+    m_picture->setAlignment(Qt::AlignCenter);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
-    layout->addWidget(m_text);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_picture);
 }
 
 AdBannerView::~AdBannerView() = default;
@@ -39,13 +55,43 @@ void AdBannerView::loadAd(const QString &adUnit)
     QNetworkReply *reply = m_network->get(QNetworkRequest(url));
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        const QString text = QString::fromUtf8(reply->readAll().left(200)).trimmed();
-        if (reply->error() != QNetworkReply::NoError || text.isEmpty()) {
-            emit adFailed(reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                                   : QStringLiteral("empty ad"));
+        if (reply->error() != QNetworkReply::NoError) {
+            emit adFailed(reply->errorString());
             return;
         }
-        m_text->setText(text);
-        emit adReceived();
+        const QJsonObject ad = QJsonDocument::fromJson(reply->read(64 * 1024)).object();
+        const QUrl image = reply->url().resolved(QUrl(ad.value(QLatin1String("image")).toString()));
+        const QUrl link(ad.value(QLatin1String("link")).toString());
+        if (!isWebAddress(image) || !isWebAddress(link)) {
+            emit adFailed(QStringLiteral("the ad names no picture or no web address"));
+            return;
+        }
+        QNetworkReply *picture = m_network->get(QNetworkRequest(image));
+        connect(picture, &QNetworkReply::finished, this,
+                [this, picture, link] { pictureArrived(picture, link); });
     });
+}
+
+void AdBannerView::pictureArrived(QNetworkReply *reply, const QUrl &link)
+{
+    reply->deleteLater();
+    const QImage image = QImage::fromData(reply->read(largestPicture));
+    if (reply->error() != QNetworkReply::NoError || image.isNull()) {
+        emit adFailed(reply->error() != QNetworkReply::NoError
+                          ? reply->errorString()
+                          : QStringLiteral("the ad's picture cannot be read"));
+        return;
+    }
+    m_picture->setPixmap(
+        QPixmap::fromImage(image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_link = link;
+    setCursor(Qt::PointingHandCursor);
+    emit adReceived();
+}
+
+void AdBannerView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (m_link.isValid())
+        m_urlOpener.open(m_link);
 }

@@ -1,5 +1,8 @@
 #include "Gui/AdBannerView.h"
+#include "support/RecordingUrlOpener.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -12,65 +15,96 @@ class TestAdBannerView : public QObject
     Q_OBJECT
 
 private:
-    // Answers every request with the given HTTP response.
+    // Answers each path with its response; anything else with 404.
     class AdServer : public QTcpServer
     {
     public:
-        explicit AdServer(QByteArray response) : m_response(std::move(response))
+        explicit AdServer(QHash<QByteArray, QByteArray> responses) : m_responses(std::move(responses))
         {
             listen(QHostAddress::LocalHost);
             connect(this, &QTcpServer::newConnection, this, [this] {
                 QTcpSocket *client = nextPendingConnection();
                 connect(client, &QTcpSocket::readyRead, client, [this, client] {
-                    request += client->readAll();
-                    client->write(m_response);
+                    const QByteArray line = client->readLine();
+                    client->readAll();
+                    requests << line.trimmed();
+                    const QByteArray path = line.split(' ').value(1).split('?').first();
+                    client->write(m_responses.value(path, "HTTP/1.0 404 Not Found\r\n\r\n"));
                     client->disconnectFromHost();
                 });
             });
         }
-        QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/ad").arg(serverPort())); }
-        QByteArray request;
+        QUrl url(const char *path) const
+        {
+            return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(QLatin1String(path)));
+        }
+        QByteArrayList requests;
 
     private:
-        QByteArray m_response;
+        QHash<QByteArray, QByteArray> m_responses;
     };
 
-private slots:
-    void anAdArrivesAsPlainText()
+    static QByteArray picture()
     {
-        AdServer server(
-            "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n<b>Fast fibre</b> in your street\n");
-        AdBannerView banner(server.url());
+        QImage image(640, 100, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        image.save(&png, "PNG");
+        return "HTTP/1.0 200 OK\r\nContent-Type: image/png\r\n\r\n" + png.data();
+    }
+
+    static QByteArray ad(const QByteArray &json)
+    {
+        return "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n" + json;
+    }
+
+private slots:
+    void anAdShowsItsPictureAndOpensItsLink()
+    {
+        AdServer server({{"/ad", ad("{\"image\": \"/banner.png\", \"link\": \"https://example.org/offer\"}")},
+                         {"/banner.png", picture()}});
+        RecordingUrlOpener opener;
+        AdBannerView banner(server.url("/ad"), opener);
         QSignalSpy received(&banner, &AdBannerView::adReceived);
         banner.loadAd(QStringLiteral("zorvi-list"));
         QVERIFY(received.wait(5000));
-        QVERIFY(server.request.startsWith("GET /ad?unit=zorvi-list "));
-        const QLabel *text = banner.findChild<QLabel *>();
-        QCOMPARE(text->textFormat(), Qt::PlainText);
-        QCOMPARE(text->text(), QStringLiteral("<b>Fast fibre</b> in your street"));
+        QVERIFY(server.requests.first().startsWith("GET /ad?unit=zorvi-list "));
+        QVERIFY(!banner.findChild<QLabel *>()->pixmap().isNull());
+        QVERIFY(banner.findChild<QLabel *>()->pixmap().width() <= 320);
+        QTest::mouseClick(&banner, Qt::LeftButton);
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/offer"))});
     }
 
     void failuresSayWhy_data()
     {
-        QTest::addColumn<QByteArray>("response");
-        QTest::newRow("server error") << QByteArray("HTTP/1.0 500 Oops\r\n\r\nbroken");
-        QTest::newRow("empty ad") << QByteArray("HTTP/1.0 200 OK\r\n\r\n");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("server error") << QByteArray("HTTP/1.0 500 Oops\r\n\r\n");
+        QTest::newRow("not json") << ad("<html>");
+        QTest::newRow("a link that is not a web address")
+            << ad("{\"image\": \"/banner.png\", \"link\": \"file:///etc/passwd\"}");
+        QTest::newRow("a picture that is not one")
+            << ad("{\"image\": \"/missing.png\", \"link\": \"https://example.org/\"}");
     }
 
     void failuresSayWhy()
     {
-        QFETCH(QByteArray, response);
-        AdServer server(response);
-        AdBannerView banner(server.url());
+        QFETCH(QByteArray, answer);
+        AdServer server({{"/ad", answer}, {"/banner.png", picture()}});
+        RecordingUrlOpener opener;
+        AdBannerView banner(server.url("/ad"), opener);
         QSignalSpy failed(&banner, &AdBannerView::adFailed);
         banner.loadAd(QStringLiteral("zorvi-list"));
         QVERIFY(failed.wait(5000));
         QVERIFY(!failed.first().first().toString().isEmpty());
+        QTest::mouseClick(&banner, Qt::LeftButton);
+        QVERIFY(opener.opened.isEmpty());
     }
 
     void noEndpointNoAd()
     {
-        AdBannerView banner{QUrl()};
+        RecordingUrlOpener opener;
+        AdBannerView banner{QUrl(), opener};
         QSignalSpy failed(&banner, &AdBannerView::adFailed);
         banner.loadAd(QStringLiteral("zorvi-list"));
         QCOMPARE(failed.size(), 0); // reported from the event loop, like a real answer
