@@ -3,8 +3,10 @@
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/ApplicationServices.h"
 #include "Core/PrintableText.h"
+#include "Core/WirelessDriver.h"
 #include "Platform/DesktopUrlOpener.h"
 #include "Platform/PrintingAlertPresenter.h"
+#include "Platform/RunLoop.h"
 
 #include <QCoreApplication>
 
@@ -85,6 +87,10 @@ int CommandLineInterface::run()
         return printScan(delegate);
     if (m_options.command == u"autojoin")
         return autojoin(delegate);
+    if (m_options.command == u"forget")
+        return forget(delegate);
+    if (m_options.command == u"ignore")
+        return ignore(delegate);
     if (m_options.command == u"known")
         return printKnown(delegate);
     if (m_options.command == u"ignored")
@@ -104,6 +110,36 @@ int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
     while (delegate.outcomePending())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return delegate.connectionStatus() == u"YES" ? 0 : 1;
+}
+
+int CommandLineInterface::fail(const QString &message)
+{
+    std::fprintf(stderr, "zorvi: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+
+int CommandLineInterface::forget(UITableViewExAppDelegate &delegate)
+{
+    // Known networks are kept under the MAC address as the list shows it: upper case.
+    delegate.savedNetworks().forgetKnown(m_options.commandArguments.first().toUpper());
+    return 0;
+}
+
+int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
+{
+    const QString mac = m_options.commandArguments.first().toUpper();
+    WirelessDriver driver(delegate.platform().driverLibrary);
+    for (const QJsonValue &value : driver.scan().value_or(QJsonArray())) {
+        const QJsonObject network = value.toObject();
+        if (network.value(QLatin1String("BSSID")).toString().toUpper() != mac)
+            continue;
+        delegate.savedNetworks().ignore(
+            mac, SingleNetwork::nameOf(network), SingleNetwork::securityWordOf(network),
+            delegate.platform().runLoop.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return 0;
+    }
+    return fail(QStringLiteral("No network with the MAC address %1 is in range; nothing was ignored.")
+                    .arg(PrintableText::escaped(mac)));
 }
 
 int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)

@@ -17,10 +17,15 @@ public:
 
 private:
     int autojoin(UITableViewExAppDelegate &delegate);
+    int forget(UITableViewExAppDelegate &delegate);
+    int ignore(UITableViewExAppDelegate &delegate);
     int printScan(UITableViewExAppDelegate &delegate);
     int printSettings(UITableViewExAppDelegate &delegate);
     int printKnown(UITableViewExAppDelegate &delegate);
     int printIgnored(UITableViewExAppDelegate &delegate);
+
+    // One line on standard error; the exit status of a failed command.
+    int fail(const QString &message);
 
     CommandLineOptions m_options;
     QTextStream m_out;

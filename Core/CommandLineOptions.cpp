@@ -14,6 +14,8 @@ struct Command
 constexpr Command commands[] = {
     {"scan", 0, "Scan once and list the networks in range, as the window would."},
     {"autojoin", 0, "Join a network by the automatic-join rules, check the internet; exit 0 when online."},
+    {"forget", 1, "Forget the known network of this MAC address, with its pass phrase."},
+    {"ignore", 1, "Ignore the network of this MAC address, in range now, so it is no longer listed."},
     {"settings", 0, "Print the current settings."},
     {"known", 0, "List the known networks (name, MAC address, security)."},
     {"ignored", 0, "List the ignored networks (name, MAC address, security)."},

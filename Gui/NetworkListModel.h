@@ -28,7 +28,7 @@ public:
     // Rebuilds every row at once, so the count and the contents never disagree.
     void reload(const QList<SingleNetwork> &networks, int bannerRows,
                 const std::optional<QString> &connectedSSID, const std::optional<QString> &connectionStatus);
-    int bannerRows() const { return m_bannerRows; }
+
     // The record a row shows, or none for the banner row.
     const SingleNetwork *network(int row) const;
 

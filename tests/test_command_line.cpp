@@ -233,6 +233,45 @@ private slots:
                  QStringLiteral("home-secret-42"));
     }
 
+    void forgetAndIgnoreWriteByTheUpperCasedMac()
+    {
+        TestDatabase database;
+        database.exec(QStringLiteral(
+            "insert into known_list(mac,ssid,security,password) values('AA:00:00:00:00:02','Home','WPA2','');"
+            "insert into known_list(mac,ssid,security,password) "
+            "values('aa:00:00:00:00:02','Home','WPA2','');"));
+        const QString world = database.directory() + QStringLiteral("/world.json");
+        QVERIFY(QFile::copy(QStringLiteral(ZORVI_FIXTURES "/two-networks-world.json"), world));
+        const QStringList common{QStringLiteral("--data-dir"), database.directory(),
+                                 QStringLiteral("--keychain"), QStringLiteral("memory"),
+                                 QStringLiteral("--driver"),   QStringLiteral("sim"),
+                                 QStringLiteral("--world"),    world};
+
+        QCOMPARE(zorvi(QStringList{QStringLiteral("forget"), QStringLiteral("aa:00:00:00:00:02")} + common)
+                     .exitCode,
+                 0);
+        QCOMPARE(database.rows(QStringLiteral("select mac from known_list")),
+                 QList<QVariantList>{QVariantList{QStringLiteral("aa:00:00:00:00:02")}});
+
+        for (int time = 0; time < 2; ++time)
+            QCOMPARE(
+                zorvi(QStringList{QStringLiteral("ignore"), QStringLiteral("aa:00:00:00:00:02")} + common)
+                    .exitCode,
+                0);
+        const auto ignored =
+            database.rows(QStringLiteral("select mac, ssid, security, password from ignore_list"));
+        QCOMPARE(ignored.size(), 1);
+        QCOMPARE(ignored[0].mid(0, 3), QVariantList({"AA:00:00:00:00:02", "Home", "WPA2"}));
+        QVERIFY(ignored[0][3].isNull());
+
+        const Result outOfRange =
+            zorvi(QStringList{QStringLiteral("ignore"), QStringLiteral("aa:99:99:99:99:99")} + common);
+        QCOMPARE(outOfRange.exitCode, 1);
+        QCOMPARE(outOfRange.err.count('\n'), 1);
+        QVERIFY(outOfRange.err.contains("AA:99:99:99:99:99"));
+        QCOMPARE(database.rows(QStringLiteral("select mac from ignore_list")).size(), 1);
+    }
+
     void mistakesGiveOneLineAndAFailure_data()
     {
         QTest::addColumn<QStringList>("arguments");
