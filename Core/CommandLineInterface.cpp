@@ -2,6 +2,7 @@
 
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/ApplicationServices.h"
+#include "Core/ManualConnection.h"
 #include "Core/PrintableText.h"
 #include "Core/WirelessDriver.h"
 #include "Platform/DesktopUrlOpener.h"
@@ -87,6 +88,8 @@ int CommandLineInterface::run()
         return printScan(delegate);
     if (m_options.command == u"autojoin")
         return autojoin(delegate);
+    if (m_options.command == u"join")
+        return join(delegate);
     if (m_options.command == u"forget")
         return forget(delegate);
     if (m_options.command == u"ignore")
@@ -123,6 +126,39 @@ int CommandLineInterface::forget(UITableViewExAppDelegate &delegate)
     // Known networks are kept under the MAC address as the list shows it: upper case.
     delegate.savedNetworks().forgetKnown(m_options.commandArguments.first().toUpper());
     return 0;
+}
+
+int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
+{
+    const QString name = m_options.commandArguments.first();
+    // The network as the list would show it: the first of that name in a fresh scan.
+    ManualConnection::Network network{name, QString(), QStringLiteral("OPEN")};
+    {
+        WirelessDriver driver(delegate.platform().driverLibrary);
+        for (const QJsonValue &value : driver.scan().value_or(QJsonArray())) {
+            const QJsonObject record = value.toObject();
+            if (record.contains(QLatin1String("SSID_STR")) && SingleNetwork::nameOf(record) == name) {
+                network.mac = record.value(QLatin1String("BSSID")).toString().toUpper();
+                network.security = SingleNetwork::securityWordOf(record);
+                break;
+            }
+        }
+    }
+    std::optional<QString> passphrase;
+    if (m_options.passphraseFromStandardInput) {
+        QTextStream in(stdin);
+        passphrase = in.readLine();
+    } else if (network.security != u"OPEN") {
+        return fail(
+            QStringLiteral("%1 is secured: give its pass phrase on standard input with --passphrase-stdin.")
+                .arg(PrintableText::escaped(name)));
+    }
+    ManualConnection connection(delegate);
+    // The terminal has no one to press the outcome alert's button.
+    connection.connect(network, passphrase, [](int) {});
+    while (connection.outcomePending())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return connection.online() ? 0 : 1;
 }
 
 int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)

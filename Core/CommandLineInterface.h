@@ -18,6 +18,7 @@ public:
 private:
     int autojoin(UITableViewExAppDelegate &delegate);
     int forget(UITableViewExAppDelegate &delegate);
+    int join(UITableViewExAppDelegate &delegate);
     int ignore(UITableViewExAppDelegate &delegate);
     int printScan(UITableViewExAppDelegate &delegate);
     int printSettings(UITableViewExAppDelegate &delegate);

@@ -14,6 +14,7 @@ struct Command
 constexpr Command commands[] = {
     {"scan", 0, "Scan once and list the networks in range, as the window would."},
     {"autojoin", 0, "Join a network by the automatic-join rules, check the internet; exit 0 when online."},
+    {"join", 1, "Join the network of this name by hand, check the internet; exit 0 when online."},
     {"forget", 1, "Forget the known network of this MAC address, with its pass phrase."},
     {"ignore", 1, "Ignore the network of this MAC address, in range now, so it is no longer listed."},
     {"settings", 0, "Print the current settings."},
@@ -43,6 +44,10 @@ struct Parser
         QStringLiteral("The world file of the simulated radio (the demo world when not given)."),
         QStringLiteral("FILE")};
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON.")};
+    QCommandLineOption passphraseStdin{
+        QStringLiteral("passphrase-stdin"),
+        QStringLiteral("With join: read the pass phrase from the first line of "
+                       "standard input.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Show the version of Zorvi.")};
@@ -57,7 +62,7 @@ struct Parser
                                .arg(QString::fromLatin1(command.name), -10)
                                .arg(QString::fromLatin1(command.summary));
         parser.setApplicationDescription(description);
-        parser.addOptions({dataDirectory, driver, world, keychain, json, help, version});
+        parser.addOptions({dataDirectory, driver, world, keychain, json, passphraseStdin, help, version});
         parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                      QStringLiteral("[command]"));
     }
@@ -76,6 +81,7 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
     options.help = parser.parser.isSet(parser.help);
     options.version = parser.parser.isSet(parser.version);
     options.json = parser.parser.isSet(parser.json);
+    options.passphraseFromStandardInput = parser.parser.isSet(parser.passphraseStdin);
     options.dataDirectory = parser.parser.value(parser.dataDirectory);
     options.driver = parser.parser.value(parser.driver);
     options.world = parser.parser.value(parser.world);

@@ -21,6 +21,7 @@ struct CommandLineOptions
     QString world;
     Keychain keychain = Keychain::System;
     bool json = false;
+    bool passphraseFromStandardInput = false;
     bool help = false;
     bool version = false;
 

@@ -272,6 +272,45 @@ private slots:
         QCOMPARE(database.rows(QStringLiteral("select mac from ignore_list")).size(), 1);
     }
 
+    void joinRunsTheManualPathAndKeepsThePassPhraseOutOfEverything()
+    {
+        TestDatabase database;
+        const QString world = database.directory() + QStringLiteral("/world.json");
+        QVERIFY(QFile::copy(QStringLiteral(ZORVI_FIXTURES "/autojoin-world.json"), world));
+        const QStringList arguments{QStringLiteral("join"),
+                                    QStringLiteral("Home"),
+                                    QStringLiteral("--passphrase-stdin"),
+                                    QStringLiteral("--data-dir"),
+                                    database.directory(),
+                                    QStringLiteral("--keychain"),
+                                    QStringLiteral("memory"),
+                                    QStringLiteral("--driver"),
+                                    QStringLiteral("sim"),
+                                    QStringLiteral("--world"),
+                                    world};
+        for (const auto &[passphrase, exitCode] :
+             {std::pair{"home-secret-42", 0}, std::pair{"wrong-secret-17", 1}}) {
+            QProcess process;
+            process.start(QStringLiteral(ZORVI_BINARY), arguments);
+            process.write(QByteArray(passphrase) + '\n');
+            process.closeWriteChannel();
+            QVERIFY(process.waitForFinished(20000));
+            QCOMPARE(process.exitCode(), exitCode);
+            const QByteArray out = process.readAllStandardOutput() + process.readAllStandardError();
+            QVERIFY(out.contains(exitCode == 0 ? "You are connected and online."
+                                               : "The password was not accepted."));
+            QVERIFY(!out.contains(passphrase));
+        }
+        QCOMPARE(database.rows(QStringLiteral("select mac, password from known_list")),
+                 QList<QVariantList>{QVariantList({"AA:00:00:00:00:02", ""})});
+        QVERIFY(!database.fileBytes().contains("home-secret-42"));
+
+        const Result withoutPassphrase =
+            zorvi(QStringList{QStringLiteral("join"), QStringLiteral("Home")} + arguments.mid(3));
+        QCOMPARE(withoutPassphrase.exitCode, 1);
+        QVERIFY(withoutPassphrase.err.contains("--passphrase-stdin"));
+    }
+
     void mistakesGiveOneLineAndAFailure_data()
     {
         QTest::addColumn<QStringList>("arguments");

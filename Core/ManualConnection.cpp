@@ -1,0 +1,79 @@
+#include "Core/ManualConnection.h"
+
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Core/WirelessDriver.h"
+#include "Platform/LocalizedStringTable.h"
+#include "Platform/RunLoop.h"
+
+ManualConnection::ManualConnection(UITableViewExAppDelegate &delegate) : m_delegate(delegate) {}
+
+int ManualConnection::ConnectToNetwork(UITableViewExAppDelegate &delegate, const QString &name,
+                                       const std::optional<QString> &passphrase)
+{
+    delegate.setConnectedSSID(std::nullopt);
+    WirelessDriver driver(delegate.platform().driverLibrary);
+    for (const QJsonValue &value : driver.scan().value_or(QJsonArray())) {
+        const QJsonObject network = value.toObject();
+        const auto found = network.constFind(QLatin1String("SSID_STR"));
+        if (found != network.constEnd() && found->toString() == name)
+            return driver.associate(network, passphrase);
+    }
+    return notInScan;
+}
+
+void ManualConnection::connect(const Network &network, const std::optional<QString> &passphrase,
+                               AlertPresenter::Receiver outcomeReceiver)
+{
+    const bool open = network.security == u"OPEN";
+    const std::optional<QString> given = open ? std::nullopt : passphrase;
+    m_CONNECT_RESULT = ConnectToNetwork(m_delegate, network.name, given);
+    if (m_CONNECT_RESULT != 0) {
+        messageDisplay(network, given, outcomeReceiver);
+        return;
+    }
+    AlertRequest progress;
+    progress.title = localizedString("connectionStatusTitleMsgKey");
+    progress.activityIndicator = QRect(121, 45, 37, 37);
+    m_progressAlert = m_delegate.platform().alerts.show(progress, [](int) {});
+    m_outcomePending = true;
+    m_delegate.platform().runLoop.after(open ? 4.0 : 5.0, [this, network, given, outcomeReceiver] {
+        messageDisplay(network, given, outcomeReceiver);
+    });
+}
+
+void ManualConnection::messageDisplay(const Network &network, const std::optional<QString> &passphrase,
+                                      const AlertPresenter::Receiver &outcomeReceiver)
+{
+    m_outcomePending = false;
+    AlertRequest outcome;
+    outcome.title = localizedString("connectionStatusTitleMsgKey");
+    if (m_CONNECT_RESULT != 0) {
+        m_online = false;
+        outcome.message = localizedString(m_CONNECT_RESULT == -6    ? "timeoutMsgKey"
+                                          : m_CONNECT_RESULT == -26 ? "authenticationFailMsgKey"
+                                                                    : "connectFailMsgKey");
+        outcome.buttons = {localizedString("CancelButtonKey")};
+    } else {
+        m_online = m_delegate.ConnectionReachability();
+        if (m_progressAlert)
+            m_progressAlert->dismiss(0);
+        m_progressAlert.reset();
+        if (m_online) {
+            m_delegate.setConnectedSSID(network.name);
+            m_delegate.setConnectionStatus(QStringLiteral("YES"));
+        }
+        outcome.message = localizedString(m_online ? "connectSuccessMsgKey" : "internetAccessErrorMsgKey");
+        outcome.buttons = {localizedString("OkButtonKey")};
+    }
+    m_delegate.platform().alerts.show(outcome, outcomeReceiver);
+    if (m_CONNECT_RESULT == 0 && m_delegate.currentSettings().save_password_flg() == 1)
+        savePassword(network, passphrase);
+    m_CONNECT_RESULT = notInScan;
+}
+
+void ManualConnection::savePassword(const Network &network, const std::optional<QString> &passphrase)
+{
+    m_delegate.savedNetworks().replaceKnown(
+        network.mac, network.name, network.security, passphrase,
+        m_delegate.platform().runLoop.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
