@@ -210,7 +210,7 @@ void RootViewController::selectRow(int row)
         return;
     const SingleNetwork &record = *network;
     if (!m_fruitView)
-        m_fruitView = new SingleNetworkViewController(this);
+        m_fruitView = new SingleNetworkViewController(m_delegate, this);
     m_fruitView->fill({record.SSID_STR(), record.SSID(), record.BSSID().toUpper(), record.OPEN_NETWORK(),
                        QString::number(record.RSSI() + 100), QString::number(record.CHANNEL()),
                        QString::number(record.NOISE()),

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Core/ManualConnection.h"
 #include "Gui/ViewController.h"
 
 #include <memory>
+
+class UITableViewExAppDelegate;
 
 namespace Ui {
 class SingleNetworkViewController;
@@ -15,7 +18,7 @@ class SingleNetworkViewController : public ViewController
     Q_OBJECT
 
 public:
-    explicit SingleNetworkViewController(QWidget *parent = nullptr);
+    explicit SingleNetworkViewController(UITableViewExAppDelegate &delegate, QWidget *parent = nullptr);
     ~SingleNetworkViewController() override;
 
     struct Fields
@@ -34,7 +37,19 @@ public:
     // The values as filled in, not as displayed: a join uses the name exactly as the air gave it.
     const Fields &fields() const { return m_fields; }
 
+    // The connect button: an open network joins at once, a secured one asks for its pass phrase.
+    void inputPWD();
+    const std::optional<QString> &PasswordVal() const { return m_PasswordVal; }
+
 private:
     std::unique_ptr<Ui::SingleNetworkViewController> m_ui;
     Fields m_fields;
+    // The answer of the pass-phrase prompt and of the outcome alerts.
+    void promptAnswered(int buttonIndex);
+    ManualConnection::Network network() const;
+
+    ManualConnection m_connection;
+    std::optional<QString> m_PasswordVal;
+    std::shared_ptr<Alert> m_prompt;
+    UITableViewExAppDelegate &m_delegate;
 };

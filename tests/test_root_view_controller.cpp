@@ -220,6 +220,73 @@ private slots:
         QCOMPARE(log.lines().filter(QStringLiteral("Page view not reported")).size(), 1);
     }
 
+    void theConnectButtonJoinsWithThePromptsPassPhrase()
+    {
+        DelegateFixture base;
+        base.setWorld({worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -40,
+                                    QStringLiteral("WPA2"),
+                                    QJsonObject{{QStringLiteral("passphrase"), QStringLiteral("right")}}),
+                       worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"), -50,
+                                    QStringLiteral("OPEN"))});
+        base.delegate.applicationDidFinishLaunching();
+        base.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
+        base.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        MainWindow window(base.delegate, true);
+        window.show();
+        RootViewController &root = *window.rootViewController();
+        root.selectRow(1); // Home: secured, listed after the open Cafe
+        SingleNetworkViewController &detail = *root.fruitView();
+        QCOMPARE(detail.fields().networkName, QStringLiteral("Home"));
+
+        detail.inputPWD();
+        auto prompt = base.alerts.alerts.last();
+        QCOMPARE(prompt->request.title, localizedString("PasswordEntryRequestMsgKey"));
+        QVERIFY(prompt->request.entryField && prompt->request.entryField->masked);
+        QCOMPARE(prompt->request.buttons,
+                 QStringList({localizedString("CancelButtonKey"), localizedString("OkButtonKey")}));
+        base.alerts.answer(prompt, 0); // cancel: nothing happens
+        base.runLoop.advance(0);
+        QCOMPARE(base.alerts.alerts.size(), 1);
+
+        detail.inputPWD();
+        prompt = base.alerts.alerts.last();
+        prompt->typed = QStringLiteral("wrong");
+        base.alerts.answer(prompt, 1);
+        base.runLoop.advance(0);
+        QCOMPARE(base.alerts.alerts.last()->request.message, localizedString("authenticationFailMsgKey"));
+        QVERIFY(!detail.PasswordVal().has_value());
+
+        detail.inputPWD();
+        prompt = base.alerts.alerts.last();
+        prompt->typed = QStringLiteral("right");
+        base.alerts.answer(prompt, 1);
+        base.runLoop.advance(5.0);
+        QCOMPARE(base.alerts.alerts.last()->request.message, localizedString("connectSuccessMsgKey"));
+        QCOMPARE(detail.PasswordVal(), QStringLiteral("right"));
+        QCOMPARE(base.delegate.connectedSSID(), QStringLiteral("Home"));
+
+        // Back on the list, the next refresh shows it known and connected.
+        root.navigationStack()->pop();
+        root.reloadTableDataByButton();
+        const QModelIndex home = root.listView()->model()->index(0, 0);
+        QCOMPARE(home.data(Qt::UserRole + 1).toString(), QStringLiteral("Home"));
+        QCOMPARE(home.data(Qt::UserRole + 5).toString(), QStringLiteral("loc_known_connected.png"));
+    }
+
+    void anOpenNetworkNeverPrompts()
+    {
+        DelegateFixture base;
+        base.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"), -50,
+                                    QStringLiteral("OPEN"))});
+        base.delegate.applicationDidFinishLaunching();
+        MainWindow window(base.delegate, true);
+        window.rootViewController()->selectRow(0);
+        window.rootViewController()->fruitView()->inputPWD();
+        QCOMPARE(base.alerts.alerts.size(), 1);
+        QVERIFY(!base.alerts.alerts[0]->request.entryField);
+        QVERIFY(base.alerts.alerts[0]->request.activityIndicator);
+    }
+
     void namesArePlainText()
     {
         DelegateFixture base;
