@@ -16,6 +16,7 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -84,22 +85,38 @@ int CommandLineInterface::run()
     }
     UITableViewExAppDelegate delegate(services->platform());
     delegate.getSetupDataFromDB();
-    if (m_options.command == u"scan")
-        return printScan(delegate);
-    if (m_options.command == u"autojoin")
-        return autojoin(delegate);
-    if (m_options.command == u"join")
-        return join(delegate);
-    if (m_options.command == u"forget")
-        return forget(delegate);
-    if (m_options.command == u"ignore")
-        return ignore(delegate);
-    if (m_options.command == u"known")
-        return printKnown(delegate);
-    if (m_options.command == u"ignored")
-        return printIgnored(delegate);
+    using Command = int (CommandLineInterface::*)(UITableViewExAppDelegate &);
+    const std::pair<const char16_t *, Command> commands[] = {
+        {u"scan", &CommandLineInterface::printScan},
+        {u"autojoin", &CommandLineInterface::autojoin},
+        {u"join", &CommandLineInterface::join},
+        {u"forget", &CommandLineInterface::forget},
+        {u"ignore", &CommandLineInterface::ignore},
+        {u"known", &CommandLineInterface::printKnown},
+        {u"ignored", &CommandLineInterface::printIgnored},
+    };
+    for (const auto &[name, command] : commands) {
+        if (m_options.command == QStringView(name))
+            return (this->*command)(delegate);
+    }
     return printSettings(delegate);
 }
+
+namespace {
+
+// The first network of a fresh scan for which the test holds.
+std::optional<QJsonObject> firstScanned(UITableViewExAppDelegate &delegate,
+                                        const std::function<bool(const QJsonObject &)> &test)
+{
+    WirelessDriver driver(delegate.platform().driverLibrary);
+    for (const QJsonValue &value : driver.scan().value_or(QJsonArray())) {
+        if (test(value.toObject()))
+            return value.toObject();
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
 {
@@ -133,16 +150,11 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
     const QString name = m_options.commandArguments.first();
     // The network as the list would show it: the first of that name in a fresh scan.
     ManualConnection::Network network{name, QString(), QStringLiteral("OPEN")};
-    {
-        WirelessDriver driver(delegate.platform().driverLibrary);
-        for (const QJsonValue &value : driver.scan().value_or(QJsonArray())) {
-            const QJsonObject record = value.toObject();
-            if (record.contains(QLatin1String("SSID_STR")) && SingleNetwork::nameOf(record) == name) {
-                network.mac = record.value(QLatin1String("BSSID")).toString().toUpper();
-                network.security = SingleNetwork::securityWordOf(record);
-                break;
-            }
-        }
+    if (const auto record = firstScanned(delegate, [&](const QJsonObject &candidate) {
+            return candidate.contains(QLatin1String("SSID_STR")) && SingleNetwork::nameOf(candidate) == name;
+        })) {
+        network.mac = record->value(QLatin1String("BSSID")).toString().toUpper();
+        network.security = SingleNetwork::securityWordOf(*record);
     }
     std::optional<QString> passphrase;
     if (m_options.passphraseFromStandardInput) {
@@ -164,13 +176,11 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
 int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 {
     const QString mac = m_options.commandArguments.first().toUpper();
-    WirelessDriver driver(delegate.platform().driverLibrary);
-    for (const QJsonValue &value : driver.scan().value_or(QJsonArray())) {
-        const QJsonObject network = value.toObject();
-        if (network.value(QLatin1String("BSSID")).toString().toUpper() != mac)
-            continue;
+    if (const auto network = firstScanned(delegate, [&](const QJsonObject &candidate) {
+            return candidate.value(QLatin1String("BSSID")).toString().toUpper() == mac;
+        })) {
         delegate.savedNetworks().ignore(
-            mac, SingleNetwork::nameOf(network), SingleNetwork::securityWordOf(network),
+            mac, SingleNetwork::nameOf(*network), SingleNetwork::securityWordOf(*network),
             delegate.platform().runLoop.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         return 0;
     }
