@@ -1,6 +1,7 @@
 #include "Classes/UITableViewExAppDelegate.h"
 
 #include "Core/BuildSettings.h"
+#include "Core/ConnectionAlerts.h"
 #include "Core/WirelessDriver.h"
 #include "Platform/ApplicationExit.h"
 #include "Platform/AssertionStop.h"
@@ -205,12 +206,10 @@ void UITableViewExAppDelegate::AutoConnectNetwork()
 
 void UITableViewExAppDelegate::createProgressionAlert(const QString &text, bool withActivity)
 {
-    AlertRequest request;
-    request.title = text;
-    if (withActivity) {
-        setActivityView(QRect(121, 45, 37, 37));
-        request.activityIndicator = m_activityView;
-    }
+    AlertRequest request = ConnectionAlerts::progress(text);
+    if (!withActivity)
+        request.activityIndicator.reset();
+    setActivityView(request.activityIndicator);
     // The receiver has nothing to do: a progress alert has no buttons.
     setProgressAlert(m_platform.alerts.show(request, [](int) {}));
 }
@@ -224,21 +223,21 @@ void UITableViewExAppDelegate::messageDisplay()
     setActivityView(std::nullopt);
     setProgressAlert(nullptr);
 
-    AlertRequest outcome;
-    outcome.title = localizedString("connectionStatusTitleMsgKey");
-    outcome.buttons = {localizedString("OkButtonKey")};
-    const SetupData settings = currentSettings();
-    if (!reachable) {
+    // Success writes the status first, failure the name first.
+    if (reachable) {
+        setConnectionStatus(QStringLiteral("YES"));
+        setConnectedSSID(m_connectedSSIDtmp);
+    } else {
         setConnectedSSID(QString());
         setConnectionStatus(QStringLiteral("NO"));
-        outcome.message = localizedString("internetAccessErrorMsgKey");
-        setProgressAlert(m_platform.alerts.show(outcome, [](int) {}));
-        return;
     }
-    setConnectionStatus(QStringLiteral("YES"));
-    setConnectedSSID(m_connectedSSIDtmp);
-    outcome.message = localizedString("connectSuccessMsgKey");
-    setProgressAlert(m_platform.alerts.show(outcome, [](int) {}));
+    setProgressAlert(m_platform.alerts.show(
+        ConnectionAlerts::outcome(reachable ? "connectSuccessMsgKey" : "internetAccessErrorMsgKey",
+                                  "OkButtonKey"),
+        [](int) {}));
+    if (!reachable)
+        return;
+    const SetupData settings = currentSettings();
     playAlert(settings.auto_connect_sound());
     switch (settings.action_after_connection()) {
     case 1:

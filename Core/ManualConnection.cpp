@@ -1,6 +1,7 @@
 #include "Core/ManualConnection.h"
 
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Core/ConnectionAlerts.h"
 #include "Core/WirelessDriver.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
@@ -31,10 +32,8 @@ void ManualConnection::connect(const Network &network, const std::optional<QStri
         messageDisplay(network, given, outcomeReceiver);
         return;
     }
-    AlertRequest progress;
-    progress.title = localizedString("connectionStatusTitleMsgKey");
-    progress.activityIndicator = QRect(121, 45, 37, 37);
-    m_progressAlert = m_delegate.platform().alerts.show(progress, [](int) {});
+    m_progressAlert = m_delegate.platform().alerts.show(
+        ConnectionAlerts::progress(localizedString("connectionStatusTitleMsgKey")), [](int) {});
     m_outcomePending = true;
     m_delegate.platform().runLoop.after(open ? 4.0 : 5.0, [this, network, given, outcomeReceiver] {
         messageDisplay(network, given, outcomeReceiver);
@@ -46,13 +45,12 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
 {
     m_outcomePending = false;
     AlertRequest outcome;
-    outcome.title = localizedString("connectionStatusTitleMsgKey");
     if (m_CONNECT_RESULT != 0) {
         m_online = false;
-        outcome.message = localizedString(m_CONNECT_RESULT == -6    ? "timeoutMsgKey"
-                                          : m_CONNECT_RESULT == -26 ? "authenticationFailMsgKey"
-                                                                    : "connectFailMsgKey");
-        outcome.buttons = {localizedString("CancelButtonKey")};
+        outcome = ConnectionAlerts::outcome(m_CONNECT_RESULT == -6    ? "timeoutMsgKey"
+                                            : m_CONNECT_RESULT == -26 ? "authenticationFailMsgKey"
+                                                                      : "connectFailMsgKey",
+                                            "CancelButtonKey");
     } else {
         m_online = m_delegate.ConnectionReachability();
         if (m_progressAlert)
@@ -62,8 +60,8 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
             m_delegate.setConnectedSSID(network.name);
             m_delegate.setConnectionStatus(QStringLiteral("YES"));
         }
-        outcome.message = localizedString(m_online ? "connectSuccessMsgKey" : "internetAccessErrorMsgKey");
-        outcome.buttons = {localizedString("OkButtonKey")};
+        outcome = ConnectionAlerts::outcome(m_online ? "connectSuccessMsgKey" : "internetAccessErrorMsgKey",
+                                            "OkButtonKey");
     }
     m_delegate.platform().alerts.show(outcome, outcomeReceiver);
     if (m_CONNECT_RESULT == 0 && m_delegate.currentSettings().save_password_flg() == 1)

@@ -12,7 +12,9 @@ class TestLocalizedStrings : public QObject
 private slots:
     void everyKeyTheCodeUsesHasAText()
     {
-        const QRegularExpression lookup(QStringLiteral("localizedString\\(\\s*\"([^\"]+)\"\\s*\\)"));
+        // Every text key of the code, whether looked up directly or handed to a helper that does:
+        // the keys of the table are named ...Key.
+        const QRegularExpression lookup(QStringLiteral("\"([A-Za-z0-9_]+Key)\""));
         QStringList missing;
         int lookups = 0;
         for (const char *folder : {"Classes", "Core", "Gui", "Platform"}) {
