@@ -1,12 +1,17 @@
 #include "Classes/SingleNetworkViewController.h"
 
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Core/BuildSettings.h"
 #include "Core/PrintableText.h"
+#include "Core/StoredDate.h"
+#include "Gui/AdBannerView.h"
 #include "Platform/LocalizedStringTable.h"
+#include "Platform/RunLoop.h"
 #include "ui_SingleNetworkViewController.h"
 
 #include <QIcon>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <utility>
 
@@ -15,6 +20,17 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
       m_connection(delegate), m_delegate(delegate)
 {
     m_ui->setupUi(this);
+
+    auto *manage = new QToolButton;
+    manage->setObjectName(QStringLiteral("ManageButton"));
+    manage->setIcon(QIcon(QStringLiteral(":/images/add.png")));
+    manage->setToolTip(QStringLiteral("Forget or ignore this network (Menu key)"));
+    manage->setShortcut(Qt::Key_Menu);
+    manage->setAutoRaise(true);
+    connect(manage, &QToolButton::clicked, this, &SingleNetworkViewController::showDialogActionButtons);
+    setRightItem(manage);
+
+    m_PasswordVal.reset();
     m_ui->btnConnect->setObjectName(QStringLiteral("ConnectButton"));
     m_ui->btnConnect->setText(localizedString("ConnectionButtonKey"));
     m_ui->lablMACTitle->setText(localizedString("MACAddressMsgKey"));
@@ -27,6 +43,58 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
         caption->setObjectName(caption->objectName() + QStringLiteral("Caption"));
     m_ui->lablNetworkName->setObjectName(QStringLiteral("DetailName"));
     connect(m_ui->btnConnect, &QPushButton::clicked, this, &SingleNetworkViewController::inputPWD);
+
+    // The screen lives as long as the application, and so does its one banner.
+    auto *banner =
+        new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)), delegate.platform().urlOpener);
+    m_ui->screenLayout->addWidget(banner, 0, Qt::AlignHCenter);
+    banner->loadAd(QString::fromUtf8(BuildSettings::adUnit));
+}
+
+SingleNetworkViewController::~SingleNetworkViewController() = default;
+
+void SingleNetworkViewController::fill(const Fields &fields)
+{
+    // Names from the air are shown as plain text with their control characters made visible.
+    setWindowTitle(PrintableText::escaped(fields.title));
+    m_ui->lablNetworkName->setText(PrintableText::escaped(fields.networkName));
+    m_ui->lablMAC->setText(fields.mac);
+    m_ui->lablAuthentication->setText(fields.authentication);
+    m_ui->lablStrength->setText(fields.strength);
+    m_ui->lablChannel->setText(fields.channel);
+    m_ui->lablNoise->setText(fields.noise);
+    m_fields = fields;
+    m_ui->imgSecurityStatus->setPixmap(
+        QIcon(QStringLiteral(":/images/") + fields.securityStatusIcon).pixmap(30, 30));
+    emit headerItemsChanged();
+}
+
+QString SingleNetworkViewController::lastLoginLine() const
+{
+    return m_ui->lablLastLoginDate->text();
+}
+
+void SingleNetworkViewController::viewDidAppear()
+{
+    getKnownNetworkDataIf(m_fields.mac);
+}
+
+void SingleNetworkViewController::viewWillDisappear()
+{
+    m_ui->lablLastLoginDate->clear();
+    m_PasswordVal.reset();
+}
+
+void SingleNetworkViewController::getKnownNetworkDataIf(const QString &mac)
+{
+    SavedNetworks saved = m_delegate.savedNetworks();
+    for (const KnownNetworkEntry &entry : saved.knownEntriesOf(mac)) {
+        m_PasswordVal = saved.passphraseOf(entry);
+        // A date not in the stored pattern (an empty one, or one written by hand) shows no date.
+        const std::optional<QString> date = StoredDate::reformatted(entry.lastLoginDate);
+        m_ui->lablLastLoginDate->setText(date ? localizedString("lastLoginDateKey") + u' ' + *date
+                                              : localizedString("lastLoginDateKey"));
+    }
 }
 
 ManualConnection::Network SingleNetworkViewController::network() const
@@ -46,12 +114,13 @@ void SingleNetworkViewController::inputPWD()
     prompt.message = QStringLiteral(" ");
     prompt.buttons = {localizedString("CancelButtonKey"), localizedString("OkButtonKey")};
     prompt.entryField = AlertRequest::EntryField{
-        m_PasswordVal.value_or(QString()), localizedString("PasswordMsgKey"), true, {}};
-    m_prompt = m_delegate.platform().alerts.show(prompt, [this](int index) { promptAnswered(index); });
+        m_PasswordVal.value_or(QString()), localizedString("PasswordMsgKey"), true, QRect(12, 45, 260, 25)};
+    m_prompt = m_delegate.platform().alerts.show(prompt, outcomeAnswered);
 }
 
 void SingleNetworkViewController::promptAnswered(int buttonIndex)
 {
+    // Every answer discards the prompt's entry field; the next prompt gets a new one.
     const std::shared_ptr<Alert> prompt = std::exchange(m_prompt, nullptr);
     if (buttonIndex != 1 || !prompt)
         return;
@@ -62,20 +131,36 @@ void SingleNetworkViewController::promptAnswered(int buttonIndex)
         m_PasswordVal.reset();
 }
 
-SingleNetworkViewController::~SingleNetworkViewController() = default;
-
-void SingleNetworkViewController::fill(const Fields &fields)
+void SingleNetworkViewController::showDialogActionButtons()
 {
-    // Names from the air are shown as plain text with their control characters made visible.
-    setWindowTitle(PrintableText::escaped(fields.title));
-    m_ui->lablNetworkName->setText(PrintableText::escaped(fields.networkName));
-    m_ui->lablMAC->setText(fields.mac);
-    m_ui->lablAuthentication->setText(fields.authentication);
-    m_ui->lablStrength->setText(fields.strength);
-    m_ui->lablChannel->setText(fields.channel);
-    m_ui->lablNoise->setText(fields.noise);
-    m_fields = fields;
-    m_ui->imgSecurityStatus->setPixmap(
-        QIcon(QStringLiteral(":/images/") + fields.securityStatusIcon).pixmap(30, 30));
-    emit headerItemsChanged();
+    AlertRequest sheet;
+    sheet.style = AlertRequest::Style::ActionSheet;
+    sheet.title = localizedString("manageNetworkTitleKey");
+    sheet.buttons = {localizedString("IgnoreButtonKey")};
+    if (m_PasswordVal)
+        sheet.buttons.append(localizedString("ForgetButtonKey"));
+    sheet.buttons.append(localizedString("CancelButtonKey"));
+    sheet.destructiveButton = 0;
+    sheet.cancelButton = int(sheet.buttons.size()) - 1;
+    m_delegate.platform().alerts.show(
+        sheet, [this, buttons = sheet.buttons](int index) { sheetAnswered(buttons.value(index)); });
+}
+
+void SingleNetworkViewController::sheetAnswered(const QString &buttonText)
+{
+    if (buttonText == localizedString("ForgetButtonKey"))
+        updateDatabase(m_fields.mac, u"ForgetNetwork");
+    else if (buttonText == localizedString("IgnoreButtonKey"))
+        updateDatabase(m_fields.mac, u"IgnoreNetwork");
+}
+
+void SingleNetworkViewController::updateDatabase(const QString &mac, QStringView action)
+{
+    SavedNetworks saved = m_delegate.savedNetworks();
+    if (action == u"ForgetNetwork")
+        saved.forgetKnown(mac);
+    else if (action == u"IgnoreNetwork")
+        saved.ignore(mac, m_fields.networkName, m_fields.authentication,
+                     StoredDate::text(m_delegate.platform().runLoop.now()));
+    m_PasswordVal.reset();
 }

@@ -39,15 +39,25 @@ public:
 
     // The connect button: an open network joins at once, a secured one asks for its pass phrase.
     void inputPWD();
+    // The header bar's add button: forget or ignore the network.
+    void showDialogActionButtons();
     const std::optional<QString> &PasswordVal() const { return m_PasswordVal; }
+    QString lastLoginLine() const;
+
+    void viewDidAppear() override;
+    void viewWillDisappear() override;
 
 private:
-    std::unique_ptr<Ui::SingleNetworkViewController> m_ui;
-    Fields m_fields;
+    // The remembered pass phrase and the last login of a known network, looked up by exact MAC text.
+    void getKnownNetworkDataIf(const QString &mac);
     // The answer of the pass-phrase prompt and of the outcome alerts.
     void promptAnswered(int buttonIndex);
+    void sheetAnswered(const QString &buttonText);
+    void updateDatabase(const QString &mac, QStringView action);
     ManualConnection::Network network() const;
 
+    std::unique_ptr<Ui::SingleNetworkViewController> m_ui;
+    Fields m_fields;
     ManualConnection m_connection;
     std::optional<QString> m_PasswordVal;
     std::shared_ptr<Alert> m_prompt;

@@ -4,6 +4,7 @@
 #include "Core/ApplicationServices.h"
 #include "Core/ManualConnection.h"
 #include "Core/PrintableText.h"
+#include "Core/StoredDate.h"
 #include "Core/WirelessDriver.h"
 #include "Platform/DesktopUrlOpener.h"
 #include "Platform/PrintingAlertPresenter.h"
@@ -179,9 +180,9 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
     if (const auto network = firstScanned(delegate, [&](const QJsonObject &candidate) {
             return candidate.value(QLatin1String("BSSID")).toString().toUpper() == mac;
         })) {
-        delegate.savedNetworks().ignore(
-            mac, SingleNetwork::nameOf(*network), SingleNetwork::securityWordOf(*network),
-            delegate.platform().runLoop.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        delegate.savedNetworks().ignore(mac, SingleNetwork::nameOf(*network),
+                                        SingleNetwork::securityWordOf(*network),
+                                        StoredDate::text(delegate.platform().runLoop.now()));
         return 0;
     }
     return fail(QStringLiteral("No network with the MAC address %1 is in range; nothing was ignored.")

@@ -10,4 +10,6 @@ struct KnownNetworkEntry
     QString security;
     // What an earlier version left in the password column; empty once the store holds it.
     QString legacyPassword;
+    // As stored; "yyyy-MM-dd HH:mm:ss" unless the file was written by something else.
+    QString lastLoginDate;
 };

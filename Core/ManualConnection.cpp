@@ -2,6 +2,7 @@
 
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/ConnectionAlerts.h"
+#include "Core/StoredDate.h"
 #include "Core/WirelessDriver.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
@@ -71,7 +72,6 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
 
 void ManualConnection::savePassword(const Network &network, const std::optional<QString> &passphrase)
 {
-    m_delegate.savedNetworks().replaceKnown(
-        network.mac, network.name, network.security, passphrase,
-        m_delegate.platform().runLoop.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    m_delegate.savedNetworks().replaceKnown(network.mac, network.name, network.security, passphrase,
+                                            StoredDate::text(m_delegate.platform().runLoop.now()));
 }

@@ -19,7 +19,7 @@ QList<KnownNetworkEntry> SavedNetworks::knownEntries()
     DatabaseStatement &selectStmt = database.prepare(StatementCatalogue::selectKnownList);
     QList<qsizetype> legacyRows;
     while (selectStmt.nextRow()) {
-        entries.append({selectStmt.text(1), selectStmt.text(3), selectStmt.text(4)});
+        entries.append(knownEntry(selectStmt));
         if (!entries.constLast().legacyPassword.isEmpty())
             legacyRows.append(entries.size() - 1);
     }
@@ -41,6 +41,24 @@ QList<KnownNetworkEntry> SavedNetworks::knownEntries()
         updateStmt->reset();
         entry.legacyPassword.clear();
     }
+    return entries;
+}
+
+KnownNetworkEntry SavedNetworks::knownEntry(DatabaseStatement &row)
+{
+    return {row.text(1), row.text(3), row.text(4), row.text(5)};
+}
+
+QList<KnownNetworkEntry> SavedNetworks::knownEntriesOf(const QString &mac)
+{
+    QList<KnownNetworkEntry> entries;
+    DatabaseAccess database(m_databasePath);
+    if (!database.isOpen())
+        return entries;
+    DatabaseStatement &selectStmt = database.prepare(StatementCatalogue::selectKnownListByMac);
+    selectStmt.bindText(1, mac);
+    while (selectStmt.nextRow())
+        entries.append(knownEntry(selectStmt));
     return entries;
 }
 

@@ -12,6 +12,7 @@
 
 class CredentialStore;
 class DatabaseAccess;
+class DatabaseStatement;
 
 // The known and ignored networks in the database, with the pass phrases kept beside them in
 // the credential store. Each operation is one access sequence on the file.
@@ -23,6 +24,8 @@ public:
     // known_list for matching and joining. A pass phrase left in the file by an earlier version
     // moves into the store; the column is emptied only once a persistent store has taken it.
     QList<KnownNetworkEntry> knownEntries();
+    // The rows whose mac is exactly this text, in the file's order.
+    QList<KnownNetworkEntry> knownEntriesOf(const QString &mac);
     // known_list as its list screen shows it.
     QList<ListedNetworkEntry> knownListing();
     QList<ListedNetworkEntry> ignoredEntries();
@@ -45,6 +48,7 @@ public:
     void removeIgnored(const QString &mac);
 
 private:
+    static KnownNetworkEntry knownEntry(DatabaseStatement &row);
     QList<ListedNetworkEntry> listing(const char *select, int ssidColumn, int macColumn, int securityColumn);
     QSet<QString> macs(const char *select, int macColumn);
     // Opens the file and deletes the MAC's rows; nothing when the file cannot be opened.

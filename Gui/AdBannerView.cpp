@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPixmap>
+#include <QStyle>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -86,6 +87,10 @@ void AdBannerView::pictureArrived(QNetworkReply *reply, const QUrl &link)
         QPixmap::fromImage(image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     m_link = link;
     setCursor(Qt::PointingHandCursor);
+    // Until an ad arrives the banner's place stays blank, not an empty box.
+    setProperty("loaded", true);
+    style()->unpolish(this);
+    style()->polish(this);
     emit adReceived();
 }
 

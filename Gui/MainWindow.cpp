@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +44,8 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     m_tabs->setObjectName(QStringLiteral("TabBar"));
     m_tabs->setTabPosition(QTabWidget::South);
     m_tabs->setDocumentMode(true);
+    // The tabs share the whole width, as a phone's tab bar does.
+    m_tabs->tabBar()->setExpanding(true);
     m_tabs->setIconSize(QSize(24, 24));
     m_tabs->addTab(m_home, QIcon(QStringLiteral(":/images/tab_home.png")), localizedString("homeKey"));
     m_tabs->addTab(m_setup, QIcon(QStringLiteral(":/images/tab_setup.png")), localizedString("setupKey"));

@@ -3,6 +3,7 @@
 #include "Gui/AlertDialog.h"
 
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -32,6 +33,15 @@ std::shared_ptr<Alert> QtAlertPresenter::show(const AlertRequest &request, Recei
     QObject::connect(dialog, &AlertDialog::answered, dialog, [receiver](int index) {
         QTimer::singleShot(0, [receiver, index] { receiver(index); });
     });
+    if (m_window) {
+        // The window dims behind the alert while it is open.
+        auto *shade = new QWidget(m_window);
+        shade->setObjectName(QStringLiteral("AlertShade"));
+        shade->setAttribute(Qt::WA_StyledBackground);
+        shade->setGeometry(m_window->rect());
+        shade->show();
+        QObject::connect(dialog, &QObject::destroyed, shade, &QObject::deleteLater);
+    }
     dialog->open();
     if (request.style == AlertRequest::Style::ActionSheet && m_window) {
         // Over the whole window, tab bar included, along its bottom edge.

@@ -1,3 +1,4 @@
+#include "Platform/SecretServiceCredentialStore.h"
 #include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
@@ -277,17 +278,10 @@ private slots:
         TestDatabase database;
         const QString world = database.directory() + QStringLiteral("/world.json");
         QVERIFY(QFile::copy(QStringLiteral(ZORVI_FIXTURES "/autojoin-world.json"), world));
-        const QStringList arguments{QStringLiteral("join"),
-                                    QStringLiteral("Home"),
-                                    QStringLiteral("--passphrase-stdin"),
-                                    QStringLiteral("--data-dir"),
-                                    database.directory(),
-                                    QStringLiteral("--keychain"),
-                                    QStringLiteral("memory"),
-                                    QStringLiteral("--driver"),
-                                    QStringLiteral("sim"),
-                                    QStringLiteral("--world"),
-                                    world};
+        const QStringList arguments{
+            QStringLiteral("join"),       QStringLiteral("Home"),    QStringLiteral("--passphrase-stdin"),
+            QStringLiteral("--data-dir"), database.directory(),      QStringLiteral("--driver"),
+            QStringLiteral("sim"),        QStringLiteral("--world"), world};
         for (const auto &[passphrase, exitCode] :
              {std::pair{"home-secret-42", 0}, std::pair{"wrong-secret-17", 1}}) {
             QProcess process;
@@ -304,6 +298,14 @@ private slots:
         QCOMPARE(database.rows(QStringLiteral("select mac, password from known_list")),
                  QList<QVariantList>{QVariantList({"AA:00:00:00:00:02", ""})});
         QVERIFY(!database.fileBytes().contains("home-secret-42"));
+        // Kept by the Secret Service under the MAC, where the next start finds it.
+        if (SecretServiceCredentialStore::isAvailable()) {
+            SecretServiceCredentialStore keyring;
+            QCOMPARE(keyring.read(QStringLiteral("AA:00:00:00:00:02")), QStringLiteral("home-secret-42"));
+            keyring.remove(QStringLiteral("AA:00:00:00:00:02"));
+        } else if (qEnvironmentVariable("ZORVI_TEST_SECRET_SERVICE") == u"required") {
+            QFAIL("no Secret Service on the session bus");
+        }
 
         const Result withoutPassphrase =
             zorvi(QStringList{QStringLiteral("join"), QStringLiteral("Home")} + arguments.mid(3));

@@ -14,14 +14,6 @@ class TestManualConnection : public QObject
     Q_OBJECT
 
 private:
-    static QJsonObject simulation(const QString &passphrase, int associate = 0)
-    {
-        QJsonObject sim{{QStringLiteral("passphrase"), passphrase}};
-        if (associate != 0)
-            sim.insert(QStringLiteral("associate"), associate);
-        return sim;
-    }
-
     static QString joined(const DelegateFixture &fixture)
     {
         QFile state(fixture.statePath());
@@ -55,7 +47,7 @@ private slots:
         DelegateFixture fixture;
         fixture.setWorld(
             {worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -50,
-                          QStringLiteral("WPA2"), simulation(QStringLiteral("pw"), associate)),
+                          QStringLiteral("WPA2"), withPassphrase(QStringLiteral("pw"), associate)),
              worldNetwork(QString(), QStringLiteral("aa:00:00:00:00:02"), -50, QStringLiteral("OPEN"))});
         fixture.delegate.getSetupDataFromDB();
         fixture.delegate.setConnectionStatus(QStringLiteral("YES"));
@@ -90,9 +82,9 @@ private slots:
         QFETCH(int, savePassword);
         DelegateFixture fixture;
         fixture.setWorld({worldNetwork(QStringLiteral("Twin"), QStringLiteral("aa:00:00:00:00:01"), -70,
-                                       security, simulation(QStringLiteral("right"))),
+                                       security, withPassphrase(QStringLiteral("right"))),
                           worldNetwork(QStringLiteral("Twin"), QStringLiteral("aa:00:00:00:00:02"), -40,
-                                       security, simulation(QStringLiteral("right")))});
+                                       security, withPassphrase(QStringLiteral("right")))});
         fixture.database.exec(QStringLiteral("update setup_tab set save_password_flg=%1").arg(savePassword));
         fixture.delegate.getSetupDataFromDB();
         fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
@@ -151,7 +143,7 @@ private slots:
     {
         DelegateFixture fixture;
         fixture.setWorld({worldNetwork(QStringLiteral("Blank"), QStringLiteral("aa:00:00:00:00:04"), -50,
-                                       QStringLiteral("WPA2"), simulation(QStringLiteral("")))});
+                                       QStringLiteral("WPA2"), withPassphrase(QStringLiteral("")))});
         fixture.delegate.getSetupDataFromDB();
         ManualConnection connection(fixture.delegate);
         connection.connect(

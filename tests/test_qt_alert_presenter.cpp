@@ -145,6 +145,9 @@ private slots:
         QVERIFY(field);
         QCOMPARE(field->echoMode(), QLineEdit::Password);
         QCOMPARE(alert->entryText(), QStringLiteral("remembered"));
+        // Return only ends the typing; the prompt waits for a button.
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(alert->isVisible());
         const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
         if (!directory.isEmpty()) {
             ApplicationLook::apply();

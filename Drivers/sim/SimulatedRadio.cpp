@@ -179,7 +179,8 @@ int SimulatedRadio::associate(const QByteArray &network, const char *passphrase)
     writeState({{QStringLiteral("BSSID"), found.value(QLatin1String("BSSID"))},
                 {QStringLiteral("SSID_STR"), found.value(QLatin1String("SSID_STR"))},
                 {QStringLiteral("internet"),
-                 simulation.value(QLatin1String("internet")).toString(QStringLiteral("wifi"))}});
+                 simulation.value(QLatin1String("internet")).toString(QStringLiteral("wifi"))},
+                {QStringLiteral("withPassphrase"), passphrase != nullptr}});
     return 0;
 }
 

@@ -19,6 +19,8 @@ public:
         }
         void dismiss(int buttonIndex) override
         {
+            if (onScreen)
+                onScreen->dismiss(buttonIndex);
             visible = false;
             dismissedWith = buttonIndex;
         }
@@ -30,6 +32,7 @@ public:
         bool visible = true;
         int dismissedWith = -1;
         QString typed;
+        std::shared_ptr<Alert> onScreen;
     };
 
     explicit RecordingAlertPresenter(RunLoop &runLoop) : m_runLoop(runLoop) {}
@@ -37,12 +40,16 @@ public:
     std::shared_ptr<Alert> show(const AlertRequest &request, Receiver receiver) override
     {
         alerts.append(std::make_shared<RecordedAlert>(request, std::move(receiver)));
+        if (display)
+            alerts.last()->onScreen = display->show(request, [](int) {});
         return alerts.last();
     }
 
     // The user taps the button of the alert.
     void answer(const std::shared_ptr<RecordedAlert> &alert, int buttonIndex)
     {
+        if (alert->onScreen)
+            alert->onScreen->dismiss(buttonIndex);
         alert->visible = false;
         m_runLoop.after(0, [alert, buttonIndex] { alert->receiver(buttonIndex); });
     }
@@ -57,6 +64,8 @@ public:
     }
 
     QList<std::shared_ptr<RecordedAlert>> alerts;
+    // Where the alerts are also drawn, for a picture of them; answers still come from the test.
+    AlertPresenter *display = nullptr;
 
 private:
     RunLoop &m_runLoop;

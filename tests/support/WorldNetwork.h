@@ -23,3 +23,13 @@ inline QJsonObject worldNetwork(const QString &name, const QString &bssid, int r
         network.insert(QStringLiteral("RSN_IE"), QJsonObject{{QStringLiteral("version"), 1}});
     return network;
 }
+
+// The simulation part of a secured network: its pass phrase, and a result the join gives
+// whatever pass phrase it gets (0: none, the pass phrase decides).
+inline QJsonObject withPassphrase(const QString &passphrase, int associate = 0)
+{
+    QJsonObject simulation{{QStringLiteral("passphrase"), passphrase}};
+    if (associate != 0)
+        simulation.insert(QStringLiteral("associate"), associate);
+    return simulation;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Dates in the database: local wall-clock time as "yyyy-MM-dd HH:mm:ss", with no time zone.
+namespace StoredDate {
+
+QString text(const QDateTime &moment);
+// The stored text read as a local date and written again; none when it is not in the pattern.
+std::optional<QString> reformatted(const QString &stored);
+
+} // namespace StoredDate
