@@ -4,6 +4,7 @@
 #include "Core/ApplicationServices.h"
 #include "Core/ManualConnection.h"
 #include "Core/PrintableText.h"
+#include "Core/SetupTabColumn.h"
 #include "Core/StoredDate.h"
 #include "Core/WirelessDriver.h"
 #include "Platform/DesktopUrlOpener.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <cstdio>
 #include <functional>
@@ -22,23 +24,6 @@
 namespace {
 
 // The settings by column name, in the table's column order.
-QList<std::pair<QString, QJsonValue>> settingsColumns(const SetupData &settings)
-{
-    return {
-        {QStringLiteral("auto_scan_flg"), settings.auto_scan_flg()},
-        {QStringLiteral("auto_connect_flg"), settings.auto_connect_flg()},
-        {QStringLiteral("action_after_connection"), settings.action_after_connection()},
-        {QStringLiteral("auto_scan_repeat_time"), settings.auto_scan_repeat_time()},
-        {QStringLiteral("scan_on_shake"), settings.scan_on_shake()},
-        {QStringLiteral("auto_connect_signal"), settings.auto_connect_signal()},
-        {QStringLiteral("auto_connect_sound"), settings.auto_connect_sound()},
-        {QStringLiteral("display_open_network"), settings.display_open_network()},
-        {QStringLiteral("display_secure_network"), settings.display_secure_network()},
-        {QStringLiteral("display_ad_hoc"), settings.display_ad_hoc()},
-        {QStringLiteral("save_password_flg"), settings.save_password_flg()},
-    };
-}
-
 // Lines of columns padded to the widest cell of each.
 QString alignedTable(const QList<QStringList> &rows)
 {
@@ -87,17 +72,20 @@ int CommandLineInterface::run()
     UITableViewExAppDelegate delegate(services->platform());
     delegate.getSetupDataFromDB();
     using Command = int (CommandLineInterface::*)(UITableViewExAppDelegate &);
-    const std::pair<const char16_t *, Command> commands[] = {
-        {u"scan", &CommandLineInterface::printScan},
-        {u"autojoin", &CommandLineInterface::autojoin},
-        {u"join", &CommandLineInterface::join},
-        {u"forget", &CommandLineInterface::forget},
-        {u"ignore", &CommandLineInterface::ignore},
-        {u"known", &CommandLineInterface::printKnown},
-        {u"ignored", &CommandLineInterface::printIgnored},
+    const std::tuple<const char16_t *, const char16_t *, Command> commands[] = {
+        {u"scan", u"", &CommandLineInterface::printScan},
+        {u"autojoin", u"", &CommandLineInterface::autojoin},
+        {u"join", u"", &CommandLineInterface::join},
+        {u"forget", u"", &CommandLineInterface::forget},
+        {u"ignore", u"", &CommandLineInterface::ignore},
+        {u"settings", u"set", &CommandLineInterface::setSetting},
+        {u"known", u"", &CommandLineInterface::printKnown},
+        {u"known", u"delete", &CommandLineInterface::deleteKnown},
+        {u"ignored", u"", &CommandLineInterface::printIgnored},
+        {u"ignored", u"delete", &CommandLineInterface::deleteIgnored},
     };
-    for (const auto &[name, command] : commands) {
-        if (m_options.command == QStringView(name))
+    for (const auto &[name, subcommand, command] : commands) {
+        if (m_options.command == QStringView(name) && m_options.subcommand == QStringView(subcommand))
             return (this->*command)(delegate);
     }
     return printSettings(delegate);
@@ -218,17 +206,18 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::printSettings(UITableViewExAppDelegate &delegate)
 {
-    const auto columns = settingsColumns(delegate.currentSettings());
+    const SetupData settings = delegate.currentSettings();
     if (m_options.json) {
-        QJsonObject settings;
-        for (const auto &[name, value] : columns)
-            settings.insert(name, value);
-        m_out << QJsonDocument(settings).toJson();
+        QJsonObject object;
+        for (const SetupTabColumn &column : SetupTabColumn::all())
+            object.insert(column.name(), column.valueIn(settings));
+        m_out << QJsonDocument(object).toJson();
         return 0;
     }
     QList<QStringList> rows;
-    for (const auto &[name, value] : columns)
-        rows.append({name, QString::number(value.toDouble())});
+    for (const SetupTabColumn &column : SetupTabColumn::all())
+        rows.append(
+            {column.name(), QString::number(column.valueIn(settings), 'g', QLocale::FloatingPointShortest)});
     m_out << alignedTable(rows);
     return 0;
 }
@@ -264,4 +253,39 @@ int CommandLineInterface::printKnown(UITableViewExAppDelegate &delegate)
 int CommandLineInterface::printIgnored(UITableViewExAppDelegate &delegate)
 {
     return printListed(m_out, m_options.json, delegate.getIgnoreNetworksListFromDB());
+}
+
+int CommandLineInterface::setSetting(UITableViewExAppDelegate &delegate)
+{
+    const QString &name = m_options.commandArguments[0];
+    const SetupTabColumn *column = SetupTabColumn::named(name);
+    if (!column)
+        return fail(QStringLiteral("There is no setting '%1'; 'zorvi settings' lists them.")
+                        .arg(PrintableText::escaped(name)));
+    bool isNumber = false;
+    const double value = m_options.commandArguments[1].toDouble(&isNumber);
+    if (!isNumber || !column->accepts(value)) {
+        const QString range =
+            QString::number(column->minimum()) + QStringLiteral(" to ") + QString::number(column->maximum());
+        const QString allowed =
+            column->kind() == SetupTabColumn::Kind::Switch   ? QStringLiteral("0 (off) or 1 (on)")
+            : column->kind() == SetupTabColumn::Kind::Slider ? QStringLiteral("a number from ") + range
+                                                             : QStringLiteral("a whole number from ") + range;
+        return fail(QStringLiteral("%1 takes %2; nothing was changed.").arg(column->name(), allowed));
+    }
+    // The setup tab's slider holds single precision; the setting is what it would store.
+    column->write(delegate, column->kind() == SetupTabColumn::Kind::Slider ? double(float(value)) : value);
+    return 0;
+}
+
+int CommandLineInterface::deleteKnown(UITableViewExAppDelegate &delegate)
+{
+    delegate.savedNetworks().forgetKnown(m_options.commandArguments[0]);
+    return 0;
+}
+
+int CommandLineInterface::deleteIgnored(UITableViewExAppDelegate &delegate)
+{
+    delegate.savedNetworks().removeIgnored(m_options.commandArguments[0]);
+    return 0;
 }

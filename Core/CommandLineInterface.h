@@ -24,6 +24,9 @@ private:
     int printSettings(UITableViewExAppDelegate &delegate);
     int printKnown(UITableViewExAppDelegate &delegate);
     int printIgnored(UITableViewExAppDelegate &delegate);
+    int setSetting(UITableViewExAppDelegate &delegate);
+    int deleteKnown(UITableViewExAppDelegate &delegate);
+    int deleteIgnored(UITableViewExAppDelegate &delegate);
 
     // One line on standard error; the exit status of a failed command.
     int fail(const QString &message);

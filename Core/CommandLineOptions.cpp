@@ -7,19 +7,29 @@ namespace {
 struct Command
 {
     const char *name;
+    // The word after the name that picks this form of the command, if any.
+    const char *subcommand;
+    const char *argumentNames;
     int argumentCount;
     const char *summary;
 };
 
 constexpr Command commands[] = {
-    {"scan", 0, "Scan once and list the networks in range, as the window would."},
-    {"autojoin", 0, "Join a network by the automatic-join rules, check the internet; exit 0 when online."},
-    {"join", 1, "Join the network of this name by hand, check the internet; exit 0 when online."},
-    {"forget", 1, "Forget the known network of this MAC address, with its pass phrase."},
-    {"ignore", 1, "Ignore the network of this MAC address, in range now, so it is no longer listed."},
-    {"settings", 0, "Print the current settings."},
-    {"known", 0, "List the known networks (name, MAC address, security)."},
-    {"ignored", 0, "List the ignored networks (name, MAC address, security)."},
+    {"scan", "", "", 0, "Scan once and list the networks in range, as the window would."},
+    {"autojoin", "", "", 0,
+     "Join a network by the automatic-join rules, check the internet; exit 0 when online."},
+    {"join", "", "NAME", 1, "Join the network of this name by hand, check the internet; exit 0 when online."},
+    {"forget", "", "MAC", 1, "Forget the known network of this MAC address, with its pass phrase."},
+    {"ignore", "", "MAC", 1,
+     "Ignore the network of this MAC address, in range now, so it is no longer listed."},
+    {"settings", "", "", 0, "Print the current settings."},
+    {"settings", "set", "NAME VALUE", 2,
+     "Change one setting as the setup tab would; NAME as 'settings' prints it."},
+    {"known", "", "", 0, "List the known networks (name, MAC address, security)."},
+    {"known", "delete", "MAC", 1,
+     "Delete the known networks stored under exactly this MAC text, and its pass phrase."},
+    {"ignored", "", "", 0, "List the ignored networks (name, MAC address, security)."},
+    {"ignored", "delete", "MAC", 1, "Delete the ignored networks stored under exactly this MAC text."},
 };
 
 struct Parser
@@ -57,10 +67,14 @@ struct Parser
         QString description =
             QStringLiteral("Zorvi finds the wireless networks around you, lists them and joins "
                            "them.\nWith no command it opens its window.\n\nCommands:");
-        for (const Command &command : commands)
+        for (const Command &command : commands) {
+            QStringList usage{QString::fromLatin1(command.name), QString::fromLatin1(command.subcommand),
+                              QString::fromLatin1(command.argumentNames)};
+            usage.removeAll(QString());
             description += QStringLiteral("\n  %1  %2")
-                               .arg(QString::fromLatin1(command.name), -10)
+                               .arg(usage.join(u' '), -25)
                                .arg(QString::fromLatin1(command.summary));
+        }
         parser.setApplicationDescription(description);
         parser.addOptions({dataDirectory, driver, world, keychain, json, passphraseStdin, help, version});
         parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
@@ -99,17 +113,22 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
         return options;
     options.command = positional.first();
     options.commandArguments = positional.mid(1);
+    bool known = false;
     for (const Command &command : commands) {
         if (options.command != QLatin1String(command.name))
             continue;
-        if (options.commandArguments.size() != command.argumentCount) {
-            error = QStringLiteral("'%1' takes %2 argument(s); see 'zorvi --help'.")
-                        .arg(options.command, QString::number(command.argumentCount));
-            return std::nullopt;
-        }
+        known = true;
+        const bool hasSubcommand = *command.subcommand != '\0';
+        if (hasSubcommand && options.commandArguments.value(0) != QLatin1String(command.subcommand))
+            continue;
+        if (options.commandArguments.size() - hasSubcommand != command.argumentCount)
+            continue;
+        if (hasSubcommand)
+            options.subcommand = options.commandArguments.takeFirst();
         return options;
     }
-    error = QStringLiteral("Unknown command '%1'; see 'zorvi --help'.").arg(options.command);
+    error = known ? QStringLiteral("Wrong arguments for '%1'; see 'zorvi --help'.").arg(options.command)
+                  : QStringLiteral("Unknown command '%1'; see 'zorvi --help'.").arg(options.command);
     return std::nullopt;
 }
 

@@ -15,6 +15,8 @@ struct CommandLineOptions
     };
 
     QString command; // empty: the window
+    // The word that picks a form of the command ("set" in `settings set`), if any.
+    QString subcommand;
     QStringList commandArguments;
     QString dataDirectory;
     QString driver; // empty: chosen by itself

@@ -22,4 +22,17 @@ inline constexpr char selectSetupTab[] =
     "auto_connect_signal,auto_connect_sound,display_open_network,display_secure_network,display_ad_hoc,"
     "save_password_flg from setup_tab";
 
+// Each changes its column in every row of setup_tab.
+inline constexpr char updateAutoScanFlg[] = "update setup_tab Set auto_scan_flg=?";
+inline constexpr char updateAutoScanRepeatTime[] = "update setup_tab Set auto_scan_repeat_time=?";
+inline constexpr char updateScanOnShake[] = "update setup_tab Set scan_on_shake=?";
+inline constexpr char updateAutoConnectFlg[] = "update setup_tab Set auto_connect_flg=?";
+inline constexpr char updateAutoConnectSignal[] = "update setup_tab Set auto_connect_signal=?";
+inline constexpr char updateDisplayOpenNetwork[] = "update setup_tab Set display_open_network=?";
+inline constexpr char updateDisplaySecureNetwork[] = "update setup_tab Set display_secure_network=?";
+inline constexpr char updateDisplayAdHoc[] = "update setup_tab Set display_ad_hoc=?";
+inline constexpr char updateSavePasswordFlg[] = "update setup_tab Set save_password_flg=?";
+inline constexpr char updateActionAfterConnection[] = "update setup_tab Set action_after_connection=?";
+inline constexpr char updateAutoConnectSound[] = "update setup_tab Set auto_connect_sound=?";
+
 } // namespace StatementCatalogue

@@ -273,6 +273,95 @@ private slots:
         QCOMPARE(database.rows(QStringLiteral("select mac from ignore_list")).size(), 1);
     }
 
+    void settingsSetWritesWhatTheSetupTabWould_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QVariant>("stored"); // null: refused, nothing written
+        QTest::newRow("switch on") << "display_ad_hoc"
+                                   << "1" << QVariant(1);
+        QTest::newRow("slider, single precision") << "auto_scan_repeat_time"
+                                                  << "37.6" << QVariant(37.599998474121094);
+        QTest::newRow("slider at its minimum") << "auto_connect_signal"
+                                               << "1" << QVariant(1.0);
+        QTest::newRow("choice") << "action_after_connection"
+                                << "3" << QVariant(3);
+        QTest::newRow("switch at 2") << "display_ad_hoc"
+                                     << "2" << QVariant();
+        QTest::newRow("choice beyond its list") << "auto_connect_sound"
+                                                << "5" << QVariant();
+        QTest::newRow("choice, not whole") << "auto_connect_sound"
+                                           << "1.5" << QVariant();
+        QTest::newRow("slider below its range") << "auto_scan_repeat_time"
+                                                << "0.5" << QVariant();
+        QTest::newRow("not a number") << "auto_scan_repeat_time"
+                                      << "nan" << QVariant();
+        QTest::newRow("text") << "save_password_flg"
+                              << "yes" << QVariant();
+        QTest::newRow("no such setting") << "auto_scan_flg; drop table setup_tab"
+                                         << "1" << QVariant();
+    }
+
+    void settingsSetWritesWhatTheSetupTabWould()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QVariant, stored);
+        TestDatabase database;
+        database.exec(QStringLiteral("insert into setup_tab select * from setup_tab"));
+        const auto before = database.rows(QStringLiteral("select * from setup_tab"));
+        const Result result = zorvi({QStringLiteral("settings"), QStringLiteral("set"), name, value,
+                                     QStringLiteral("--data-dir"), database.directory(),
+                                     QStringLiteral("--keychain"), QStringLiteral("memory")});
+        if (stored.isNull()) {
+            QCOMPARE(result.exitCode, 1);
+            QCOMPARE(result.err.count('\n'), 1);
+            QCOMPARE(database.rows(QStringLiteral("select * from setup_tab")), before);
+            return;
+        }
+        QCOMPARE(result.exitCode, 0);
+        // Every row changes, and the value keeps the type the column is bound with.
+        const QList<QVariantList> rows =
+            database.rows(QStringLiteral("select %1, typeof(%1) from setup_tab").arg(name));
+        QCOMPARE(rows.size(), 2);
+        for (const QVariantList &row : rows) {
+            QCOMPARE(row[0], stored);
+            QCOMPARE(row[1].toString(), stored.typeId() == QMetaType::Double ? QStringLiteral("real")
+                                                                             : QStringLiteral("integer"));
+        }
+    }
+
+    void listDeletesUseTheStoredMacText()
+    {
+        TestDatabase database;
+        database.exec(QStringLiteral(
+            "insert into known_list(mac,ssid,security,password) values('aa:00:00:00:00:02','Home','WPA2',''),"
+            "('aa:00:00:00:00:02','Home','WPA2',''),('AA:00:00:00:00:03','Cafe','OPEN','');"
+            "insert into ignore_list(mac,ssid,security,ignore_date) "
+            "values('aa:00:00:00:00:04','Far','WEP','')"));
+        const QStringList common{QStringLiteral("--data-dir"), database.directory(),
+                                 QStringLiteral("--keychain"), QStringLiteral("memory")};
+        QCOMPARE(zorvi(QStringList{QStringLiteral("known"), QStringLiteral("delete"),
+                                   QStringLiteral("aa:00:00:00:00:02")} +
+                       common)
+                     .exitCode,
+                 0);
+        QCOMPARE(database.rows(QStringLiteral("select mac from known_list")),
+                 QList<QVariantList>{QVariantList{QStringLiteral("AA:00:00:00:00:03")}});
+        QCOMPARE(zorvi(QStringList{QStringLiteral("ignored"), QStringLiteral("delete"),
+                                   QStringLiteral("AA:00:00:00:00:04")} +
+                       common)
+                     .exitCode,
+                 0);
+        QCOMPARE(database.rows(QStringLiteral("select mac from ignore_list")).size(), 1);
+        QCOMPARE(zorvi(QStringList{QStringLiteral("ignored"), QStringLiteral("delete"),
+                                   QStringLiteral("aa:00:00:00:00:04")} +
+                       common)
+                     .exitCode,
+                 0);
+        QVERIFY(database.rows(QStringLiteral("select mac from ignore_list")).isEmpty());
+    }
+
     void joinRunsTheManualPathAndKeepsThePassPhraseOutOfEverything()
     {
         TestDatabase database;
@@ -319,6 +408,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")};
         QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")};
         QTest::newRow("extra argument") << QStringList{QStringLiteral("settings"), QStringLiteral("extra")};
+        QTest::newRow("settings set without a value") << QStringList{
+            QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("display_ad_hoc")};
         QTest::newRow("unknown keychain")
             << QStringList{QStringLiteral("--keychain"), QStringLiteral("paper")};
         QTest::newRow("option without value") << QStringList{QStringLiteral("--data-dir")};
