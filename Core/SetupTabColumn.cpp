@@ -42,7 +42,7 @@ const QList<SetupTabColumn> &SetupTabColumn::all()
     return columns;
 }
 
-const SetupTabColumn *SetupTabColumn::named(QStringView name)
+const SetupTabColumn *SetupTabColumn::named(const QString &name)
 {
     for (const SetupTabColumn &column : all()) {
         if (column.m_name == name)

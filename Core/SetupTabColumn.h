@@ -20,7 +20,7 @@ public:
     // Every column, in the order the settings loader reads them.
     static const QList<SetupTabColumn> &all();
     // The column of this name; null when there is none.
-    static const SetupTabColumn *named(QStringView name);
+    static const SetupTabColumn *named(const QString &name);
 
     const QString &name() const { return m_name; }
     Kind kind() const { return m_kind; }

@@ -1,6 +1,7 @@
 #include "Gui/MainWindow.h"
 
 #include "Classes/RootViewController.h"
+#include "Classes/SetupViewController.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/ViewController.h"
 #include "Platform/LocalizedStringTable.h"
@@ -35,11 +36,8 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     setMinimumSize(320, 480);
 
     m_home = new NavigationStack(m_root);
-    auto *setupScreen = new ViewController;
-    setupScreen->setWindowTitle(localizedString("setupKey"));
-    auto *setupLayout = new QVBoxLayout(setupScreen);
-    setupLayout->addWidget(placeholder(QStringLiteral("Settings arrive here soon.")));
-    m_setup = new NavigationStack(setupScreen);
+    m_setupRoot = new SetupViewController(delegate);
+    m_setup = new NavigationStack(m_setupRoot);
 
     m_tabs->setObjectName(QStringLiteral("TabBar"));
     m_tabs->setTabPosition(QTabWidget::South);

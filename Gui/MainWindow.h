@@ -5,6 +5,7 @@
 class NavigationStack;
 class QTabWidget;
 class RootViewController;
+class SetupViewController;
 class UITableViewExAppDelegate;
 
 // The only window: the four tabs, home and setup each in a navigation stack of their own.
@@ -16,6 +17,7 @@ public:
     MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent = nullptr);
 
     RootViewController *rootViewController() const { return m_root; }
+    SetupViewController *setupViewController() const { return m_setupRoot; }
     QTabWidget *tabs() const { return m_tabs; }
 
 protected:
@@ -28,5 +30,6 @@ private:
     RootViewController *m_root;
     NavigationStack *m_home;
     NavigationStack *m_setup;
+    SetupViewController *m_setupRoot;
     int m_current = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "Gui/ViewController.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -75,8 +76,10 @@ NavigationStack::NavigationStack(ViewController *root, QWidget *parent)
     fillHeader();
 }
 
-void NavigationStack::push(ViewController *screen)
+void NavigationStack::push(ViewController *screen, Visit visit)
 {
+    if (visit == Visit::Once)
+        m_onceScreens.append(screen);
     top()->viewWillDisappear();
     m_screens.append(screen);
     screen->setNavigationStack(this);
@@ -98,6 +101,10 @@ void NavigationStack::pop()
     top()->viewWillAppear();
     showTop();
     top()->viewDidAppear();
+    if (m_onceScreens.removeOne(leaving)) {
+        m_pages->removeWidget(leaving);
+        leaving->deleteLater();
+    }
 }
 
 void NavigationStack::appear()
@@ -136,4 +143,29 @@ void NavigationStack::fillHeader()
         fill(m_centre, m_title);
     }
     fill(m_right, screen->rightItem());
+    fitTitle();
+}
+
+void NavigationStack::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTitle();
+}
+
+void NavigationStack::fitTitle()
+{
+    // A long title shrinks its font, down to a floor, and then loses its end, rather than
+    // pushing the header's buttons away.
+    if (m_title->isHidden())
+        return;
+    const QString title = top()->windowTitle();
+    const int side = std::max(m_left->sizeHint().width(), m_right->sizeHint().width());
+    const int room = std::max(0, m_header->width() - 2 * side - 40);
+    QFont font = m_title->font();
+    int size = 20;
+    font.setPixelSize(size);
+    while (size > 14 && QFontMetrics(font).horizontalAdvance(title) > room)
+        font.setPixelSize(--size);
+    m_title->setStyleSheet(QStringLiteral("font-size: %1px;").arg(size));
+    m_title->setText(QFontMetrics(font).elidedText(title, Qt::ElideRight, room));
 }

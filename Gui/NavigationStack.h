@@ -18,7 +18,13 @@ class NavigationStack : public QWidget
 public:
     explicit NavigationStack(ViewController *root, QWidget *parent = nullptr);
 
-    void push(ViewController *screen);
+    // A screen made for one visit is deleted once it has been popped.
+    enum class Visit
+    {
+        Kept,
+        Once
+    };
+    void push(ViewController *screen, Visit visit = Visit::Kept);
     void pop();
     ViewController *top() const { return m_screens.last(); }
     int depth() const { return int(m_screens.size()); }
@@ -27,11 +33,16 @@ public:
     void appear();
     void disappear();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitTitle();
     void showTop();
     void fillHeader();
 
     QList<ViewController *> m_screens;
+    QList<ViewController *> m_onceScreens;
     QStackedWidget *m_pages;
     QWidget *m_header;
     QHBoxLayout *m_left;

@@ -1,0 +1,10 @@
+#include "Classes/IgnoreListViewController.h"
+
+#include "Core/SavedNetworks.h"
+
+IgnoreListViewController::IgnoreListViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
+    : SavedNetworkListViewController(
+          delegate, "IgnoreListViewTitle", [](SavedNetworks &saved) { return saved.ignoredEntries(); },
+          [](SavedNetworks &saved, const QString &mac) { saved.removeIgnored(mac); }, parent)
+{
+}

@@ -1,0 +1,10 @@
+#include "Classes/KnownListViewController.h"
+
+#include "Core/SavedNetworks.h"
+
+KnownListViewController::KnownListViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
+    : SavedNetworkListViewController(
+          delegate, "KnownListViewTitle", [](SavedNetworks &saved) { return saved.knownListing(); },
+          [](SavedNetworks &saved, const QString &mac) { saved.forgetKnown(mac); }, parent)
+{
+}

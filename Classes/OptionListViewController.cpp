@@ -1,0 +1,42 @@
+#include "Classes/OptionListViewController.h"
+
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Core/SetupTabColumn.h"
+#include "Gui/GroupedTableView.h"
+#include "Platform/LocalizedStringTable.h"
+
+OptionListViewController::OptionListViewController(UITableViewExAppDelegate &delegate, const char *titleKey,
+                                                   const QList<const char *> &optionKeys, const char *column,
+                                                   bool previewsSound, QWidget *parent)
+    : TableViewController(parent), m_delegate(delegate),
+      m_column(*SetupTabColumn::named(QString::fromLatin1(column))), m_previewsSound(previewsSound),
+      m_selectedRow(int(m_column.valueIn(delegate.currentSettings())))
+{
+    setWindowTitle(localizedString(titleKey));
+    for (qsizetype row = 0; row < optionKeys.size(); ++row)
+        m_dataSourceArray.append({localizedString(optionKeys[row]), QString::number(row)});
+    reloadData();
+}
+
+void OptionListViewController::selectRow(int row)
+{
+    m_selectedRow = row;
+    m_column.write(m_delegate, row);
+    reloadData();
+    if (m_previewsSound)
+        m_delegate.playAlert(m_selectedRow);
+}
+
+void OptionListViewController::reloadData()
+{
+    GroupedTableView::Section options;
+    for (int row = 0; row < m_dataSourceArray.size(); ++row) {
+        GroupedTableView::Row option;
+        option.text = m_dataSourceArray[row].LabelText;
+        option.accessory = row == m_selectedRow ? GroupedTableView::Row::Accessory::Checkmark
+                                                : GroupedTableView::Row::Accessory::None;
+        option.activated = [this, row] { selectRow(row); };
+        options.rows.append(option);
+    }
+    table()->setSections({options});
+}

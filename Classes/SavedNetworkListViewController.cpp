@@ -1,0 +1,92 @@
+#include "Classes/SavedNetworkListViewController.h"
+
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Core/PrintableText.h"
+#include "Gui/GroupedTableView.h"
+#include "Platform/LocalizedStringTable.h"
+
+#include <QToolButton>
+
+SavedNetworkListViewController::SavedNetworkListViewController(UITableViewExAppDelegate &delegate,
+                                                               const char *titleKey, Loader loader,
+                                                               Deleter deleter, QWidget *parent)
+    : TableViewController(parent), m_delegate(delegate), m_loader(loader), m_deleter(deleter),
+      m_editButton(new QToolButton)
+{
+    setWindowTitle(localizedString(titleKey));
+    getNetworksListFromDB();
+    m_editButton->setObjectName(QStringLiteral("EditButton"));
+    m_editButton->setAutoRaise(true);
+    connect(m_editButton, &QToolButton::clicked, this, [this] {
+        if (editButtonShown())
+            enableEdit();
+        else
+            disableEdit();
+    });
+    setRightItem(m_editButton);
+    showEditButton();
+    reloadData();
+}
+
+void SavedNetworkListViewController::getNetworksListFromDB()
+{
+    SavedNetworks saved = m_delegate.savedNetworks();
+    m_dataSourceArray = m_loader(saved);
+}
+
+void SavedNetworkListViewController::reloadData()
+{
+    GroupedTableView::Section entries;
+    for (int row = 0; row < m_dataSourceArray.size(); ++row) {
+        const ListedNetworkEntry &entry = m_dataSourceArray[row];
+        GroupedTableView::Row line;
+        line.text = PrintableText::escaped(entry.ssid);
+        line.detail = QStringLiteral("MAC: ") + entry.mac.toUpper();
+        line.trailingText = entry.security;
+        line.height = 48;
+        line.deleteRequested = [this, row] { deleteRow(row); };
+        entries.rows.append(line);
+    }
+    table()->setSections({entries});
+}
+
+void SavedNetworkListViewController::deleteRow(int row)
+{
+    if (row < 0 || row >= m_dataSourceArray.size())
+        return;
+    SavedNetworks saved = m_delegate.savedNetworks();
+    m_deleter(saved, m_dataSourceArray[row].mac);
+    getNetworksListFromDB();
+    reloadData();
+    // Every delete leaves the list in editing mode; the header button stays as it was.
+    table()->setEditing(true);
+}
+
+bool SavedNetworkListViewController::editButtonShown() const
+{
+    return m_editButton->text() == u"Edit";
+}
+
+void SavedNetworkListViewController::enableEdit()
+{
+    table()->setEditing(true);
+    showDoneButton();
+}
+
+void SavedNetworkListViewController::disableEdit()
+{
+    table()->setEditing(false);
+    showEditButton();
+}
+
+void SavedNetworkListViewController::showEditButton()
+{
+    m_editButton->setText(QStringLiteral("Edit"));
+    m_editButton->setToolTip(QStringLiteral("Delete entries from the list"));
+}
+
+void SavedNetworkListViewController::showDoneButton()
+{
+    m_editButton->setText(QStringLiteral("Done"));
+    m_editButton->setToolTip(QStringLiteral("Stop deleting"));
+}

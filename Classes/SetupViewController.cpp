@@ -1,0 +1,213 @@
+#include "Classes/SetupViewController.h"
+
+#include "Classes/ActionAfterCntViewController.h"
+#include "Classes/GroupHelpViewController.h"
+#include "Classes/IgnoreListViewController.h"
+#include "Classes/KnownListViewController.h"
+#include "Classes/SelectSoundViewController.h"
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Core/SetupTabColumn.h"
+#include "Gui/NavigationStack.h"
+#include "Gui/ToggleSwitch.h"
+#include "Gui/ValueSlider.h"
+#include "Platform/LocalizedStringTable.h"
+
+#include <QIcon>
+#include <QToolButton>
+
+namespace {
+
+const char *actionTextKey(int action)
+{
+    switch (action) {
+    case 1:
+        return "LaunchSafariMsgKey";
+    case 2:
+        return "LaunchMailMsgKey";
+    case 3:
+        return "ExitMsgKey";
+    default:
+        return "ActionNoneMsgKey";
+    }
+}
+
+const char *soundTextKey(int sound)
+{
+    constexpr const char *keys[] = {"Sound1TitleMsgKey", "Sound2TitleMsgKey", "Sound3TitleMsgKey",
+                                    "Sound4TitleMsgKey"};
+    return sound >= 1 && sound <= 4 ? keys[sound - 1] : "SoundNoneMsgKey";
+}
+
+GroupedTableView::Row controlRow(const char *labelKey, QWidget *control)
+{
+    GroupedTableView::Row row;
+    row.text = localizedString(labelKey);
+    row.control = control;
+    return row;
+}
+
+} // namespace
+
+SetupViewController::SetupViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
+    : TableViewController(parent), m_delegate(delegate), m_helpButtons(5)
+{
+    setWindowTitle(localizedString("setupKey"));
+}
+
+ToggleSwitch *SetupViewController::switchFor(QPointer<ToggleSwitch> &control, const char *column)
+{
+    if (control)
+        return control;
+    const SetupTabColumn &setting = *SetupTabColumn::named(QString::fromLatin1(column));
+    control = new ToggleSwitch(this);
+    control->hide();
+    control->setChecked(setting.valueIn(m_delegate.currentSettings()) != 0);
+    connect(control, &ToggleSwitch::toggled, this,
+            [this, &setting](bool on) { setting.write(m_delegate, on ? 1 : 0); });
+    return control;
+}
+
+ValueSlider *SetupViewController::sliderFor(QPointer<ValueSlider> &control, const char *column)
+{
+    if (control)
+        return control;
+    const SetupTabColumn &setting = *SetupTabColumn::named(QString::fromLatin1(column));
+    control = new ValueSlider(float(setting.minimum()), float(setting.maximum()), this);
+    control->hide();
+    control->setProperty("tag", 1);
+    control->setValue(float(setting.valueIn(m_delegate.currentSettings())));
+    ValueSlider *slider = control;
+    connect(control, &ValueSlider::valueChosen, this,
+            [this, &setting, slider] { setting.write(m_delegate, double(slider->value())); });
+    return control;
+}
+
+ToggleSwitch *SetupViewController::autoScanSwitch()
+{
+    return switchFor(m_autoScanSwitch, "auto_scan_flg");
+}
+
+ValueSlider *SetupViewController::scanRepeatTimeSlider()
+{
+    return sliderFor(m_scanRepeatTimeSlider, "auto_scan_repeat_time");
+}
+
+ToggleSwitch *SetupViewController::shakeScanSwitch()
+{
+    return switchFor(m_shakeScanSwitch, "scan_on_shake");
+}
+
+ToggleSwitch *SetupViewController::autoConnectSwitch()
+{
+    return switchFor(m_autoConnectSwitch, "auto_connect_flg");
+}
+
+ValueSlider *SetupViewController::connectNetStrengthSlide()
+{
+    return sliderFor(m_connectNetStrengthSlide, "auto_connect_signal");
+}
+
+ToggleSwitch *SetupViewController::showOpenNetworkSwitch()
+{
+    return switchFor(m_showOpenNetworkSwitch, "display_open_network");
+}
+
+ToggleSwitch *SetupViewController::showSecureNetworkSwitch()
+{
+    return switchFor(m_showSecureNetworkSwitch, "display_secure_network");
+}
+
+ToggleSwitch *SetupViewController::showAdhocSwitch()
+{
+    return switchFor(m_showAdhocSwitch, "display_ad_hoc");
+}
+
+ToggleSwitch *SetupViewController::savePasswordSwitch()
+{
+    return switchFor(m_savePasswordSwitch, "save_password_flg");
+}
+
+GroupedTableView::Row SetupViewController::navigationRow(const char *labelKey, const QString &valueText,
+                                                         const QString &target)
+{
+    GroupedTableView::Row row;
+    row.text = localizedString(labelKey);
+    row.trailingText = valueText;
+    row.accessory = GroupedTableView::Row::Accessory::Disclosure;
+    row.activated = [this, target] { openTarget(target); };
+    return row;
+}
+
+void SetupViewController::viewWillAppear()
+{
+    const SetupData settings = m_delegate.currentSettings();
+    m_dataSourceArray = {
+        {localizedString("GroupHeader1Key"),
+         showHeaderButton(0),
+         {controlRow("AutoScanKey", autoScanSwitch()),
+          controlRow("AutoScanRepeatTimeKey", scanRepeatTimeSlider()),
+          controlRow("AutoShakeKey", shakeScanSwitch())}},
+        {localizedString("GroupHeader2Key"),
+         showHeaderButton(1),
+         {controlRow("AutoConnectKey", autoConnectSwitch()),
+          controlRow("AutoConnecNetworkStrengthKey", connectNetStrengthSlide()),
+          navigationRow("AutoConnectAfterActionKey",
+                        localizedString(actionTextKey(settings.action_after_connection())),
+                        QStringLiteral("SelectAction")),
+          navigationRow("AutoConnectSoundKey", localizedString(soundTextKey(settings.auto_connect_sound())),
+                        QStringLiteral("SelectSound"))}},
+        {localizedString("GroupHeader3Key"),
+         showHeaderButton(2),
+         {controlRow("DisplayOpenNetworkKey", showOpenNetworkSwitch()),
+          controlRow("DisplaySecureNetworkKey", showSecureNetworkSwitch()),
+          controlRow("DisplayAdhocNetworkKey", showAdhocSwitch())}},
+        {localizedString("GroupHeader5Key"),
+         showHeaderButton(3),
+         {controlRow("SavePasswordKey", savePasswordSwitch())}},
+        {localizedString("GroupHeader4Key"),
+         showHeaderButton(4),
+         {navigationRow("KnownListKey", QString(), QStringLiteral("KnownNetworksList")),
+          navigationRow("IgnorListKey", QString(), QStringLiteral("IgnoreNetworksList"))}},
+    };
+    table()->setSections(m_dataSourceArray);
+}
+
+QToolButton *SetupViewController::showHeaderButton(int section)
+{
+    if (section < 0 || section > 4)
+        return nullptr;
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("HelpButton"));
+    button->setIcon(QIcon(QStringLiteral(":/images/setuphelp.png")));
+    button->setIconSize(QSize(22, 22));
+    button->setAutoRaise(true);
+    button->setToolTip(QStringLiteral("Help on these settings"));
+    const int tag = section + 1;
+    button->setProperty("tag", tag);
+    connect(button, &QToolButton::clicked, this, [this, tag] { GroupHelpDisplay(tag); });
+    m_helpButtons[section] = button;
+    return button;
+}
+
+void SetupViewController::GroupHelpDisplay(int tag)
+{
+    if (navigationStack())
+        navigationStack()->push(new GroupHelpViewController(tag), NavigationStack::Visit::Once);
+}
+
+void SetupViewController::openTarget(const QString &target)
+{
+    ViewController *screen = nullptr;
+    if (target == u"SelectAction")
+        screen = new ActionAfterCntViewController(m_delegate);
+    else if (target == u"SelectSound")
+        screen = new SelectSoundViewController(m_delegate);
+    else if (target == u"KnownNetworksList")
+        screen = new KnownListViewController(m_delegate);
+    else if (target == u"IgnoreNetworksList")
+        screen = new IgnoreListViewController(m_delegate);
+    if (screen && navigationStack())
+        navigationStack()->push(screen, NavigationStack::Visit::Once);
+    else
+        delete screen;
+}

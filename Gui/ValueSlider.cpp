@@ -1,0 +1,83 @@
+#include "Gui/ValueSlider.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSlider>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr float stepsPerUnit = 10.0f;
+
+// Tells when a press ends inside it, and when a key has moved it.
+class ReleaseAwareSlider : public QSlider
+{
+public:
+    ReleaseAwareSlider() : QSlider(Qt::Horizontal) {}
+
+    std::function<void()> chosen;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QSlider::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            chosen();
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int before = value();
+        QSlider::keyPressEvent(event);
+        if (value() != before)
+            chosen();
+    }
+};
+
+} // namespace
+
+ValueSlider::ValueSlider(float minimum, float maximum, QWidget *parent)
+    : QWidget(parent), m_slider(new ReleaseAwareSlider), m_valueLabel(new QLabel)
+{
+    setObjectName(QStringLiteral("ValueSlider"));
+    m_slider->setRange(int(std::lround(minimum * stepsPerUnit)), int(std::lround(maximum * stepsPerUnit)));
+    m_slider->setSingleStep(int(stepsPerUnit));
+    m_slider->setPageStep(int(stepsPerUnit) * 5);
+    m_slider->setTracking(true);
+    static_cast<ReleaseAwareSlider *>(m_slider)->chosen = [this] { emit valueChosen(); };
+    connect(m_slider, &QSlider::valueChanged, this, &ValueSlider::positionChanged);
+
+    m_valueLabel->setObjectName(QStringLiteral("SliderValue"));
+    m_valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_valueLabel->setMinimumWidth(m_valueLabel->fontMetrics().horizontalAdvance(QStringLiteral("100.0")) + 4);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(m_slider, 1);
+    layout->addWidget(m_valueLabel);
+    setFocusProxy(m_slider);
+    setValue(minimum);
+}
+
+void ValueSlider::setValue(float value)
+{
+    const QSignalBlocker blocker(m_slider);
+    m_slider->setValue(int(std::lround(value * stepsPerUnit)));
+    m_value = value;
+    m_valueLabel->setText(valueText());
+}
+
+QString ValueSlider::valueText() const
+{
+    return QString::number(double(m_value), 'f', 1);
+}
+
+void ValueSlider::positionChanged(int position)
+{
+    m_value = float(position) / stepsPerUnit;
+    m_valueLabel->setText(valueText());
+}
