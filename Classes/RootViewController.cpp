@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -76,6 +77,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_adBanner->hide();
     connect(m_adBanner, &AdBannerView::adReceived, this, [this] {
         SystemLog::write(QStringLiteral("Received ad"));
+        slideInBanner();
         m_bannerRowCount = 1;
     });
     connect(m_adBanner, &AdBannerView::adFailed, this, [this](const QString &reason) {
@@ -93,6 +95,8 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
 void RootViewController::reloadRows()
 {
     // The list view deletes the holder of the banner row on a reload; the banner stays ours.
+    for (QPropertyAnimation *slide : m_adBanner->findChildren<QPropertyAnimation *>())
+        slide->stop();
     m_adBanner->hide();
     m_adBanner->setParent(this);
     m_model->reload(m_WiFiList, m_bannerRowCount, m_connectedSSIDLocal, m_connectionStatusLocal);
@@ -107,6 +111,19 @@ void RootViewController::reloadRows()
 }
 
 RootViewController::~RootViewController() = default;
+
+void RootViewController::slideInBanner()
+{
+    // Over the foot of the list until the next reload gives it its row.
+    m_adBanner->setParent(this);
+    m_adBanner->show();
+    m_adBanner->raise();
+    auto *slide = new QPropertyAnimation(m_adBanner, "pos", m_adBanner);
+    slide->setDuration(1000);
+    slide->setStartValue(QPoint(0, height()));
+    slide->setEndValue(QPoint(0, height() - m_adBanner->height()));
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 void RootViewController::showRefreshButton()
 {

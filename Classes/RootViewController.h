@@ -52,6 +52,7 @@ public:
     bool refreshButtonShown() const;
 
 private:
+    void slideInBanner();
     // Rebuilds every row from the current state; the banner row count takes effect here.
     void reloadRows();
     void showRefreshButton();

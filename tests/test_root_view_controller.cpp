@@ -187,6 +187,10 @@ private slots:
         QVERIFY(log.lines().contains(QStringLiteral("Received ad")));
         QCOMPARE(root.bannerRowCount(), 1);
         QCOMPARE(root.listView()->model()->rowCount(), 1); // not before the next reload
+        // Meanwhile it slides up over the foot of the list in a second.
+        QVERIFY(root.adBanner()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(root.adBanner()->pos(),
+                                  QPoint(0, root.height() - root.adBanner()->height()), 3000);
         root.reloadTableDataByButton();
         QAbstractItemModel *rows = root.listView()->model();
         QCOMPARE(rows->rowCount(), 2);
