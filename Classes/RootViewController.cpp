@@ -4,6 +4,7 @@
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/BuildSettings.h"
 #include "Core/NetworkIcons.h"
+#include "Core/PageViews.h"
 #include "Core/ScanTimerSchedule.h"
 #include "Gui/AdBannerView.h"
 #include "Gui/NavigationStack.h"
@@ -11,7 +12,6 @@
 #include "Gui/NetworkRowDelegate.h"
 #include "Platform/Accelerometer.h"
 #include "Platform/LocalizedStringTable.h"
-#include "Platform/PageViewTracker.h"
 #include "Platform/SystemLog.h"
 
 #include <QHBoxLayout>
@@ -86,10 +86,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     });
     m_adBanner->loadAd(QString::fromUtf8(BuildSettings::adUnit));
 
-    PageViewTracker &analytics = m_delegate.platform().analytics;
-    analytics.start(QString::fromUtf8(BuildSettings::analyticsAccount), 10);
-    if (const auto error = analytics.trackPageview(QStringLiteral("/app/iphone/zorvi/3.0/ListView")))
-        SystemLog::write(QStringLiteral("Page view not reported: ") + *error);
+    PageViews::report(m_delegate.platform().analytics, QStringLiteral("/app/iphone/zorvi/3.0/ListView"));
 }
 
 void RootViewController::reloadRows()

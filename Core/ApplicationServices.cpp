@@ -68,6 +68,7 @@ ApplicationServices::~ApplicationServices() = default;
 PlatformServices ApplicationServices::platform()
 {
     const QDir binary(QCoreApplication::applicationDirPath());
+    const QDir installedData(binary.filePath(QString::fromUtf8(BuildSettings::dataDirectoryFromBinary)));
     return {m_runLoop,
             *m_credentialStore,
             m_alerts,
@@ -80,5 +81,5 @@ PlatformServices ApplicationServices::platform()
             m_documentsDirectory,
             m_driverLibrary,
             {binary.filePath(QStringLiteral("sounds")),
-             binary.filePath(QStringLiteral("../share/zorvi/sounds"))}};
+             QDir::cleanPath(installedData.filePath(QStringLiteral("sounds")))}};
 }

@@ -1,5 +1,7 @@
 #include "Core/DriverChoice.h"
 
+#include "Core/BuildSettings.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -9,16 +11,31 @@
 namespace {
 const QString simulated = QStringLiteral("sim");
 const QString networkManager = QStringLiteral("networkmanager");
+const QString pluginPrefix = QStringLiteral("libzorvi-driver-");
+const QString pluginSuffix = QStringLiteral(".so");
 } // namespace
 
 QString DriverChoice::fileNameOf(const QString &name)
 {
-    return QStringLiteral("libzorvi-driver-%1.so").arg(name);
+    return pluginPrefix + name + pluginSuffix;
+}
+
+QString DriverChoice::pluginName(const QString &libraryPath)
+{
+    const QString fileName = QFileInfo(libraryPath).fileName();
+    if (!fileName.startsWith(pluginPrefix) || !fileName.endsWith(pluginSuffix))
+        return QString();
+    return fileName.sliced(pluginPrefix.size(), fileName.size() - pluginPrefix.size() - pluginSuffix.size());
 }
 
 bool DriverChoice::isSimulated(const QString &libraryPath)
 {
-    return QFileInfo(libraryPath).fileName() == fileNameOf(simulated);
+    return pluginName(libraryPath) == simulated;
+}
+
+bool DriverChoice::isNetworkManager(const QString &libraryPath)
+{
+    return pluginName(libraryPath) == networkManager;
 }
 
 bool DriverChoice::networkManagerAnswers()
@@ -32,7 +49,7 @@ QStringList DriverChoice::defaultPluginDirectories()
 {
     const QDir binary(QCoreApplication::applicationDirPath());
     return {binary.filePath(QStringLiteral("drivers")),
-            binary.filePath(QStringLiteral("../lib/zorvi/drivers"))};
+            QDir::cleanPath(binary.filePath(QString::fromUtf8(BuildSettings::driverDirectoryFromBinary)))};
 }
 
 std::optional<QString> DriverChoice::libraryPath(const QString &name, const QStringList &pluginDirectories,

@@ -15,10 +15,14 @@ public:
     static std::optional<QString> libraryPath(const QString &name, const QStringList &pluginDirectories,
                                               QString &error);
 
-    // drivers/ beside the binary (the build tree), then the installed plugin directory.
+    // drivers/ beside the binary (the build tree), then the plugin directory of the installation
+    // the binary belongs to.
     static QStringList defaultPluginDirectories();
 
     static bool isSimulated(const QString &libraryPath);
+    static bool isNetworkManager(const QString &libraryPath);
+    // NAME of a plugin file named libzorvi-driver-NAME.so; empty for any other file.
+    static QString pluginName(const QString &libraryPath);
 
 private:
     static QString fileNameOf(const QString &name);

@@ -1,5 +1,7 @@
 #include "Gui/MainWindow.h"
 
+#include "Classes/AboutViewController.h"
+#include "Classes/HelpViewController.h"
 #include "Classes/RootViewController.h"
 #include "Classes/SetupViewController.h"
 #include "Gui/NavigationStack.h"
@@ -12,20 +14,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// A tab whose screen comes in a later version.
-QWidget *placeholder(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(QStringLiteral("Placeholder"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
 
 MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent)
     : QWidget(parent), m_tabs(new QTabWidget(this)), m_root(new RootViewController(delegate))
@@ -47,10 +35,10 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     m_tabs->setIconSize(QSize(24, 24));
     m_tabs->addTab(m_home, QIcon(QStringLiteral(":/images/tab_home.png")), localizedString("homeKey"));
     m_tabs->addTab(m_setup, QIcon(QStringLiteral(":/images/tab_setup.png")), localizedString("setupKey"));
-    m_tabs->addTab(placeholder(QStringLiteral("The icon legend arrives here soon.")),
-                   QIcon(QStringLiteral(":/images/tab_help.png")), localizedString("helpKey"));
-    m_tabs->addTab(placeholder(QStringLiteral("About Zorvi arrives here soon.")),
-                   QIcon(QStringLiteral(":/images/tab_about.png")), localizedString("aboutKey"));
+    m_tabs->addTab(new HelpViewController(delegate), QIcon(QStringLiteral(":/images/tab_help.png")),
+                   localizedString("helpKey"));
+    m_tabs->addTab(new AboutViewController(delegate), QIcon(QStringLiteral(":/images/tab_about.png")),
+                   localizedString("aboutKey"));
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::tabChosen);
 
     auto *layout = new QVBoxLayout(this);
@@ -81,11 +69,17 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::tabChosen(int index)
 {
     const auto stackAt = [this](int tab) { return qobject_cast<NavigationStack *>(m_tabs->widget(tab)); };
+    // Help and about are screens of their own, without a navigation stack.
+    const auto screenAt = [this](int tab) { return qobject_cast<ViewController *>(m_tabs->widget(tab)); };
     if (m_current >= 0) {
         if (NavigationStack *leaving = stackAt(m_current))
             leaving->disappear();
+        else if (ViewController *leavingScreen = screenAt(m_current))
+            leavingScreen->viewWillDisappear();
     }
     m_current = index;
     if (NavigationStack *arriving = stackAt(index))
         arriving->appear();
+    else if (ViewController *arrivingScreen = screenAt(index))
+        arrivingScreen->appear();
 }

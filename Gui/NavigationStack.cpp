@@ -109,8 +109,7 @@ void NavigationStack::pop()
 
 void NavigationStack::appear()
 {
-    top()->viewWillAppear();
-    top()->viewDidAppear();
+    top()->appear();
 }
 
 void NavigationStack::disappear()

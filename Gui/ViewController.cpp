@@ -2,6 +2,21 @@
 
 ViewController::ViewController(QWidget *parent) : QWidget(parent) {}
 
+void ViewController::appear()
+{
+    loadViewIfNeeded();
+    viewWillAppear();
+    viewDidAppear();
+}
+
+void ViewController::loadViewIfNeeded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    viewDidLoad();
+}
+
 void ViewController::replace(QPointer<QWidget> &slot, QWidget *item)
 {
     if (slot == item)

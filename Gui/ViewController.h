@@ -22,6 +22,11 @@ public:
     NavigationStack *navigationStack() const { return m_navigationStack; }
     void setNavigationStack(NavigationStack *stack) { m_navigationStack = stack; }
 
+    // The screen comes into view: loaded the first time, then told that it will and did appear.
+    void appear();
+    // Screens made before they are first needed fill themselves in here, once.
+    void loadViewIfNeeded();
+
     virtual void viewWillAppear() {}
     virtual void viewDidAppear() {}
     virtual void viewWillDisappear() {}
@@ -30,6 +35,8 @@ signals:
     void headerItemsChanged();
 
 protected:
+    virtual void viewDidLoad() {}
+
     // The screen keeps ownership while an item is not shown; the header bar borrows it.
     void setLeftItem(QWidget *item);
     void setCentreItem(QWidget *item);
@@ -42,4 +49,5 @@ private:
     QPointer<QWidget> m_centre;
     QPointer<QWidget> m_right;
     NavigationStack *m_navigationStack = nullptr;
+    bool m_loaded = false;
 };

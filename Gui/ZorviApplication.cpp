@@ -3,6 +3,7 @@
 #include "Classes/RootViewController.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/ApplicationServices.h"
+#include "Core/BuildSettings.h"
 #include "Core/CommandLineInterface.h"
 #include "Core/DriverChoice.h"
 #include "Gui/ApplicationLook.h"
@@ -30,7 +31,8 @@ int ZorviApplication::runWindow(int argc, char *argv[], const CommandLineOptions
     QApplication application(argc, argv);
     setIdentity();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvi"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("zorvi"));
+    // Lets the desktop match the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::applicationId));
     ApplicationLook::apply();
 
     QtAlertPresenter alerts;

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -439,6 +440,40 @@ private slots:
         const Result version = zorvi({QStringLiteral("--version")});
         QCOMPARE(version.exitCode, 0);
         QVERIFY(version.out.startsWith("zorvi "));
+    }
+
+    void theManualPageNamesEveryCommandAndOptionOfTheHelp()
+    {
+        const QString help = QString::fromUtf8(zorvi({QStringLiteral("--help")}).out);
+        QFile file(QStringLiteral(ZORVI_MANUAL_PAGE));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page =
+            QString::fromUtf8(file.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+        const auto section = [&page](const QString &name) {
+            const qsizetype start = page.indexOf(QStringLiteral(".SH ") + name);
+            return page.mid(start, page.indexOf(QStringLiteral("\n.SH "), start + 1) - start);
+        };
+        const QString commands = section(QStringLiteral("COMMANDS"));
+        const QString options = section(QStringLiteral("OPTIONS"));
+
+        const QString commandList =
+            help.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+        const QStringList commandLines = commandList.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(commandLines.size() >= 8);
+        for (const QString &line : commandLines) {
+            const QString name = line.simplified().section(u' ', 0, 0);
+            const QRegularExpression entry(QStringLiteral("^\\.BI? \"?") + QRegularExpression::escape(name) +
+                                               QStringLiteral("\\b"),
+                                           QRegularExpression::MultilineOption);
+            QVERIFY2(commands.contains(entry), qPrintable(name));
+        }
+        const QRegularExpression option(QStringLiteral("--[a-z-]+"));
+        int optionCount = 0;
+        for (const auto &match : option.globalMatch(help.section(QStringLiteral("Options:\n"), 1))) {
+            ++optionCount;
+            QVERIFY2(options.contains(match.captured()), qPrintable(match.captured()));
+        }
+        QVERIFY(optionCount >= 8);
     }
 
     void brokenDatabaseStopsWithTheAssertionMessage()

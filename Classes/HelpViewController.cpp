@@ -1,0 +1,48 @@
+#include "Classes/HelpViewController.h"
+
+#include "Classes/UITableViewExAppDelegate.h"
+#include "Core/PageViews.h"
+#include "Gui/LayoutPictures.h"
+#include "Platform/LocalizedStringTable.h"
+#include "ui_HelpViewController.h"
+
+HelpViewController::HelpViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
+    : ViewController(parent), m_ui(std::make_unique<Ui::HelpViewController>()), m_delegate(delegate)
+{
+    m_ui->setupUi(this);
+}
+
+HelpViewController::~HelpViewController() = default;
+
+void HelpViewController::viewDidLoad()
+{
+    setWindowTitle(localizedString("helpKey"));
+    const std::pair<QLabel *, const char *> texts[] = {
+        {m_ui->titleGroup1, "titleGroup1MsgKey"},
+        {m_ui->titleGroup2, "titleGroup2MsgKey"},
+        {m_ui->titleOpenNetwork, "titleOpenNetworkMsgKey"},
+        {m_ui->detailOpenNetwork, "detailOpenNetworkMsgKey"},
+        {m_ui->titleOpenConnected, "titleOpenConnectedMsgKey"},
+        {m_ui->detailOpenConnected, "detailOpenConnectedMsgKey"},
+        {m_ui->titleSecureNetwork, "titleSecureNetworkMsgKey"},
+        {m_ui->detailSecureNetwork, "detailSecureNetworkMsgKey"},
+        {m_ui->titleSecureConnected, "titleSecureConnectedMsgKey"},
+        {m_ui->detailSecureConnected, "detailSecureConnectedMsgKey"},
+        {m_ui->titleAdHocNetwork, "titleAdHocNetworkMsgKey"},
+        {m_ui->detailAdHocNetwork, "detailAdHocNetworkMsgKey"},
+        {m_ui->titleNetworkStrenghth, "titleNetworkStrenghthMsgKey"},
+        {m_ui->detailNetworkStrength, "detailNetworkStrenghthMsgKey"},
+        {m_ui->titleOpenKnown, "titleOpenKnownNetworkMsgKey"},
+        {m_ui->detailOpenKnown, "detailOpenKnownNetworkMsgKey"},
+        {m_ui->titleOpenKnownConnected, "titleOpenKnownConnectedMsgKey"},
+        {m_ui->detailOpenKnownConnected, "detailOpenKnownConnectedMsgKey"},
+        {m_ui->titleSecureKnown, "titleSecureKnownNetworkMsgKey"},
+        {m_ui->detailSecureKnown, "detailSecureKnownNetworkMsgKey"},
+        {m_ui->titleSecureKnownConnected, "titleSecureKnownConnectedMsgKey"},
+        {m_ui->detailSecureKnownConnecte, "detailSecureKnownConnectedMsgKey"},
+    };
+    for (const auto &[label, key] : texts)
+        label->setText(localizedString(key));
+    LayoutPictures::show(this);
+    PageViews::report(m_delegate.platform().analytics, QStringLiteral("/app/iphone/zorvi/3.0/HelpView"));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class PageViewTracker;
+
+// The page view a screen reports when it is created: the tracker started under the build's
+// account, sending every 10 seconds, then the page; a refusal is one line in the log.
+class PageViews
+{
+public:
+    static void report(PageViewTracker &tracker, const QString &page);
+};

@@ -1,0 +1,13 @@
+#include "Gui/LayoutPictures.h"
+
+#include <QIcon>
+#include <QLabel>
+
+void LayoutPictures::show(QWidget *screen)
+{
+    for (QLabel *label : screen->findChildren<QLabel *>()) {
+        const QString picture = label->property("picture").toString();
+        if (!picture.isEmpty())
+            label->setPixmap(QIcon(QStringLiteral(":/images/") + picture).pixmap(label->minimumSize()));
+    }
+}
