@@ -1,6 +1,5 @@
 #include "ActivationWatch.h"
 
-#include <QEventLoop>
 #include <QTimer>
 
 namespace {
@@ -11,6 +10,12 @@ constexpr uint activeConnectionActivated = 2;
 constexpr uint activeConnectionDeactivated = 4;
 
 constexpr std::chrono::milliseconds pollInterval{100};
+constexpr std::chrono::milliseconds reasonGrace{1000};
+
+// NetworkManager's signals reach the watch only through the event loop. The user's input waits,
+// as it waits for any association; a timer of the application's may run meanwhile, though not the
+// one whose handler started this join (Qt does not fire a timer inside its own handler).
+constexpr QEventLoop::ProcessEventsFlags waitingEvents = QEventLoop::ExcludeUserInputEvents;
 
 const QString stateChanged = QStringLiteral("StateChanged");
 
@@ -60,15 +65,19 @@ std::optional<int> ActivationWatch::settledCode(const QString &activeConnectionP
 {
     const std::optional<QVariant> state = m_bus.property(
         activeConnectionPath, NetworkManagerBus::activeConnectionInterface, QStringLiteral("State"));
-    // The device's signals sent before that answer are queued by now.
-    loop.processEvents();
+    loop.processEvents(waitingEvents);
     if (m_failureReason)
         return codeForFailure(*m_failureReason);
     if (state && state->toUInt() == activeConnectionActivated)
         return joined;
-    // NetworkManager removes an active connection soon after it ends.
-    if (!state || state->toUInt() == activeConnectionDeactivated)
-        return failed;
+    // NetworkManager removes an active connection soon after it ends; the device's reason may
+    // still be on its way.
+    if (!state || state->toUInt() == activeConnectionDeactivated) {
+        if (!m_endedAt)
+            m_endedAt = QDeadlineTimer(reasonGrace);
+        if (m_endedAt->hasExpired())
+            return failed;
+    }
     return std::nullopt;
 }
 
@@ -86,6 +95,6 @@ int ActivationWatch::outcome(const QString &activeConnectionPath, std::chrono::m
     poll.start(pollInterval);
     check();
     if (!code)
-        loop.exec();
+        loop.exec(waitingEvents);
     return code.value_or(timedOut);
 }

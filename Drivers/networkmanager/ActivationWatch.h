@@ -2,6 +2,7 @@
 
 #include "NetworkManagerBus.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QString>
@@ -9,9 +10,9 @@
 #include <chrono>
 #include <optional>
 
-// Follows one activation on one device to its end. It listens from its making, so a failure
-// that NetworkManager reports while the activation is still being asked for is not missed; it
-// needs an event loop of its own thread, which it runs while it waits.
+// Follows one activation on one device to its end, on the thread that asked for it (the one
+// whose event loop delivers the bus's signals). It listens from its making, so a failure that
+// NetworkManager reports while the activation is still being asked for is not missed.
 class ActivationWatch : public QObject
 {
     Q_OBJECT
@@ -41,4 +42,5 @@ private:
     const NetworkManagerBus &m_bus;
     QString m_devicePath;
     std::optional<uint> m_failureReason;
+    std::optional<QDeadlineTimer> m_endedAt;
 };

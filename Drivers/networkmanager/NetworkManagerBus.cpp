@@ -67,6 +67,12 @@ void NetworkManagerBus::send(const QString &path, const QString &interface, cons
                              const QVariantList &arguments) const
 {
     m_connection.send(message(path, interface, method, arguments));
+    // The bus answers one sender's messages in order: once it has answered this, it holds the
+    // message above, which is then not lost if the process ends right away.
+    m_connection.call(QDBusMessage::createMethodCall(
+                          QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                          QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+                      QDBus::Block, callTimeoutMilliseconds);
 }
 
 std::optional<QVariant> NetworkManagerBus::property(const QString &path, const QString &interface,

@@ -38,7 +38,7 @@ public:
     QList<QDBusMessage> callEach(const QStringList &paths, const QString &interface, const QString &method,
                                  const QVariantList &arguments = {}) const;
 
-    // Sends without waiting for the answer.
+    // Sends without waiting for the answer; returns once the bus has the message.
     void send(const QString &path, const QString &interface, const QString &method,
               const QVariantList &arguments = {}) const;
 

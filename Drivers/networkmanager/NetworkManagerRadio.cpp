@@ -7,9 +7,6 @@
 #include <QDBusObjectPath>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QThread>
-
-#include <memory>
 
 namespace {
 
@@ -223,11 +220,5 @@ int NetworkManagerRadio::associate(const QByteArray &network, const char *passph
     const QJsonObject wanted = QJsonDocument::fromJson(network).object();
     const std::optional<QString> key =
         passphrase ? std::optional<QString>(QString::fromUtf8(passphrase)) : std::nullopt;
-    // The attempt runs its own event loop on a thread of its own, so that the window's timers
-    // and input wait, as they do for any association, instead of running inside it.
-    int code = ActivationWatch::failed;
-    const std::unique_ptr<QThread> attempt(QThread::create([&] { code = join(wanted, key); }));
-    attempt->start();
-    attempt->wait();
-    return code;
+    return join(wanted, key);
 }
