@@ -1,0 +1,72 @@
+#include "AccessPointRecord.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint privacyFlag = 0x1;
+constexpr uint adHocMode = 1;
+constexpr int infrastructureMode = 2;
+
+} // namespace
+
+int AccessPointRecord::channelOf(uint frequency)
+{
+    const auto within = [frequency](uint low, uint high) { return frequency >= low && frequency <= high; };
+    if (frequency == 2484)
+        return 14;
+    if (within(2412, 2472))
+        return static_cast<int>(frequency - 2407) / 5;
+    if (within(4910, 4990))
+        return static_cast<int>(frequency - 4000) / 5;
+    if (within(5150, 5895))
+        return static_cast<int>(frequency - 5000) / 5;
+    if (frequency == 5935)
+        return 2;
+    if (within(5955, 7115))
+        return static_cast<int>(frequency - 5950) / 5;
+    return 0;
+}
+
+int AccessPointRecord::rssiOf(uint strength)
+{
+    const int percent = static_cast<int>(std::min(strength, 100u));
+    return -100 + (percent * 6 + 5) / 10;
+}
+
+QString AccessPointRecord::nameOf(const QByteArray &ssid)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString name = utf8(ssid);
+    return utf8.hasError() ? QString::fromLatin1(ssid) : name;
+}
+
+QJsonObject AccessPointRecord::fromProperties(const QVariantMap &properties)
+{
+    const uint wpaFlags = properties.value(QStringLiteral("WpaFlags")).toUInt();
+    const uint rsnFlags = properties.value(QStringLiteral("RsnFlags")).toUInt();
+    const bool privacy = properties.value(QStringLiteral("Flags")).toUInt() & privacyFlag;
+    QJsonObject record{
+        {QStringLiteral("BSSID"), properties.value(QStringLiteral("HwAddress")).toString()},
+        {QStringLiteral("RSSI"), rssiOf(properties.value(QStringLiteral("Strength")).toUInt())},
+        {QStringLiteral("CHANNEL"), channelOf(properties.value(QStringLiteral("Frequency")).toUInt())},
+        {QStringLiteral("NOISE"), assumedNoise},
+        {QStringLiteral("AP_MODE"),
+         properties.value(QStringLiteral("Mode")).toUInt() == adHocMode ? 1 : infrastructureMode},
+        {QStringLiteral("WEP"), privacy && wpaFlags == 0 && rsnFlags == 0},
+    };
+    // A hidden network's SSID is empty: it has no name to show.
+    const QByteArray ssid = properties.value(QStringLiteral("Ssid")).toByteArray();
+    if (!ssid.isEmpty()) {
+        const QString name = nameOf(ssid);
+        record.insert(QStringLiteral("SSID_STR"), name);
+        record.insert(QStringLiteral("SSID"), name);
+    }
+    if (wpaFlags != 0)
+        record.insert(QStringLiteral("WPA_IE"), static_cast<qint64>(wpaFlags));
+    if (rsnFlags != 0)
+        record.insert(QStringLiteral("RSN_IE"), static_cast<qint64>(rsnFlags));
+    return record;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QVariantMap>
+
+// One of NetworkManager's access points as a network record of the driver contract.
+class AccessPointRecord
+{
+public:
+    // properties: the access point's properties as NetworkManager gives them, by name.
+    static QJsonObject fromProperties(const QVariantMap &properties);
+
+    // The channel number of a centre frequency in MHz on the 2.4, 4.9, 5 or 6 GHz band; 0 off them.
+    static int channelOf(uint frequency);
+
+    // NetworkManager's signal quality in percent back to dBm: the inverse of its own mapping,
+    // which takes -100 dBm to 0 % and -40 dBm or more to 100 %.
+    static int rssiOf(uint strength);
+
+    // The name carried by the SSID's bytes: UTF-8 where they are UTF-8, else one character per
+    // byte (Latin-1, the common legacy encoding), so that distinct names stay distinct.
+    static QString nameOf(const QByteArray &ssid);
+
+    // NetworkManager reports no noise level; this is a typical noise floor of a 20 MHz channel.
+    static constexpr int assumedNoise = -95;
+};

@@ -1,0 +1,224 @@
+#include "NetworkManagerRadio.h"
+
+#include "AccessPointRecord.h"
+#include "ActivationWatch.h"
+
+#include <QDBusArgument>
+#include <QDBusObjectPath>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+constexpr uint wifiDeviceType = 2;
+constexpr std::chrono::seconds joinLimit{30};
+
+QVariant asArgument(const ConnectionSettings &settings)
+{
+    QDBusArgument argument;
+    argument << settings;
+    return QVariant::fromValue(argument);
+}
+
+uint numberIn(const QVariantMap &properties, const char *name)
+{
+    return properties.value(QLatin1String(name)).toUInt();
+}
+
+} // namespace
+
+void NetworkManagerRadio::bind(const QString &interfaceName)
+{
+    const QString wanted =
+        interfaceName == u"en0" ? qEnvironmentVariable("ZORVI_WIFI_DEVICE") : interfaceName;
+    const QDBusMessage reply = m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                                          QStringLiteral("GetDevices"));
+    if (NetworkManagerBus::failed(reply)) {
+        NetworkManagerBus::logFailure(QStringLiteral("Listing the devices"), reply);
+        return;
+    }
+    const QStringList devices = NetworkManagerBus::pathsIn(reply.arguments().value(0));
+    for (const auto &[path, properties] :
+         m_bus.propertiesOfEach(devices, NetworkManagerBus::deviceInterface)) {
+        const QString name = properties.value(QStringLiteral("Interface")).toString();
+        if (numberIn(properties, "DeviceType") == wifiDeviceType && (wanted.isEmpty() || name == wanted)) {
+            m_devicePath = path;
+            m_interfaceName = name;
+            return;
+        }
+    }
+    NetworkManagerBus::log(wanted.isEmpty()
+                               ? QStringLiteral("NetworkManager has no Wi-Fi device")
+                               : QStringLiteral("NetworkManager has no Wi-Fi device %1").arg(wanted));
+}
+
+std::optional<QList<NetworkManagerRadio::AccessPoint>> NetworkManagerRadio::accessPoints() const
+{
+    if (m_devicePath.isEmpty())
+        return std::nullopt;
+    const QDBusMessage reply =
+        m_bus.call(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("GetAllAccessPoints"));
+    if (NetworkManagerBus::failed(reply)) {
+        NetworkManagerBus::logFailure(QStringLiteral("Listing the access points"), reply);
+        return std::nullopt;
+    }
+    QList<AccessPoint> found;
+    for (const auto &[path, properties] : m_bus.propertiesOfEach(
+             NetworkManagerBus::pathsIn(reply.arguments().value(0)), NetworkManagerBus::accessPointInterface))
+        found.append({path, properties});
+    return found;
+}
+
+std::optional<QByteArray> NetworkManagerRadio::scan()
+{
+    const std::optional<QList<AccessPoint>> found = accessPoints();
+    if (!found)
+        return std::nullopt;
+    // Not waited for: the window scans on its main thread, and NetworkManager takes seconds.
+    m_bus.send(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("RequestScan"),
+               {QVariantMap()});
+    QJsonArray list;
+    for (const AccessPoint &accessPoint : *found)
+        list.append(AccessPointRecord::fromProperties(accessPoint.properties));
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+std::optional<NetworkManagerRadio::AccessPoint>
+NetworkManagerRadio::accessPointFor(const QJsonObject &network) const
+{
+    const QList<AccessPoint> found = accessPoints().value_or(QList<AccessPoint>());
+    const QString bssid = network.value(QLatin1String("BSSID")).toString();
+    for (const AccessPoint &accessPoint : found) {
+        if (!bssid.isEmpty() && accessPoint.properties.value(QStringLiteral("HwAddress"))
+                                        .toString()
+                                        .compare(bssid, Qt::CaseInsensitive) == 0)
+            return accessPoint;
+    }
+    // The same network through another of its access points, when the one scanned has gone.
+    const auto name = network.constFind(QLatin1String("SSID_STR"));
+    for (const AccessPoint &accessPoint : found) {
+        const QByteArray ssid = accessPoint.properties.value(QStringLiteral("Ssid")).toByteArray();
+        if (name != network.constEnd() && !ssid.isEmpty() &&
+            AccessPointRecord::nameOf(ssid) == name->toString())
+            return accessPoint;
+    }
+    return std::nullopt;
+}
+
+std::optional<NetworkManagerRadio::Profile> NetworkManagerRadio::profileFor(const QByteArray &ssid) const
+{
+    const QDBusMessage reply =
+        m_bus.call(NetworkManagerBus::settingsPath, NetworkManagerBus::settingsInterface,
+                   QStringLiteral("ListConnections"));
+    const QStringList paths = NetworkManagerBus::pathsIn(reply.arguments().value(0));
+    const QList<QDBusMessage> settings =
+        m_bus.callEach(paths, NetworkManagerBus::connectionInterface, QStringLiteral("GetSettings"));
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        if (NetworkManagerBus::failed(settings[index]))
+            continue;
+        Profile profile{paths[index], qdbus_cast<ConnectionSettings>(settings[index].arguments().value(0))};
+        if (WirelessProfile::isFor(profile.settings, ssid, m_interfaceName))
+            return profile;
+    }
+    return std::nullopt;
+}
+
+std::optional<ConnectionSettings> NetworkManagerRadio::withKey(const Profile &profile) const
+{
+    const QDBusMessage reply = m_bus.call(profile.path, NetworkManagerBus::connectionInterface,
+                                          QStringLiteral("GetSecrets"), {WirelessProfile::wirelessSecurity});
+    if (NetworkManagerBus::failed(reply)) {
+        NetworkManagerBus::logFailure(QStringLiteral("Reading the profile's key"), reply);
+        return std::nullopt;
+    }
+    ConnectionSettings settings = profile.settings;
+    const ConnectionSettings secrets = qdbus_cast<ConnectionSettings>(reply.arguments().value(0));
+    for (auto section = secrets.cbegin(); section != secrets.cend(); ++section)
+        settings[section.key()].insert(section.value());
+    return settings;
+}
+
+int NetworkManagerRadio::activate(const QDBusMessage &reply, int activeConnectionIndex,
+                                  ActivationWatch &watch) const
+{
+    if (NetworkManagerBus::failed(reply)) {
+        NetworkManagerBus::logFailure(QStringLiteral("Activating the connection"), reply);
+        return ActivationWatch::failed;
+    }
+    return watch.outcome(reply.arguments().value(activeConnectionIndex).value<QDBusObjectPath>().path(),
+                         joinLimit);
+}
+
+int NetworkManagerRadio::join(const QJsonObject &network, const std::optional<QString> &passphrase) const
+{
+    if (m_devicePath.isEmpty())
+        return ActivationWatch::failed;
+    const std::optional<AccessPoint> accessPoint = accessPointFor(network);
+    // A hidden network cannot be joined without its name.
+    const QByteArray ssid =
+        accessPoint ? accessPoint->properties.value(QStringLiteral("Ssid")).toByteArray() : QByteArray();
+    if (ssid.isEmpty())
+        return ActivationWatch::notInRange;
+    const QVariantMap &properties = accessPoint->properties;
+    const WirelessProfile::Security security = WirelessProfile::securityOf(
+        numberIn(properties, "Flags"), numberIn(properties, "WpaFlags"), numberIn(properties, "RsnFlags"));
+    const bool secured = security != WirelessProfile::Security::Open;
+    const QDBusObjectPath device(m_devicePath);
+    const QDBusObjectPath accessPointPath(accessPoint->path);
+    ActivationWatch watch(m_bus, m_devicePath);
+
+    if (const std::optional<Profile> profile = profileFor(ssid)) {
+        // A key that does not work must not replace one that did.
+        std::optional<ConnectionSettings> earlier;
+        if (secured && passphrase) {
+            earlier = withKey(*profile);
+            ConnectionSettings changed = profile->settings;
+            WirelessProfile::setKey(changed, security, *passphrase);
+            const QDBusMessage updated = m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
+                                                    QStringLiteral("Update"), {asArgument(changed)});
+            if (NetworkManagerBus::failed(updated)) {
+                NetworkManagerBus::logFailure(QStringLiteral("Giving the profile its new key"), updated);
+                return ActivationWatch::failed;
+            }
+        }
+        const int code =
+            activate(m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                                QStringLiteral("ActivateConnection"),
+                                {QVariant::fromValue(QDBusObjectPath(profile->path)),
+                                 QVariant::fromValue(device), QVariant::fromValue(accessPointPath)}),
+                     0, watch);
+        if (code != ActivationWatch::joined && earlier)
+            m_bus.call(profile->path, NetworkManagerBus::connectionInterface, QStringLiteral("Update"),
+                       {asArgument(*earlier)});
+        return code;
+    }
+
+    if (secured && !passphrase)
+        return ActivationWatch::refused;
+    if (security == WirelessProfile::Security::Enterprise) {
+        NetworkManagerBus::log(
+            QStringLiteral("A network with enterprise authentication needs a profile of its "
+                           "own in NetworkManager before it can be joined"));
+        return ActivationWatch::failed;
+    }
+    const bool adHoc = numberIn(properties, "Mode") == 1;
+    const QDBusMessage reply = m_bus.call(
+        NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+        QStringLiteral("AddAndActivateConnection"),
+        {asArgument(WirelessProfile::forNetwork(ssid, adHoc, security, passphrase.value_or(QString()))),
+         QVariant::fromValue(device), QVariant::fromValue(accessPointPath)});
+    const int code = activate(reply, 1, watch);
+    // A failed attempt leaves no profile behind.
+    if (code != ActivationWatch::joined && !NetworkManagerBus::failed(reply))
+        m_bus.call(reply.arguments().value(0).value<QDBusObjectPath>().path(),
+                   NetworkManagerBus::connectionInterface, QStringLiteral("Delete"));
+    return code;
+}
+
+int NetworkManagerRadio::associate(const QByteArray &network, const char *passphrase)
+{
+    const QJsonObject wanted = QJsonDocument::fromJson(network).object();
+    const std::optional<QString> key =
+        passphrase ? std::optional<QString>(QString::fromUtf8(passphrase)) : std::nullopt;
+    return join(wanted, key);
+}

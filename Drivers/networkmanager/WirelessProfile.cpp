@@ -1,0 +1,108 @@
+#include "WirelessProfile.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint privacyFlag = 0x1;
+constexpr uint keyManagementPsk = 0x100;
+constexpr uint keyManagement8021x = 0x200;
+constexpr uint keyManagementSae = 0x400;
+
+// NM_SETTING_SECRET_FLAG_AGENT_OWNED
+constexpr uint agentOwned = 1;
+// NM_WEP_KEY_TYPE_KEY and NM_WEP_KEY_TYPE_PASSPHRASE
+constexpr uint wepKey = 1;
+constexpr uint wepPassphrase = 2;
+
+const QString wirelessType = QStringLiteral("802-11-wireless");
+
+// A WEP key typed as such: 5 or 13 characters, or 10 or 26 hexadecimal digits; anything else is
+// a pass phrase that the key is derived from.
+uint wepKeyTypeOf(const QString &key)
+{
+    const bool hexadecimal = std::all_of(key.cbegin(), key.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f');
+    });
+    const qsizetype length = key.size();
+    return length == 5 || length == 13 || (hexadecimal && (length == 10 || length == 26)) ? wepKey
+                                                                                          : wepPassphrase;
+}
+
+QString keyManagementOf(WirelessProfile::Security security)
+{
+    switch (security) {
+    case WirelessProfile::Security::Wep:
+        return QStringLiteral("none");
+    case WirelessProfile::Security::WpaPersonal:
+        return QStringLiteral("wpa-psk");
+    case WirelessProfile::Security::WpaPersonalSaeOnly:
+        return QStringLiteral("sae");
+    case WirelessProfile::Security::Enterprise:
+        return QStringLiteral("wpa-eap");
+    case WirelessProfile::Security::Open:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+const QString WirelessProfile::wirelessSecurity = QStringLiteral("802-11-wireless-security");
+
+WirelessProfile::Security WirelessProfile::securityOf(uint flags, uint wpaFlags, uint rsnFlags)
+{
+    const uint keyManagement = wpaFlags | rsnFlags;
+    if (keyManagement == 0)
+        return flags & privacyFlag ? Security::Wep : Security::Open;
+    if (keyManagement & keyManagementPsk)
+        return Security::WpaPersonal;
+    if (keyManagement & keyManagementSae)
+        return Security::WpaPersonalSaeOnly;
+    if (keyManagement & keyManagement8021x)
+        return Security::Enterprise;
+    return Security::WpaPersonal;
+}
+
+ConnectionSettings WirelessProfile::forNetwork(const QByteArray &ssid, bool adHoc, Security security,
+                                               const QString &passphrase)
+{
+    ConnectionSettings settings{
+        {QStringLiteral("connection"), {{QStringLiteral("type"), wirelessType}}},
+        {wirelessType,
+         {{QStringLiteral("ssid"), ssid},
+          {QStringLiteral("mode"), adHoc ? QStringLiteral("adhoc") : QStringLiteral("infrastructure")}}},
+    };
+    if (security == Security::Open)
+        return settings;
+    settings[wirelessSecurity] = {
+        {QStringLiteral("key-mgmt"), keyManagementOf(security)},
+        {security == Security::Wep ? QStringLiteral("wep-key-flags") : QStringLiteral("psk-flags"),
+         agentOwned}};
+    setKey(settings, security, passphrase);
+    return settings;
+}
+
+void WirelessProfile::setKey(ConnectionSettings &settings, Security security, const QString &passphrase)
+{
+    QVariantMap &section = settings[wirelessSecurity];
+    if (!section.contains(QStringLiteral("key-mgmt")))
+        section.insert(QStringLiteral("key-mgmt"), keyManagementOf(security));
+    const QString keyManagement = section.value(QStringLiteral("key-mgmt")).toString();
+    if (keyManagement == u"none") {
+        section.insert(QStringLiteral("wep-key0"), passphrase);
+        section.insert(QStringLiteral("wep-key-type"), wepKeyTypeOf(passphrase));
+    } else if (keyManagement == u"wpa-psk" || keyManagement == u"sae") {
+        section.insert(QStringLiteral("psk"), passphrase);
+    }
+}
+
+bool WirelessProfile::isFor(const ConnectionSettings &settings, const QByteArray &ssid,
+                            const QString &interfaceName)
+{
+    const QVariantMap connection = settings.value(QStringLiteral("connection"));
+    const QString boundTo = connection.value(QStringLiteral("interface-name")).toString();
+    return connection.value(QStringLiteral("type")).toString() == wirelessType &&
+           settings.value(wirelessType).value(QStringLiteral("ssid")).toByteArray() == ssid &&
+           (boundTo.isEmpty() || boundTo == interfaceName);
+}

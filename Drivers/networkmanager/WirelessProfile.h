@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QVariantMap>
+
+// A connection profile's settings, section by section, as NetworkManager keeps them.
+using ConnectionSettings = QMap<QString, QVariantMap>;
+
+// The connection profiles a join makes or changes: one network name, and its key when the
+// network is secured.
+class WirelessProfile
+{
+public:
+    enum class Security
+    {
+        Open,
+        Wep,
+        WpaPersonal,
+        WpaPersonalSaeOnly,
+        Enterprise
+    };
+
+    // From an access point's Flags, WpaFlags and RsnFlags.
+    static Security securityOf(uint flags, uint wpaFlags, uint rsnFlags);
+
+    // The least NetworkManager needs to join: the name, the mode, and the key of a secured network.
+    // The key is left to the user's secret agent (the desktop's keyring) rather than written
+    // into NetworkManager's own files.
+    static ConnectionSettings forNetwork(const QByteArray &ssid, bool adHoc, Security security,
+                                         const QString &passphrase);
+
+    // Puts a new key into an existing profile, kept where the profile already keeps its key.
+    static void setKey(ConnectionSettings &settings, Security security, const QString &passphrase);
+
+    // A Wi-Fi profile for this name that may be used on the interface.
+    static bool isFor(const ConnectionSettings &settings, const QByteArray &ssid,
+                      const QString &interfaceName);
+
+    static const QString wirelessSecurity;
+};

@@ -1,0 +1,114 @@
+#include "Drivers/networkmanager/AccessPointRecord.h"
+
+#include <QTest>
+
+// How an access point of NetworkManager reads as a network record.
+class TestAccessPointRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void channelOfFrequency_data()
+    {
+        QTest::addColumn<uint>("frequency");
+        QTest::addColumn<int>("channel");
+        QTest::newRow("2.4 GHz, first") << 2412u << 1;
+        QTest::newRow("2.4 GHz, last of the common ones") << 2472u << 13;
+        QTest::newRow("2.4 GHz, Japan's 14") << 2484u << 14;
+        QTest::newRow("4.9 GHz") << 4920u << 184;
+        QTest::newRow("5 GHz, first") << 5180u << 36;
+        QTest::newRow("5 GHz, last") << 5885u << 177;
+        QTest::newRow("6 GHz, channel 2 below the grid") << 5935u << 2;
+        QTest::newRow("6 GHz, first of the grid") << 5955u << 1;
+        QTest::newRow("6 GHz, last") << 7115u << 233;
+        QTest::newRow("none given") << 0u << 0;
+        QTest::newRow("60 GHz, off the bands") << 58320u << 0;
+    }
+
+    void channelOfFrequency()
+    {
+        QFETCH(uint, frequency);
+        QFETCH(int, channel);
+        QCOMPARE(AccessPointRecord::channelOf(frequency), channel);
+    }
+
+    void rssiOfStrength_data()
+    {
+        QTest::addColumn<uint>("strength");
+        QTest::addColumn<int>("rssi");
+        QTest::newRow("nothing") << 0u << -100;
+        QTest::newRow("half") << 50u << -70;
+        QTest::newRow("full") << 100u << -40;
+        QTest::newRow("more than full") << 255u << -40;
+    }
+
+    void rssiOfStrength()
+    {
+        QFETCH(uint, strength);
+        QFETCH(int, rssi);
+        QCOMPARE(AccessPointRecord::rssiOf(strength), rssi);
+    }
+
+    void nameOfSsid_data()
+    {
+        QTest::addColumn<QByteArray>("ssid");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Caf\u00e9");
+        QTest::newRow("Latin-1") << QByteArray("Caf\xe9") << QStringLiteral("Caf\u00e9");
+        QTest::newRow("cut inside a UTF-8 sequence") << QByteArray("ab\xc3") << QStringLiteral("ab\u00c3");
+        QTest::newRow("a zero byte") << QByteArray("a\0b", 3) << QStringView(u"a\0b", 3).toString();
+    }
+
+    void nameOfSsid()
+    {
+        QFETCH(QByteArray, ssid);
+        QFETCH(QString, name);
+        QCOMPARE(AccessPointRecord::nameOf(ssid), name);
+    }
+
+    void securityKeysFollowTheFlags_data()
+    {
+        QTest::addColumn<uint>("flags");
+        QTest::addColumn<uint>("wpaFlags");
+        QTest::addColumn<uint>("rsnFlags");
+        QTest::addColumn<bool>("wep");
+        QTest::addColumn<bool>("wpa");
+        QTest::addColumn<bool>("rsn");
+        QTest::newRow("open") << 0u << 0u << 0u << false << false << false;
+        QTest::newRow("WEP") << 1u << 0u << 0u << true << false << false;
+        QTest::newRow("WPA") << 1u << 0x144u << 0u << false << true << false;
+        QTest::newRow("WPA2") << 1u << 0u << 0x188u << false << false << true;
+        QTest::newRow("WPA and WPA2") << 1u << 0x144u << 0x188u << false << true << true;
+    }
+
+    void securityKeysFollowTheFlags()
+    {
+        QFETCH(uint, flags);
+        QFETCH(uint, wpaFlags);
+        QFETCH(uint, rsnFlags);
+        QFETCH(bool, wep);
+        QFETCH(bool, wpa);
+        QFETCH(bool, rsn);
+        const QJsonObject record =
+            AccessPointRecord::fromProperties({{QStringLiteral("Flags"), flags},
+                                               {QStringLiteral("WpaFlags"), wpaFlags},
+                                               {QStringLiteral("RsnFlags"), rsnFlags}});
+        QVERIFY(record.value(QLatin1String("WEP")).isBool());
+        QCOMPARE(record.value(QLatin1String("WEP")).toBool(), wep);
+        QCOMPARE(record.contains(QLatin1String("WPA_IE")), wpa);
+        QCOMPARE(record.contains(QLatin1String("RSN_IE")), rsn);
+    }
+
+    void aHiddenNetworkHasNoName()
+    {
+        const QJsonObject record = AccessPointRecord::fromProperties(
+            {{QStringLiteral("Ssid"), QByteArray()},
+             {QStringLiteral("HwAddress"), QStringLiteral("AA:BB:CC:00:00:05")}});
+        QVERIFY(!record.contains(QLatin1String("SSID_STR")));
+        QVERIFY(!record.contains(QLatin1String("SSID")));
+        QCOMPARE(record.value(QLatin1String("BSSID")).toString(), QStringLiteral("AA:BB:CC:00:00:05"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccessPointRecord)
+#include "test_access_point_record.moc"

@@ -1,0 +1,246 @@
+'''The networkmanager driver through the zorvi command, against a stand-in NetworkManager.
+
+A private system bus carries python-dbusmock's NetworkManager (with the joins of
+support/networkmanager_mock.py), so that nothing here reaches the machine's own.
+'''
+
+import json
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+import dbus
+import dbusmock
+
+ZORVI = os.environ.get('ZORVI_BINARY', 'zorvi')
+MOCK_TEMPLATE = str(Path(__file__).parent / 'support' / 'networkmanager_mock.py')
+
+NM = 'org.freedesktop.NetworkManager'
+MANAGER = '/org/freedesktop/NetworkManager'
+SETTINGS = '/org/freedesktop/NetworkManager/Settings'
+ACCESS_POINT = 'org.freedesktop.NetworkManager.AccessPoint'
+WIRELESS = 'org.freedesktop.NetworkManager.Device.Wireless'
+DEVICE_DISCONNECTED = 30
+
+PRIVACY = 0x1
+WPA2_PSK = 0x188  # pairwise and group CCMP, pre-shared key
+WPA_PSK = 0x144  # pairwise and group TKIP, pre-shared key
+
+# name (None: hidden), BSSID, mode, frequency, strength %, Flags, WpaFlags, RsnFlags
+ACCESS_POINTS = {
+    'open': ('Open Cafe', 'AA:BB:CC:00:00:01', 2, 2412, 100, 0, 0, 0),
+    'wep': ('Old Router', 'AA:BB:CC:00:00:02', 2, 2437, 50, PRIVACY, 0, 0),
+    'wpa': ('Legacy', 'AA:BB:CC:00:00:03', 2, 2462, 0, PRIVACY, WPA_PSK, 0),
+    'wpa2': ('Home', 'AA:BB:CC:00:00:04', 2, 5180, 75, PRIVACY, 0, WPA2_PSK),
+    'hidden': (None, 'AA:BB:CC:00:00:05', 2, 5745, 40, 0, 0, 0),
+    'adhoc': ('Party', 'AA:BB:CC:00:00:06', 1, 2484, 20, 0, 0, 0),
+    'latin1': (b'Caf\xe9', 'AA:BB:CC:00:00:07', 2, 5975, 60, PRIVACY, 0, WPA2_PSK),
+}
+
+ALERTS = {
+    'online or not': ('Connected to the network', 'You are connected'),
+    'refused': ('The password was not accepted',),
+    'timed out': ('The network did not respond in time',),
+    'not joined': ('Could not join this network',),
+}
+
+
+class NetworkManagerDriverTest(dbusmock.DBusTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.start_system_bus()
+        cls.bus = cls.get_dbus(system_bus=True)
+
+    def setUp(self):
+        self.nm, manager = self.spawn_server_template(MOCK_TEMPLATE, {}, stdout=subprocess.DEVNULL)
+        self.mock = dbus.Interface(manager, dbusmock.MOCK_IFACE)
+        self.mock.AddEthernetDevice('eth0', 'eth0', 100)
+        self.device = self.mock.AddWiFiDevice('wlan0', 'wlan0', DEVICE_DISCONNECTED)
+        self.access_points = {key: self.add_access_point(self.device, key, *values)
+                              for key, values in ACCESS_POINTS.items()}
+        self.second_device = self.mock.AddWiFiDevice('wlan1', 'wlan1', DEVICE_DISCONNECTED)
+        self.add_access_point(self.second_device, 'upstairs', 'Upstairs', 'AA:BB:CC:00:01:01', 2, 2412, 90, 0, 0, 0)
+        self.data = tempfile.TemporaryDirectory()
+        self.addCleanup(self.data.cleanup)
+        self.addCleanup(self.stop_network_manager)
+
+    def stop_network_manager(self):
+        if self.nm.poll() is None:
+            self.nm.terminate()
+            self.nm.wait()
+
+    def add_access_point(self, device, key, name, bssid, mode, frequency, strength, flags, wpa, rsn):
+        path = self.mock.AddAccessPoint(device, key, '', bssid, mode, frequency, 54000, strength, 0)
+        ssid = name if isinstance(name, bytes) else (name or '').encode()
+        for prop, value in (('Ssid', dbus.ByteArray(ssid)), ('Flags', dbus.UInt32(flags)),
+                            ('WpaFlags', dbus.UInt32(wpa)), ('RsnFlags', dbus.UInt32(rsn))):
+            self.mock.SetProperty(path, ACCESS_POINT, prop, value)
+        return path
+
+    def zorvi(self, *arguments, passphrase=None, driver=('--driver', 'networkmanager'), env=None):
+        command = [ZORVI, *arguments, *driver, '--data-dir', self.data.name, '--keychain', 'memory']
+        if passphrase is not None:
+            command.append('--passphrase-stdin')
+        result = subprocess.run(command, input=None if passphrase is None else passphrase + '\n',
+                                capture_output=True, text=True, timeout=60,
+                                env={**os.environ, **(env or {})})
+        if passphrase:
+            self.assertNotIn(passphrase, result.stdout + result.stderr)
+        return result
+
+    def scanned(self, **options):
+        result = self.zorvi('scan', '--json', **options)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return {record['BSSID']: record for record in json.loads(result.stdout)}
+
+    def show_ad_hoc_networks(self):
+        self.zorvi('settings')
+        with sqlite3.connect(Path(self.data.name) / 'zorvi2010.sqlite') as database:
+            database.execute('update setup_tab set display_ad_hoc=1')
+
+    def calls(self, path, method):
+        mock = dbus.Interface(self.bus.get_object(NM, path), dbusmock.MOCK_IFACE)
+        return [arguments for _, arguments in mock.GetMethodCalls(method)]
+
+    def profiles(self):
+        return list(self.bus.get_object(NM, SETTINGS).ListConnections(dbus_interface=NM + '.Settings'))
+
+    def forget_profiles(self):
+        for path in self.profiles():
+            self.bus.get_object(NM, path).Delete(dbus_interface=NM + '.Settings.Connection')
+
+    def assert_alert(self, result, alert):
+        self.assertTrue(any(text in result.stdout for text in ALERTS[alert]), result.stdout + result.stderr)
+
+    def test_scan_gives_every_access_point_of_the_first_wifi_device(self):
+        self.show_ad_hoc_networks()
+        records = self.scanned()
+        expected = {
+            # BSSID: name, security word, RSSI (dBm), channel, AP_MODE
+            'AA:BB:CC:00:00:01': ('Open Cafe', 'OPEN', -40, 1, 2),
+            'AA:BB:CC:00:00:02': ('Old Router', 'WEP', -70, 6, 2),
+            'AA:BB:CC:00:00:03': ('Legacy', 'WPA', -100, 11, 2),
+            'AA:BB:CC:00:00:04': ('Home', 'WPA2', -55, 36, 2),
+            'AA:BB:CC:00:00:05': ('[hidden]', 'OPEN', -76, 149, 2),
+            'AA:BB:CC:00:00:06': ('Party', 'OPEN', -88, 14, 1),
+            'AA:BB:CC:00:00:07': ('Caf\u00e9', 'WPA2', -64, 5, 2),
+        }
+        self.assertEqual(sorted(records), sorted(expected))
+        for bssid, (name, security, rssi, channel, mode) in expected.items():
+            with self.subTest(bssid=bssid):
+                record = records[bssid]
+                self.assertEqual((record['SSID_STR'], record['SSID'], record['OPEN_NETWORK'], record['RSSI'],
+                                  record['CHANNEL'], record['AP_MODE'], record['NOISE']),
+                                 (name, name, security, rssi, channel, mode, -95))
+
+    def test_scan_asks_for_a_fresh_scan_without_waiting_for_it(self):
+        device = dbus.Interface(self.bus.get_object(NM, self.device), dbusmock.MOCK_IFACE)
+        device.AddMethod(WIRELESS, 'RequestScan', 'a{sv}', '', 'time.sleep(3)')
+        started = time.monotonic()
+        self.assertEqual(len(self.scanned()), 6)
+        self.assertLess(time.monotonic() - started, 2.5)
+        self.assertEqual(len(self.calls(self.device, 'RequestScan')), 1)
+
+    def test_the_device_can_be_named(self):
+        cases = {'wlan1': ['AA:BB:CC:00:01:01'], 'wlan0': list(self.scanned()), 'eth0': [], 'wlan9': []}
+        for name, bssids in cases.items():
+            with self.subTest(device=name):
+                self.assertEqual(sorted(self.scanned(env={'ZORVI_WIFI_DEVICE': name})), sorted(bssids))
+
+    def test_join_asks_for_a_minimal_profile_with_the_key(self):
+        cases = [
+            # network, pass phrase, the security section asked for (None: none)
+            ('Home', 'correct horse battery',
+             {'key-mgmt': 'wpa-psk', 'psk': 'correct horse battery', 'psk-flags': 1}),
+            ('Legacy', 'tkip only please', {'key-mgmt': 'wpa-psk', 'psk': 'tkip only please', 'psk-flags': 1}),
+            ('Old Router', '0123456789abc',
+             {'key-mgmt': 'none', 'wep-key0': '0123456789abc', 'wep-key-type': 1, 'wep-key-flags': 1}),
+            ('Old Router', 'a longer phrase',
+             {'key-mgmt': 'none', 'wep-key0': 'a longer phrase', 'wep-key-type': 2, 'wep-key-flags': 1}),
+            ('Open Cafe', None, None),
+        ]
+        for network, passphrase, security in cases:
+            with self.subTest(network=network, security=security):
+                self.forget_profiles()
+                before = len(self.calls(MANAGER, 'AddAndActivateConnection'))
+                result = self.zorvi('join', network, passphrase=passphrase)
+                self.assert_alert(result, 'online or not')
+                calls = self.calls(MANAGER, 'AddAndActivateConnection')
+                self.assertEqual(len(calls), before + 1)
+                settings, device, access_point = calls[-1]
+                key = next(key for key, values in ACCESS_POINTS.items() if values[0] == network)
+                self.assertEqual((device, access_point), (self.device, self.access_points[key]))
+                self.assertEqual(bytes(settings['802-11-wireless']['ssid']), network.encode())
+                self.assertEqual(settings['802-11-wireless']['mode'], 'infrastructure')
+                self.assertEqual(settings['connection']['type'], '802-11-wireless')
+                self.assertEqual(settings.get('802-11-wireless-security'), security)
+
+    def test_join_takes_the_profile_there_is_and_gives_it_the_new_key(self):
+        profile = self.bus.get_object(NM, SETTINGS).AddConnection({
+            'connection': {'id': 'Home', 'uuid': 'b2f5c1de-0000-4000-8000-000000000001', 'type': '802-11-wireless'},
+            '802-11-wireless': {'ssid': dbus.ByteArray(b'Home')},
+            '802-11-wireless-security': {'key-mgmt': 'wpa-psk', 'psk-flags': dbus.UInt32(0)},
+        }, dbus_interface=NM + '.Settings')
+        result = self.zorvi('join', 'Home', passphrase='new key at home')
+        self.assert_alert(result, 'online or not')
+        self.assertEqual(self.calls(MANAGER, 'AddAndActivateConnection'), [])
+        self.assertEqual(self.calls(MANAGER, 'ActivateConnection'),
+                         [[profile, self.device, self.access_points['wpa2']]])
+        [[updated]] = self.calls(profile, 'Update')
+        self.assertEqual(updated['802-11-wireless-security'],
+                         {'key-mgmt': 'wpa-psk', 'psk-flags': 0, 'psk': 'new key at home'})
+
+    def test_a_key_that_fails_does_not_replace_the_profile_key(self):
+        profile = self.bus.get_object(NM, SETTINGS).AddConnection({
+            'connection': {'id': 'Home', 'uuid': 'b2f5c1de-0000-4000-8000-000000000002', 'type': '802-11-wireless'},
+            '802-11-wireless': {'ssid': dbus.ByteArray(b'Home')},
+            '802-11-wireless-security': {'key-mgmt': 'wpa-psk'},
+        }, dbus_interface=NM + '.Settings')
+        self.mock.SetJoinOutcome([(40, 0), (50, 0), (60, 8), (120, 7), (30, 0)])
+        result = self.zorvi('join', 'Home', passphrase='not the key')
+        self.assert_alert(result, 'refused')
+        changed, restored = [arguments[0] for arguments in self.calls(profile, 'Update')]
+        self.assertEqual(changed['802-11-wireless-security']['psk'], 'not the key')
+        self.assertNotIn('psk', restored['802-11-wireless-security'])
+        self.assertEqual(self.profiles(), [profile])
+
+    def test_a_failed_join_tells_why_and_leaves_no_profile(self):
+        cases = [
+            # the device's states and reasons, the alert
+            ('wrong key, asked again', [(40, 0), (50, 0), (60, 8)], 'refused'),
+            ('wrong key, no secrets', [(40, 0), (50, 0), (120, 7), (30, 0)], 'refused'),
+            ('supplicant time-out', [(40, 0), (50, 0), (120, 11), (30, 0)], 'timed out'),
+            ('out of range', [(40, 0), (120, 53), (30, 0)], 'not joined'),
+            ('no address', [(40, 0), (50, 0), (70, 0), (120, 17), (30, 0)], 'not joined'),
+        ]
+        for name, outcome, alert in cases:
+            with self.subTest(name):
+                self.mock.SetJoinOutcome(outcome)
+                result = self.zorvi('join', 'Home', passphrase='correct horse battery')
+                self.assert_alert(result, alert)
+                self.assertEqual(self.profiles(), [])
+
+    def test_a_network_out_of_range_is_not_asked_for(self):
+        result = self.zorvi('join', 'Nowhere', passphrase='whatever it is')
+        self.assert_alert(result, 'not joined')
+        self.assertEqual(self.calls(MANAGER, 'AddAndActivateConnection'), [])
+
+    def test_without_a_driver_named_networkmanager_is_taken_while_it_answers(self):
+        self.assertIn('AA:BB:CC:00:00:04', self.scanned(driver=()))
+        self.stop_network_manager()
+        for _ in range(50):
+            if not self.bus.name_has_owner(NM):
+                break
+            time.sleep(0.1)
+        simulated = self.scanned(driver=())
+        self.assertTrue(simulated)
+        self.assertFalse(any(bssid.startswith('AA:BB:CC:00:') for bssid in simulated))
+
+
+if __name__ == '__main__':
+    unittest.main(testRunner=unittest.TextTestRunner(stream=sys.stdout, verbosity=2))
