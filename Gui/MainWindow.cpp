@@ -23,22 +23,21 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     resize(360, 640);
     setMinimumSize(320, 480);
 
-    m_home = new NavigationStack(m_root);
-    m_setupRoot = new SetupViewController(delegate);
-    m_setup = new NavigationStack(m_setupRoot);
-
     m_tabs->setObjectName(QStringLiteral("TabBar"));
     m_tabs->setTabPosition(QTabWidget::South);
     m_tabs->setDocumentMode(true);
     // The tabs share the whole width, as a phone's tab bar does.
     m_tabs->tabBar()->setExpanding(true);
     m_tabs->setIconSize(QSize(24, 24));
-    m_tabs->addTab(m_home, QIcon(QStringLiteral(":/images/tab_home.png")), localizedString("homeKey"));
-    m_tabs->addTab(m_setup, QIcon(QStringLiteral(":/images/tab_setup.png")), localizedString("setupKey"));
-    m_tabs->addTab(new HelpViewController(delegate), QIcon(QStringLiteral(":/images/tab_help.png")),
-                   localizedString("helpKey"));
-    m_tabs->addTab(new AboutViewController(delegate), QIcon(QStringLiteral(":/images/tab_about.png")),
-                   localizedString("aboutKey"));
+    addTab("tab_home", "homeKey", [this] { return new NavigationStack(m_root); });
+    addTab("tab_setup", "setupKey", [this, &delegate] {
+        m_setupRoot = new SetupViewController(delegate);
+        return new NavigationStack(m_setupRoot);
+    });
+    addTab("tab_help", "helpKey", [&delegate] { return new HelpViewController(delegate); });
+    addTab("tab_about", "aboutKey", [&delegate] { return new AboutViewController(delegate); });
+    // The home tab is what the window opens on; the others wait until they are chosen.
+    tabContent(0);
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::tabChosen);
 
     auto *layout = new QVBoxLayout(this);
@@ -59,6 +58,35 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     }
 }
 
+void MainWindow::addTab(const char *image, const char *titleKey, std::function<QWidget *()> make)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tabs->addTab(page, QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(image))),
+                   localizedString(titleKey));
+    m_tabContents.append({page, std::move(make)});
+}
+
+QWidget *MainWindow::tabContent(int tab)
+{
+    if (tab < 0 || tab >= m_tabContents.size())
+        return nullptr;
+    Tab &entry = m_tabContents[tab];
+    if (!entry.content) {
+        entry.content = entry.make();
+        entry.page->layout()->addWidget(entry.content);
+        entry.content->show();
+    }
+    return entry.content;
+}
+
+SetupViewController *MainWindow::setupViewController()
+{
+    tabContent(1);
+    return m_setupRoot;
+}
+
 void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -68,18 +96,16 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::tabChosen(int index)
 {
-    const auto stackAt = [this](int tab) { return qobject_cast<NavigationStack *>(m_tabs->widget(tab)); };
-    // Help and about are screens of their own, without a navigation stack.
-    const auto screenAt = [this](int tab) { return qobject_cast<ViewController *>(m_tabs->widget(tab)); };
-    if (m_current >= 0) {
-        if (NavigationStack *leaving = stackAt(m_current))
-            leaving->disappear();
-        else if (ViewController *leavingScreen = screenAt(m_current))
-            leavingScreen->viewWillDisappear();
-    }
+    // Home and setup are navigation stacks; help and about are screens of their own.
+    const auto tell = [this](int tab, bool arriving) {
+        QWidget *content = tabContent(tab);
+        if (auto *stack = qobject_cast<NavigationStack *>(content))
+            arriving ? stack->appear() : stack->disappear();
+        else if (auto *screen = qobject_cast<ViewController *>(content))
+            arriving ? screen->appear() : screen->viewWillDisappear();
+    };
+    if (m_current >= 0)
+        tell(m_current, false);
     m_current = index;
-    if (NavigationStack *arriving = stackAt(index))
-        arriving->appear();
-    else if (ViewController *arrivingScreen = screenAt(index))
-        arrivingScreen->appear();
+    tell(index, true);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
+
+#include <functional>
 
 class NavigationStack;
 class QTabWidget;
@@ -17,19 +20,29 @@ public:
     MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent = nullptr);
 
     RootViewController *rootViewController() const { return m_root; }
-    SetupViewController *setupViewController() const { return m_setupRoot; }
+    // The setup tab's root, built now if its tab has not been chosen yet.
+    SetupViewController *setupViewController();
     QTabWidget *tabs() const { return m_tabs; }
+    // What a tab shows: a navigation stack or a screen, built the first time it is asked for.
+    QWidget *tabContent(int tab);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct Tab
+    {
+        QWidget *page;
+        std::function<QWidget *()> make;
+        QWidget *content = nullptr;
+    };
+
+    void addTab(const char *image, const char *titleKey, std::function<QWidget *()> make);
     void tabChosen(int index);
 
     QTabWidget *m_tabs;
     RootViewController *m_root;
-    NavigationStack *m_home;
-    NavigationStack *m_setup;
-    SetupViewController *m_setupRoot;
+    SetupViewController *m_setupRoot = nullptr;
+    QList<Tab> m_tabContents;
     int m_current = -1;
 };

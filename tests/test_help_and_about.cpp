@@ -27,7 +27,7 @@ private:
     struct Fixture
     {
         Fixture() { window.show(); }
-        QWidget *tab(int index) const { return window.tabs()->widget(index); }
+        QWidget *tab(int index) { return window.tabContent(index); }
         DelegateFixture base;
         MainWindow window{base.delegate, true};
     };
@@ -162,7 +162,7 @@ private slots:
         window.tabs()->setCurrentIndex(0);
         window.tabs()->setCurrentIndex(tab);
         QCOMPARE(log.lines(), QStringList{"Page view not reported: refused by the test"});
-        QVERIFY(!window.tabs()->widget(tab)->windowTitle().isEmpty());
+        QVERIFY(!window.tabContent(tab)->windowTitle().isEmpty());
     }
 
     void eachButtonOpensItsOwnPage_data()
