@@ -9,6 +9,8 @@
 #include "Platform/RunLoop.h"
 #include "ui_SingleNetworkViewController.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QIcon>
 #include <QPushButton>
 #include <QToolButton>
@@ -25,7 +27,6 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
     manage->setObjectName(QStringLiteral("ManageButton"));
     manage->setIcon(QIcon(QStringLiteral(":/images/add.png")));
     manage->setToolTip(QStringLiteral("Forget or ignore this network (Menu key)"));
-    manage->setShortcut(Qt::Key_Menu);
     manage->setAutoRaise(true);
     connect(manage, &QToolButton::clicked, this, &SingleNetworkViewController::showDialogActionButtons);
     setRightItem(manage);
@@ -77,6 +78,23 @@ QString SingleNetworkViewController::lastLoginLine() const
 void SingleNetworkViewController::viewDidAppear()
 {
     getKnownNetworkDataIf(m_fields.mac);
+    // Space joins from the keyboard at once.
+    m_ui->btnConnect->setFocus();
+}
+
+void SingleNetworkViewController::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A right click anywhere on the screen, or the Menu key, is the header's add button.
+    event->accept();
+    showDialogActionButtons();
+}
+
+void SingleNetworkViewController::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Menu)
+        showDialogActionButtons();
+    else
+        ViewController::keyPressEvent(event);
 }
 
 void SingleNetworkViewController::viewWillDisappear()

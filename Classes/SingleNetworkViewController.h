@@ -47,6 +47,10 @@ public:
     void viewDidAppear() override;
     void viewWillDisappear() override;
 
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     // The remembered pass phrase and the last login of a known network, looked up by exact MAC text.
     void getKnownNetworkDataIf(const QString &mac);

@@ -416,6 +416,26 @@ private slots:
         QVERIFY(!QFile::exists(fixture.base.database.path()));
     }
 
+    void theKeyboardReachesTheScreenAndItsSheet()
+    {
+        Fixture fixture;
+        fixture.launch();
+        QApplication::setActiveWindow(fixture.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        QListView &list = *fixture.root().listView();
+        list.setFocus();
+        list.setCurrentIndex(list.model()->index(0, 0));
+        QTest::keyClick(fixture.window->windowHandle(), Qt::Key_Return);
+        QCOMPARE(fixture.root().navigationStack()->depth(), 2);
+        // Through the window, as a real key press arrives.
+        QTest::keyClick(fixture.window->windowHandle(), Qt::Key_Menu);
+        QCOMPARE(fixture.base.alerts.alerts.size(), 1);
+        QCOMPARE(fixture.lastAlert()->request.style, AlertRequest::Style::ActionSheet);
+        fixture.answer(fixture.lastAlert(), int(fixture.lastAlert()->request.buttons.size()) - 1);
+        QTest::keyClick(fixture.window->windowHandle(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(fixture.root().navigationStack()->depth(), 1);
+    }
+
     void screenshots()
     {
         const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
