@@ -2,8 +2,14 @@
 
 ActionAfterCntViewController::ActionAfterCntViewController(UITableViewExAppDelegate &delegate,
                                                            QWidget *parent)
-    : OptionListViewController(delegate, "AfterConnectActionViewTitle",
-                               {"ActionNoneMsgKey", "LaunchSafariMsgKey", "LaunchMailMsgKey", "ExitMsgKey"},
+    : OptionListViewController(delegate, "AfterConnectActionViewTitle", optionKeys(),
                                "action_after_connection", false, parent)
 {
+}
+
+const QList<const char *> &ActionAfterCntViewController::optionKeys()
+{
+    static const QList<const char *> keys{"ActionNoneMsgKey", "LaunchSafariMsgKey", "LaunchMailMsgKey",
+                                          "ExitMsgKey"};
+    return keys;
 }

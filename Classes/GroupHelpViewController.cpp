@@ -38,6 +38,11 @@ const QList<GroupHelp> &groupHelp()
 
 } // namespace
 
+const char *GroupHelpViewController::titleKey(int tag)
+{
+    return tag >= 1 && tag <= groupHelp().size() ? groupHelp()[tag - 1].titleKey : "";
+}
+
 GroupHelpViewController::GroupHelpViewController(int tag, QWidget *parent) : TableViewController(parent)
 {
     setObjectName(QStringLiteral("GroupHelpView"));

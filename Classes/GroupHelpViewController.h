@@ -18,6 +18,8 @@ public:
     explicit GroupHelpViewController(int tag, QWidget *parent = nullptr);
 
     const QList<Entry> &dataSourceArray() const { return m_dataSourceArray; }
+    // The title of the group with this tag, which is also the setup screen's title for it.
+    static const char *titleKey(int tag);
 
 private:
     QList<Entry> m_dataSourceArray;

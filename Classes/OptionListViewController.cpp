@@ -13,8 +13,8 @@ OptionListViewController::OptionListViewController(UITableViewExAppDelegate &del
       m_selectedRow(int(m_column.valueIn(delegate.currentSettings())))
 {
     setWindowTitle(localizedString(titleKey));
-    for (qsizetype row = 0; row < optionKeys.size(); ++row)
-        m_dataSourceArray.append({localizedString(optionKeys[row]), QString::number(row)});
+    for (const char *key : optionKeys)
+        m_dataSourceArray.append({localizedString(key)});
     reloadData();
 }
 

@@ -14,7 +14,6 @@ public:
     struct Option
     {
         QString LabelText;
-        QString id;
     };
 
     const QList<Option> &dataSourceArray() const { return m_dataSourceArray; }

@@ -18,7 +18,7 @@ SavedNetworkListViewController::SavedNetworkListViewController(UITableViewExAppD
     m_editButton->setObjectName(QStringLiteral("EditButton"));
     m_editButton->setAutoRaise(true);
     connect(m_editButton, &QToolButton::clicked, this, [this] {
-        if (editButtonShown())
+        if (m_editButtonShown)
             enableEdit();
         else
             disableEdit();
@@ -62,11 +62,6 @@ void SavedNetworkListViewController::deleteRow(int row)
     table()->setEditing(true);
 }
 
-bool SavedNetworkListViewController::editButtonShown() const
-{
-    return m_editButton->text() == u"Edit";
-}
-
 void SavedNetworkListViewController::enableEdit()
 {
     table()->setEditing(true);
@@ -81,12 +76,14 @@ void SavedNetworkListViewController::disableEdit()
 
 void SavedNetworkListViewController::showEditButton()
 {
-    m_editButton->setText(QStringLiteral("Edit"));
-    m_editButton->setToolTip(QStringLiteral("Delete entries from the list"));
+    m_editButtonShown = true;
+    m_editButton->setText(localizedString("EditButtonKey"));
+    m_editButton->setToolTip(localizedString("editListTipKey"));
 }
 
 void SavedNetworkListViewController::showDoneButton()
 {
-    m_editButton->setText(QStringLiteral("Done"));
-    m_editButton->setToolTip(QStringLiteral("Stop deleting"));
+    m_editButtonShown = false;
+    m_editButton->setText(localizedString("DoneButtonKey"));
+    m_editButton->setToolTip(localizedString("doneListTipKey"));
 }

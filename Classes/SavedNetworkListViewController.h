@@ -16,7 +16,7 @@ class SavedNetworkListViewController : public TableViewController
 public:
     const QList<ListedNetworkEntry> &dataSourceArray() const { return m_dataSourceArray; }
     // The header bar's button shows "Edit" (true) or "Done".
-    bool editButtonShown() const;
+    bool editButtonShown() const { return m_editButtonShown; }
     // Deletes the row's entries by their MAC text as stored, as a swipe or the delete button does.
     void deleteRow(int row);
     void enableEdit();
@@ -39,4 +39,5 @@ private:
     Deleter m_deleter;
     QList<ListedNetworkEntry> m_dataSourceArray;
     QToolButton *m_editButton;
+    bool m_editButtonShown = true;
 };

@@ -17,25 +17,10 @@
 
 namespace {
 
-const char *actionTextKey(int action)
+// The option's text for a stored value; the first option stands for any value not listed.
+QString optionText(const QList<const char *> &keys, int value)
 {
-    switch (action) {
-    case 1:
-        return "LaunchSafariMsgKey";
-    case 2:
-        return "LaunchMailMsgKey";
-    case 3:
-        return "ExitMsgKey";
-    default:
-        return "ActionNoneMsgKey";
-    }
-}
-
-const char *soundTextKey(int sound)
-{
-    constexpr const char *keys[] = {"Sound1TitleMsgKey", "Sound2TitleMsgKey", "Sound3TitleMsgKey",
-                                    "Sound4TitleMsgKey"};
-    return sound >= 1 && sound <= 4 ? keys[sound - 1] : "SoundNoneMsgKey";
+    return localizedString(keys[value > 0 && value < keys.size() ? value : 0]);
 }
 
 GroupedTableView::Row controlRow(const char *labelKey, QWidget *control)
@@ -49,7 +34,7 @@ GroupedTableView::Row controlRow(const char *labelKey, QWidget *control)
 } // namespace
 
 SetupViewController::SetupViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
-    : TableViewController(parent), m_delegate(delegate), m_helpButtons(5)
+    : TableViewController(parent), m_delegate(delegate)
 {
     setWindowTitle(localizedString("setupKey"));
 }
@@ -151,10 +136,12 @@ void SetupViewController::viewWillAppear()
          showHeaderButton(1),
          {controlRow("AutoConnectKey", autoConnectSwitch()),
           controlRow("AutoConnecNetworkStrengthKey", connectNetStrengthSlide()),
-          navigationRow("AutoConnectAfterActionKey",
-                        localizedString(actionTextKey(settings.action_after_connection())),
-                        QStringLiteral("SelectAction")),
-          navigationRow("AutoConnectSoundKey", localizedString(soundTextKey(settings.auto_connect_sound())),
+          navigationRow(
+              "AutoConnectAfterActionKey",
+              optionText(ActionAfterCntViewController::optionKeys(), settings.action_after_connection()),
+              QStringLiteral("SelectAction")),
+          navigationRow("AutoConnectSoundKey",
+                        optionText(SelectSoundViewController::optionKeys(), settings.auto_connect_sound()),
                         QStringLiteral("SelectSound"))}},
         {localizedString("GroupHeader3Key"),
          showHeaderButton(2),
@@ -181,11 +168,13 @@ QToolButton *SetupViewController::showHeaderButton(int section)
     button->setIcon(QIcon(QStringLiteral(":/images/setuphelp.png")));
     button->setIconSize(QSize(22, 22));
     button->setAutoRaise(true);
-    button->setToolTip(QStringLiteral("Help on these settings"));
     const int tag = section + 1;
+    const QString help =
+        localizedString("groupHelpTipKey") + u' ' + localizedString(GroupHelpViewController::titleKey(tag));
+    button->setToolTip(help);
+    button->setAccessibleName(help);
     button->setProperty("tag", tag);
     connect(button, &QToolButton::clicked, this, [this, tag] { GroupHelpDisplay(tag); });
-    m_helpButtons[section] = button;
     return button;
 }
 

@@ -56,5 +56,4 @@ private:
     QPointer<ToggleSwitch> m_showSecureNetworkSwitch;
     QPointer<ToggleSwitch> m_showAdhocSwitch;
     QPointer<ToggleSwitch> m_savePasswordSwitch;
-    QList<QPointer<QToolButton>> m_helpButtons;
 };

@@ -10,8 +10,8 @@
 #include "ui_SingleNetworkViewController.h"
 
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -26,7 +26,7 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
     auto *manage = new QToolButton;
     manage->setObjectName(QStringLiteral("ManageButton"));
     manage->setIcon(QIcon(QStringLiteral(":/images/add.png")));
-    manage->setToolTip(QStringLiteral("Forget or ignore this network (Menu key)"));
+    manage->setToolTip(localizedString("manageNetworkTipKey"));
     manage->setAutoRaise(true);
     connect(manage, &QToolButton::clicked, this, &SingleNetworkViewController::showDialogActionButtons);
     setRightItem(manage);

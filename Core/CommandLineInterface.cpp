@@ -23,7 +23,6 @@
 
 namespace {
 
-// The settings by column name, in the table's column order.
 // Lines of columns padded to the widest cell of each.
 QString alignedTable(const QList<QStringList> &rows)
 {

@@ -13,8 +13,13 @@ QString StoredDate::text(const QDateTime &moment)
 
 std::optional<QString> StoredDate::reformatted(const QString &stored)
 {
-    const QDateTime moment = QDateTime::fromString(stored, pattern);
-    if (!moment.isValid())
+    // Read as wall-clock time with no zone: a time that a clock change skipped is still a date.
+    if (stored.size() != 19 || stored[10] != u' ')
         return std::nullopt;
+    const QDate day = QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(stored.mid(11), QStringLiteral("HH:mm:ss"));
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    const QDateTime moment(day, time, Qt::UTC);
     return moment.toString(pattern);
 }

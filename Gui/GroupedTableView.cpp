@@ -1,5 +1,7 @@
 #include "Gui/GroupedTableView.h"
 
+#include "Platform/LocalizedStringTable.h"
+
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,7 +51,7 @@ protected:
         if (!m_delete)
             return;
         QMenu menu(this);
-        const QAction *remove = menu.addAction(QStringLiteral("Delete"));
+        const QAction *remove = menu.addAction(localizedString("DeleteButtonKey"));
         if (menu.exec(event->globalPos()) == remove)
             m_delete();
     }
@@ -70,13 +72,14 @@ QLabel *plainLabel(const QString &text, const QString &name)
 QWidget *makeRowWidget(const GroupedTableView::Row &row, bool editing)
 {
     auto *widget = new RowWidget(row);
+    widget->setAccessibleName(row.text);
     widget->setFixedHeight(row.height);
     auto *layout = new QHBoxLayout(widget);
     layout->setContentsMargins(12, 0, 12, 0);
     layout->setSpacing(10);
 
     if (editing && row.deleteRequested) {
-        auto *remove = new QPushButton(QStringLiteral("Delete"));
+        auto *remove = new QPushButton(localizedString("DeleteButtonKey"));
         remove->setObjectName(QStringLiteral("RowDeleteButton"));
         QObject::connect(remove, &QPushButton::clicked, widget, row.deleteRequested);
         layout->addWidget(remove);
@@ -103,6 +106,7 @@ QWidget *makeRowWidget(const GroupedTableView::Row &row, bool editing)
         layout->addWidget(trailing);
     }
     if (row.control) {
+        row.control->setAccessibleName(row.text);
         layout->addWidget(row.control);
         row.control->show();
     }

@@ -87,6 +87,7 @@ void NavigationStack::push(ViewController *screen, Visit visit)
         m_pages->addWidget(screen);
     connect(screen, &ViewController::headerItemsChanged, this, &NavigationStack::fillHeader,
             Qt::UniqueConnection);
+    screen->loadViewIfNeeded();
     screen->viewWillAppear();
     showTop();
     screen->viewDidAppear();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -28,6 +29,9 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             chosen();
     }
+
+    // The wheel scrolls the page the slider sits in rather than moving a value nobody chose.
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
 
     void keyPressEvent(QKeyEvent *event) override
     {

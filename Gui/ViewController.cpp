@@ -2,6 +2,13 @@
 
 ViewController::ViewController(QWidget *parent) : QWidget(parent) {}
 
+ViewController::~ViewController()
+{
+    delete m_left;
+    delete m_centre;
+    delete m_right;
+}
+
 void ViewController::appear()
 {
     loadViewIfNeeded();

@@ -13,6 +13,8 @@ class ViewController : public QWidget
 
 public:
     explicit ViewController(QWidget *parent = nullptr);
+    // The header bar borrows the items; they go with the screen.
+    ~ViewController() override;
 
     // Header bar items; each may be null. Without a left item a pushed screen gets a back button.
     QWidget *leftItem() const { return m_left; }

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 // The setup tab: settings written from their controls, the choices and lists its rows open,
 // and the help of each group.
@@ -179,6 +180,30 @@ private slots:
         QTest::keyClick(slider.slider(), Qt::Key_Right);
         QCOMPARE(fixture.column(QStringLiteral("auto_scan_repeat_time")),
                  QList<QVariantList>{QVariantList{46.5}});
+    }
+
+    void theWheelScrollsThePageNotTheSlider()
+    {
+        Fixture fixture;
+        fixture.launch();
+        ValueSlider &slider = *fixture.setup().scanRepeatTimeSlider();
+        QWheelEvent wheel(QPointF(10, 3), slider.slider()->mapToGlobal(QPointF(10, 3)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider.slider(), &wheel);
+        QCOMPARE(slider.valueText(), QStringLiteral("30.0"));
+    }
+
+    void oneVisitScreensLeaveNothingInTheHeader()
+    {
+        Fixture fixture;
+        fixture.launch();
+        for (int visit = 0; visit < 3; ++visit) {
+            fixture.tapRow(4, 0);
+            fixture.stack().pop();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QVERIFY(fixture.window->findChildren<QToolButton *>(QStringLiteral("EditButton")).isEmpty());
+        QVERIFY(fixture.window->findChildren<SavedNetworkListViewController *>().isEmpty());
     }
 
     void aSwitchWritesOneAndZeroToEveryRow_data()

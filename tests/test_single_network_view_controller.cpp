@@ -140,6 +140,10 @@ private slots:
                                << true;
         QTest::newRow("stored in lower case") << "aa:00:00:00:00:01"
                                               << "2026-03-04 05:06:07" << QString() << false;
+        // The suite runs in Berlin's time zone, where clocks skipped this hour.
+        QTest::newRow("a time a clock change skipped")
+            << "AA:00:00:00:00:01"
+            << "2024-03-31 02:30:00" << lastLogin(QStringLiteral("2024-03-31 02:30:00")) << true;
         QTest::newRow("empty date") << "AA:00:00:00:00:01" << QString() << lastLogin() << true;
         QTest::newRow("date in another pattern") << "AA:00:00:00:00:01"
                                                  << "04/03/2026 05:06" << lastLogin() << true;
