@@ -2,6 +2,7 @@
 
 #include "Platform/LocalizedStringTable.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -151,6 +154,18 @@ void GroupedTableView::setEditing(bool editing)
 
 void GroupedTableView::build()
 {
+    // The keyboard stays where it was: a row that rebuilt the table keeps the focus.
+    std::optional<std::pair<int, int>> focused;
+    const QWidget *focus = QApplication::focusWidget();
+    for (int section = 0; section < m_rows.size() && focus && !focused; ++section) {
+        for (int row = 0; row < m_rows[section].size(); ++row) {
+            if (m_rows[section][row] == focus || m_rows[section][row]->isAncestorOf(focus)) {
+                focused = std::pair{section, row};
+                break;
+            }
+        }
+    }
+
     // The lent controls leave the old rows before they go.
     for (const QPointer<QWidget> &control : std::as_const(m_lentControls)) {
         if (control) {
@@ -215,4 +230,10 @@ void GroupedTableView::build()
     layout->addStretch(1);
     setWidget(content);
     verticalScrollBar()->setValue(scrolled);
+    if (focused && focused->first < m_rows.size() && !m_rows[focused->first].isEmpty()) {
+        const QList<QWidget *> &rows = m_rows[focused->first];
+        QWidget *row = rows[std::min(focused->second, int(rows.size()) - 1)];
+        if (row->focusPolicy() != Qt::NoFocus)
+            row->setFocus();
+    }
 }

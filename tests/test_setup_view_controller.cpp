@@ -327,7 +327,11 @@ private slots:
         QCOMPARE(actions.windowTitle(), localizedString("AfterConnectActionViewTitle"));
         QCOMPARE(actions.dataSourceArray().size(), 4);
         QCOMPARE(checkedRows(*actions.table()), QStringList{QStringLiteral("2")});
-        fixture.tapRow(0, 3);
+        // Chosen from the keyboard, the row keeps the focus for the next key.
+        QApplication::setActiveWindow(fixture.window.get());
+        actions.table()->rowWidget(0, 3)->setFocus();
+        QTest::keyClick(actions.table()->rowWidget(0, 3), Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), actions.table()->rowWidget(0, 3));
         QCOMPARE(checkedRows(*actions.table()), QStringList{QStringLiteral("3")});
         QCOMPARE(fixture.column(QStringLiteral("action_after_connection")), QList<QVariantList>{{3}});
         fixture.stack().pop();
