@@ -144,6 +144,9 @@ QList<SingleNetwork> UITableViewExAppDelegate::scanNetwork()
 
 void UITableViewExAppDelegate::AutoConnectNetwork()
 {
+    // A timer that fires while a join is still under way waits for its next turn.
+    if (WirelessDriver::associationInProgress())
+        return;
     if (m_progressAlert)
         m_progressAlert->dismiss(0);
     const SetupData settings = currentSettings();

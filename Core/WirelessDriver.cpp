@@ -80,5 +80,9 @@ int WirelessDriver::associate(const QJsonObject &network, const std::optional<QS
         return notLoaded;
     const QByteArray dictionary = QJsonDocument(network).toJson(QJsonDocument::Compact);
     const QByteArray passphraseBytes = passphrase ? passphrase->toUtf8() : QByteArray();
-    return m_associate(m_handle, dictionary.constData(), passphrase ? passphraseBytes.constData() : nullptr);
+    ++s_associating;
+    const int result =
+        m_associate(m_handle, dictionary.constData(), passphrase ? passphraseBytes.constData() : nullptr);
+    --s_associating;
+    return result;
 }

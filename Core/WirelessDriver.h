@@ -24,6 +24,9 @@ public:
 
     // 0 when joined. The network is one the scan returned; no pass phrase for an open network.
     int associate(const QJsonObject &network, const std::optional<QString> &passphrase);
+    // A driver may keep the event loop running while it joins; timers that fire meanwhile can
+    // tell, and keep from starting a second join.
+    static bool associationInProgress() { return s_associating > 0; }
 
     static constexpr int notLoaded = -1;
 
@@ -34,6 +37,7 @@ private:
     decltype(&Apple80211Open) m_open = nullptr;
     decltype(&Apple80211BindToInterface) m_bindToInterface = nullptr;
     decltype(&Apple80211Associate) m_associate = nullptr;
+    static inline int s_associating = 0;
     decltype(&Apple80211Close) m_close = nullptr;
     decltype(&Apple80211Scan) m_scan = nullptr;
 };

@@ -195,19 +195,33 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertEqual(updated['802-11-wireless-security'],
                          {'key-mgmt': 'wpa-psk', 'psk-flags': 0, 'psk': 'new key at home'})
 
-    def test_a_key_that_fails_does_not_replace_the_profile_key(self):
-        profile = self.bus.get_object(NM, SETTINGS).AddConnection({
-            'connection': {'id': 'Home', 'uuid': 'b2f5c1de-0000-4000-8000-000000000002', 'type': '802-11-wireless'},
+    def add_home_profile_with_key(self, uuid_tail):
+        return self.bus.get_object(NM, SETTINGS).AddConnection({
+            'connection': {'id': 'Home', 'uuid': 'b2f5c1de-0000-4000-8000-00000000000' + uuid_tail,
+                           'type': '802-11-wireless'},
             '802-11-wireless': {'ssid': dbus.ByteArray(b'Home')},
-            '802-11-wireless-security': {'key-mgmt': 'wpa-psk'},
+            '802-11-wireless-security': {'key-mgmt': 'wpa-psk', 'psk': 'old key'},
         }, dbus_interface=NM + '.Settings')
+
+    def test_a_key_that_fails_does_not_replace_the_profile_key(self):
+        profile = self.add_home_profile_with_key('2')
         self.mock.SetJoinOutcome([(40, 0), (50, 0), (60, 8), (120, 7), (30, 0)])
         result = self.zorvi('join', 'Home', passphrase='not the key')
         self.assert_alert(result, 'refused')
         changed, restored = [arguments[0] for arguments in self.calls(profile, 'Update')]
         self.assertEqual(changed['802-11-wireless-security']['psk'], 'not the key')
-        self.assertNotIn('psk', restored['802-11-wireless-security'])
+        self.assertEqual(restored['802-11-wireless-security']['psk'], 'old key')
         self.assertEqual(self.profiles(), [profile])
+
+    def test_a_key_that_cannot_be_read_back_is_not_replaced(self):
+        profile = self.add_home_profile_with_key('3')
+        self.mock.SetSecretsReadable(False)
+        self.mock.SetJoinOutcome([(40, 0), (50, 0), (60, 8), (120, 7), (30, 0)])
+        result = self.zorvi('join', 'Home', passphrase='not the key')
+        self.assert_alert(result, 'refused')
+        self.assertEqual(self.calls(profile, 'Update'), [])
+        self.assertEqual(self.calls(MANAGER, 'ActivateConnection'),
+                         [[profile, self.device, self.access_points['wpa2']]])
 
     def test_a_failed_join_tells_why_and_leaves_no_profile(self):
         cases = [

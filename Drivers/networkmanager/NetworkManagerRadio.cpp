@@ -170,8 +170,12 @@ int NetworkManagerRadio::join(const QJsonObject &network, const std::optional<QS
     if (const std::optional<Profile> profile = profileFor(ssid)) {
         // A key that does not work must not replace one that did.
         std::optional<ConnectionSettings> earlier;
-        if (secured && passphrase) {
+        if (secured && passphrase)
             earlier = withKey(*profile);
+        // A key NetworkManager keeps itself that cannot be read back could not be put back either:
+        // the profile is then joined with the key it has.
+        const bool keyCanBeReplaced = earlier || !WirelessProfile::keepsKey(profile->settings, security);
+        if (secured && passphrase && keyCanBeReplaced) {
             ConnectionSettings changed = profile->settings;
             WirelessProfile::setKey(changed, security, *passphrase);
             const QDBusMessage updated = m_bus.call(profile->path, NetworkManagerBus::connectionInterface,

@@ -97,6 +97,13 @@ void WirelessProfile::setKey(ConnectionSettings &settings, Security security, co
     }
 }
 
+bool WirelessProfile::keepsKey(const ConnectionSettings &settings, Security security)
+{
+    const QString flags =
+        security == Security::Wep ? QStringLiteral("wep-key-flags") : QStringLiteral("psk-flags");
+    return settings.value(wirelessSecurity).value(flags, 0).toUInt() == 0;
+}
+
 bool WirelessProfile::isFor(const ConnectionSettings &settings, const QByteArray &ssid,
                             const QString &interfaceName)
 {

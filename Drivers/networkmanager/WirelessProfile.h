@@ -34,6 +34,9 @@ public:
     // Puts a new key into an existing profile, kept where the profile already keeps its key.
     static void setKey(ConnectionSettings &settings, Security security, const QString &passphrase);
 
+    // Whether NetworkManager itself stores the profile's key (rather than a secret agent, or nobody).
+    static bool keepsKey(const ConnectionSettings &settings, Security security);
+
     // A Wi-Fi profile for this name that may be used on the interface.
     static bool isFor(const ConnectionSettings &settings, const QByteArray &ssid,
                       const QString &interfaceName);

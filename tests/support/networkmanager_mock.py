@@ -42,7 +42,27 @@ def _add_and_activate(self, settings, device, access_point):
     return (connection, _activate(self, connection, device, access_point))
 
 
+# The keys NetworkManager hands out only through GetSecrets, never through GetSettings.
+SECRET_KEYS = {'psk', 'wep-key0', 'wep-key1', 'wep-key2', 'wep-key3', 'leap-password'}
+
+
+def _settings_without_secrets(self):
+    return {name: {key: value for key, value in section.items() if key not in SECRET_KEYS | {'secrets'}}
+            for name, section in self.settings.items()}
+
+
+def _secrets(self, setting):
+    if not getattr(dbusmock.get_object(stock.MANAGER_OBJ), 'secrets_readable', True):
+        raise dbus.exceptions.DBusException('Not authorized to read secrets',
+                                            name='org.freedesktop.NetworkManager.Settings.PermissionDenied')
+    section = self.settings.get(setting, {})
+    return {setting: {key: value for key, value in section.items() if key in SECRET_KEYS}}
+
+
 def load(mock, parameters):
+    # Profiles answer as NetworkManager's do: settings without their secrets, secrets apart.
+    stock.ConnectionGetSettings = _settings_without_secrets
+    stock.ConnectionGetSecrets = _secrets
     stock.load(mock, parameters)
     manager = dbusmock.get_object(stock.MANAGER_OBJ)
     manager.activate_connection = _activate
@@ -52,3 +72,8 @@ def load(mock, parameters):
 @dbus.service.method(MOCK_IFACE, in_signature='a(uu)', out_signature='')
 def SetJoinOutcome(_self, outcome):
     dbusmock.get_object(stock.MANAGER_OBJ).join_outcome = [(int(s), int(r)) for s, r in outcome]
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='b', out_signature='')
+def SetSecretsReadable(_self, readable):
+    dbusmock.get_object(stock.MANAGER_OBJ).secrets_readable = bool(readable)
