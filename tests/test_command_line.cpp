@@ -461,7 +461,14 @@ private slots:
         const QStringList commandLines = commandList.split(u'\n', Qt::SkipEmptyParts);
         QVERIFY(commandLines.size() >= 8);
         for (const QString &line : commandLines) {
-            const QString name = line.simplified().section(u' ', 0, 0);
+            // The command's own words, as "settings set", without its arguments (NAME, MAC).
+            QStringList words;
+            for (const QString &word : line.simplified().split(u' ')) {
+                if (word.isEmpty() || !word.front().isLower())
+                    break;
+                words << word;
+            }
+            const QString name = words.join(u' ');
             const QRegularExpression entry(QStringLiteral("^\\.BI? \"?") + QRegularExpression::escape(name) +
                                                QStringLiteral("\\b"),
                                            QRegularExpression::MultilineOption);

@@ -115,9 +115,27 @@ private slots:
         fixture.launch();
         const GroupedTableView &table = *fixture.setup().table();
         QCOMPARE(table.sectionCount(), 5);
-        const QList<int> rows{3, 4, 3, 1, 2};
-        for (int section = 0; section < 5; ++section)
-            QCOMPARE(table.rowCount(section), rows[section]);
+        // The fourth and fifth groups are titled crosswise.
+        const QList<std::pair<const char *, QList<const char *>>> groups{
+            {"GroupHeader1Key", {"AutoScanKey", "AutoScanRepeatTimeKey", "AutoShakeKey"}},
+            {"GroupHeader2Key",
+             {"AutoConnectKey", "AutoConnecNetworkStrengthKey", "AutoConnectAfterActionKey",
+              "AutoConnectSoundKey"}},
+            {"GroupHeader3Key",
+             {"DisplayOpenNetworkKey", "DisplaySecureNetworkKey", "DisplayAdhocNetworkKey"}},
+            {"GroupHeader5Key", {"SavePasswordKey"}},
+            {"GroupHeader4Key", {"KnownListKey", "IgnorListKey"}},
+        };
+        const QList<QLabel *> titles = table.findChildren<QLabel *>(QStringLiteral("SectionTitle"));
+        QCOMPARE(titles.size(), 5);
+        for (int section = 0; section < 5; ++section) {
+            QCOMPARE(titles[section]->text(), localizedString(groups[section].first));
+            QCOMPARE(table.rowCount(section), int(groups[section].second.size()));
+            for (int row = 0; row < table.rowCount(section); ++row)
+                QCOMPARE(
+                    table.rowWidget(section, row)->findChild<QLabel *>(QStringLiteral("RowText"))->text(),
+                    localizedString(groups[section].second[row]));
+        }
         QVERIFY(table.rowWidget(0, 0)->isAncestorOf(fixture.setup().autoScanSwitch()));
         QVERIFY(table.rowWidget(1, 1)->isAncestorOf(fixture.setup().connectNetStrengthSlide()));
         QVERIFY(table.rowWidget(3, 0)->isAncestorOf(fixture.setup().savePasswordSwitch()));
