@@ -148,6 +148,8 @@ QWidget *GroupedTableView::rowWidget(int section, int row) const
 
 void GroupedTableView::setEditing(bool editing)
 {
+    if (editing == m_editing)
+        return;
     m_editing = editing;
     build();
 }
