@@ -1,5 +1,6 @@
 // Start-up of the window against an empty Qt window on the same platform plugin: each process
-// quits at its first paint (of the network list, for Zorvi) and prints its peak memory in KiB.
+// quits after its first paint (of the network list, for Zorvi) and prints when that was (real
+// time in nanoseconds) and its peak memory in KiB.
 //   bench_window_startup empty
 //   bench_window_startup label   (an empty window with one line of text: what fonts alone cost)
 //   bench_window_startup zorvi [zorvi options]
@@ -15,27 +16,49 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
 
-// Ends the event loop at the first paint of the widget it watches.
+long long realTimeNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// Ends the event loop after the first paint of the widget it watches.
 class FirstPaint : public QObject
 {
 public:
+    long long paintedAt = 0;
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        // Timed once the paint has been done and flushed.
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    paintedAt = realTimeNanoseconds();
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_seen = false;
 };
 
-void reportPeakMemory()
+void report(const FirstPaint &firstPaint)
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
+    std::printf("%lld %ld\n", firstPaint.paintedAt, usage.ru_maxrss);
 }
 
 } // namespace
@@ -52,7 +75,7 @@ int main(int argc, char *argv[])
         window.installEventFilter(&firstPaint);
         window.show();
         application.exec();
-        reportPeakMemory();
+        report(firstPaint);
         return 0;
     }
     QStringList arguments{QStringLiteral("zorvi")};
@@ -68,6 +91,6 @@ int main(int argc, char *argv[])
     const int status = ZorviApplication::runWindow(argc, argv, *options, [&](MainWindow &window) {
         window.rootViewController()->listView()->viewport()->installEventFilter(&firstPaint);
     });
-    reportPeakMemory();
+    report(firstPaint);
     return status;
 }
