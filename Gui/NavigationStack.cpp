@@ -1,5 +1,6 @@
 #include "Gui/NavigationStack.h"
 
+#include "Gui/FittedText.h"
 #include "Gui/ViewController.h"
 
 #include <QFontMetrics>
@@ -162,10 +163,9 @@ void NavigationStack::fitTitle()
     const int side = std::max(m_left->sizeHint().width(), m_right->sizeHint().width());
     const int room = std::max(0, m_header->width() - 2 * side - 40);
     QFont font = m_title->font();
-    int size = 20;
+    font.setPixelSize(20);
+    const int size = FittedText::pixelSize(font, title, room, 14);
     font.setPixelSize(size);
-    while (size > 14 && QFontMetrics(font).horizontalAdvance(title) > room)
-        font.setPixelSize(--size);
     m_title->setStyleSheet(QStringLiteral("font-size: %1px;").arg(size));
     m_title->setText(QFontMetrics(font).elidedText(title, Qt::ElideRight, room));
 }

@@ -1,5 +1,6 @@
 #include "Gui/NetworkRowDelegate.h"
 
+#include "Gui/FittedText.h"
 #include "Gui/NetworkListModel.h"
 
 #include <QIcon>
@@ -9,15 +10,13 @@ namespace {
 
 constexpr int designWidth = 320;
 
+constexpr int smallestReadableSize = 10;
+
 // Draws the text in the rectangle, shrunk to fit its width down to a readable size.
 void drawFitted(QPainter *painter, const QRectF &rect, QFont font, const QString &text,
                 Qt::Alignment alignment)
 {
-    for (int size = font.pixelSize(); size > 9; --size) {
-        font.setPixelSize(size);
-        if (QFontMetricsF(font).horizontalAdvance(text) <= rect.width())
-            break;
-    }
+    font.setPixelSize(FittedText::pixelSize(font, text, rect.width(), smallestReadableSize));
     painter->setFont(font);
     painter->drawText(rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
                       QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));

@@ -1,0 +1,74 @@
+#include "Gui/FittedText.h"
+
+#include <QFontMetricsF>
+#include <QTest>
+
+// Names and detail lines that shrink to fit their place in a row or a header.
+class TestFittedText : public QObject
+{
+    Q_OBJECT
+
+    static QFont sized(int pixels, bool bold)
+    {
+        QFont font;
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        return font;
+    }
+
+    static qreal advance(const QString &text, int pixels, bool bold)
+    {
+        return QFontMetricsF(sized(pixels, bold)).horizontalAdvance(text);
+    }
+
+private slots:
+    void shrinksToASizeThatFits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("largest");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("fits as it is") << "Home" << 16 << true << 160.0;
+        QTest::newRow("a name a little too long") << "Café Lumière Free Wi-Fi" << 16 << true << 160.0;
+        QTest::newRow("a name far too long") << "Bäckerei Öztürk Gäste und Freunde" << 16 << true << 160.0;
+        QTest::newRow("a detail line") << "MAC: 60:E3:27:D5:4A:8F  Channel: 11" << 12 << false << 160.0;
+        QTest::newRow("a long header title") << "Automatic connection settings" << 20 << true << 200.0;
+        QTest::newRow("emoji from a fallback font") << "Wohnung Müller ☕ 🏠 ☕ 🏠" << 16 << true << 160.0;
+        QTest::newRow("no room at all") << "Linden Flat" << 16 << true << 0.0;
+        QTest::newRow("empty") << "" << 16 << true << 10.0;
+    }
+
+    void shrinksToASizeThatFits()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, largest);
+        QFETCH(bool, bold);
+        QFETCH(qreal, width);
+        const int smallest = 10;
+        int best = smallest;
+        for (int size = largest; size > smallest; --size) {
+            if (advance(text, size, bold) <= width) {
+                best = size;
+                break;
+            }
+        }
+        const int size = FittedText::pixelSize(sized(largest, bold), text, width, smallest);
+        QVERIFY2(size >= smallest && size <= largest, qPrintable(QString::number(size)));
+        if (size > smallest)
+            QVERIFY2(advance(text, size, bold) <= width, qPrintable(QString::number(size)));
+        // One pixel under the largest size that fits at the most, and the full size when it fits.
+        QVERIFY2(size >= best - 1, qPrintable(QStringLiteral("%1 against %2").arg(size).arg(best)));
+        if (best == largest)
+            QCOMPARE(size, largest);
+    }
+
+    void aFontAtTheFloorStaysThere()
+    {
+        QCOMPARE(
+            FittedText::pixelSize(sized(10, false), QStringLiteral("a rather long line of text"), 20, 10),
+            10);
+    }
+};
+
+QTEST_MAIN(TestFittedText)
+#include "test_fitted_text.moc"
