@@ -1,5 +1,6 @@
 #include "Gui/ValueSlider.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,12 +43,65 @@ protected:
     }
 };
 
+// Tells assistive technology the value a person reads beside the slider (30.0), not the
+// slider's internal position (300), and lets it choose one.
+class ValueSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit ValueSliderAccessible(ReleaseAwareSlider *slider)
+        : QAccessibleWidget(slider, QAccessible::Slider)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return QString::number(currentValue().toDouble(), 'f', 1);
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return slider()->value() / double(stepsPerUnit); }
+    QVariant maximumValue() const override { return slider()->maximum() / double(stepsPerUnit); }
+    QVariant minimumValue() const override { return slider()->minimum() / double(stepsPerUnit); }
+    QVariant minimumStepSize() const override { return 1.0 / double(stepsPerUnit); }
+
+    void setCurrentValue(const QVariant &value) override
+    {
+        const int before = slider()->value();
+        slider()->setValue(int(std::lround(value.toDouble() * double(stepsPerUnit))));
+        if (slider()->value() != before)
+            slider()->chosen();
+    }
+
+private:
+    ReleaseAwareSlider *slider() const { return static_cast<ReleaseAwareSlider *>(widget()); }
+};
+
+QAccessibleInterface *accessibleFor(const QString &, QObject *object)
+{
+    if (auto *slider = dynamic_cast<ReleaseAwareSlider *>(object))
+        return new ValueSliderAccessible(slider);
+    return nullptr;
+}
+
 } // namespace
 
 ValueSlider::ValueSlider(float minimum, float maximum, QWidget *parent)
     : QWidget(parent), m_slider(new ReleaseAwareSlider), m_valueLabel(new QLabel)
 {
     setObjectName(QStringLiteral("ValueSlider"));
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleFor);
+        return true;
+    }();
+    Q_UNUSED(accessible)
     m_slider->setRange(int(std::lround(minimum * stepsPerUnit)), int(std::lround(maximum * stepsPerUnit)));
     m_slider->setSingleStep(int(stepsPerUnit));
     m_slider->setPageStep(int(stepsPerUnit) * 5);

@@ -14,6 +14,8 @@
 #include "support/DelegateFixture.h"
 #include "support/WorldNetwork.h"
 
+#include <QAccessible>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QSlider>
@@ -198,6 +200,22 @@ private slots:
         QTest::keyClick(slider.slider(), Qt::Key_Right);
         QCOMPARE(fixture.column(QStringLiteral("auto_scan_repeat_time")),
                  QList<QVariantList>{QVariantList{46.5}});
+    }
+
+    void assistiveTechnologyReadsAndChoosesTheShownValue()
+    {
+        Fixture fixture;
+        fixture.launch();
+        ValueSlider &slider = *fixture.setup().scanRepeatTimeSlider();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(slider.slider());
+        QVERIFY(accessible && accessible->valueInterface());
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("30.0"));
+        QCOMPARE(accessible->valueInterface()->currentValue().toDouble(), 30.0);
+        QCOMPARE(accessible->valueInterface()->minimumStepSize().toDouble(), 0.1);
+        accessible->valueInterface()->setCurrentValue(42.5);
+        QCOMPARE(slider.valueText(), QStringLiteral("42.5"));
+        QCOMPARE(fixture.column(QStringLiteral("auto_scan_repeat_time")),
+                 QList<QVariantList>{QVariantList{42.5}});
     }
 
     void theWheelScrollsThePageNotTheSlider()
