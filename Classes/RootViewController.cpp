@@ -6,6 +6,7 @@
 #include "Core/NetworkIcons.h"
 #include "Core/PageViews.h"
 #include "Core/ScanTimerSchedule.h"
+#include "Gui/ActivityIndicator.h"
 #include "Gui/AdBannerView.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/NetworkListModel.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
-#include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QStyle>
@@ -50,11 +50,8 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     refresh->setShortcut(QKeySequence::Refresh);
     refresh->setAutoRaise(true);
     connect(refresh, &QToolButton::clicked, this, &RootViewController::reloadTableDataByButton);
-    auto *activity = new QProgressBar;
+    auto *activity = new ActivityIndicator(20);
     activity->setObjectName(QStringLiteral("ActivityIndicator"));
-    activity->setRange(0, 0);
-    activity->setTextVisible(false);
-    activity->setFixedSize(20, 20);
     m_rightSlot->addWidget(refresh);
     m_rightSlot->addWidget(activity);
     m_rightSlot->setFixedSize(32, 32);

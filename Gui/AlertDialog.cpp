@@ -1,9 +1,10 @@
 #include "Gui/AlertDialog.h"
 
+#include "Gui/ActivityIndicator.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,12 +37,9 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         layout->addWidget(m_entry);
     }
     if (request.activityIndicator) {
-        auto *activity = new QProgressBar(this);
+        auto *activity = new ActivityIndicator(request.activityIndicator->width(), this);
         activity->setObjectName(QStringLiteral("AlertActivity"));
-        activity->setRange(0, 0);
-        activity->setTextVisible(false);
-        activity->setFixedHeight(6);
-        layout->addWidget(activity);
+        layout->addWidget(activity, 0, Qt::AlignHCenter);
     }
     if (request.style == AlertRequest::Style::ActionSheet) {
         // A column of choices, top to bottom in index order.

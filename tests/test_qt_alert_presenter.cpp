@@ -1,10 +1,11 @@
+#include "Gui/ActivityIndicator.h"
 #include "Gui/ApplicationLook.h"
 #include "Gui/QtAlertPresenter.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -64,10 +65,21 @@ private slots:
         request.activityIndicator = QRect(121, 45, 37, 37);
         const auto alert = presenter.show(request, [&](int) { told = true; });
         QVERIFY(alert->isVisible());
-        QVERIFY(openAlert()->findChild<QProgressBar *>());
+        QPointer<ActivityIndicator> indicator = openAlert()->findChild<ActivityIndicator *>();
+        QVERIFY(indicator && indicator->isTurning());
+        QCOMPARE(indicator->size(), QSize(37, 37));
         QVERIFY(openAlert()->findChildren<QPushButton *>().isEmpty());
         alert->dismiss(0);
         QVERIFY(!alert->isVisible());
+        QVERIFY(!indicator || !indicator->isTurning());
+        const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
+        if (!directory.isEmpty()) {
+            ApplicationLook::apply();
+            const auto styled = presenter.show(request, [](int) {});
+            QTest::qWait(50);
+            QVERIFY(openAlert()->grab().save(directory + QStringLiteral("/progress.png")));
+            styled->dismiss(0);
+        }
         QTest::qWait(20);
         QVERIFY(!told);
     }

@@ -320,6 +320,7 @@ private slots:
         MainWindow window(base.delegate, true);
         window.show();
         window.rootViewController()->reloadTableDataByButton();
+        QVERIFY(window.grab().save(directory + QStringLiteral("/home-refreshing.png")));
         base.runLoop.advance(1.0);
         QVERIFY(window.grab().save(directory + QStringLiteral("/home.png")));
         window.rootViewController()->selectRow(0);
