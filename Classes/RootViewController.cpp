@@ -34,6 +34,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_list->setItemDelegate(new NetworkRowDelegate(m_list));
 
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setObjectName(QStringLiteral("NetworkList"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -28,6 +28,8 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     m_tabs->setDocumentMode(true);
     // The tabs share the whole width, as a phone's tab bar does.
     m_tabs->tabBar()->setExpanding(true);
+    // The narrowest screens squeeze the tabs rather than scroll the bar.
+    m_tabs->tabBar()->setUsesScrollButtons(false);
     m_tabs->setIconSize(QSize(24, 24));
     addTab("tab_home", "homeKey", [this] { return new NavigationStack(m_root); });
     addTab("tab_setup", "setupKey", [this, &delegate] {

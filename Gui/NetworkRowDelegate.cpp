@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int designWidth = 320;
+// A row narrower than its design, beside a scroll bar, gives up that much of its name's room
+// rather than scrolling sideways.
+constexpr int narrowestShortfall = 40;
 
 constexpr int smallestReadableSize = 10;
 
@@ -34,7 +37,8 @@ const QIcon &NetworkRowDelegate::icon(const QString &name) const
 
 QSize NetworkRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    return {designWidth, index.data(NetworkListModel::BannerRole).toBool() ? bannerRowHeight : rowHeight};
+    return {designWidth - narrowestShortfall,
+            index.data(NetworkListModel::BannerRole).toBool() ? bannerRowHeight : rowHeight};
 }
 
 void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -52,7 +56,7 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawLine(row.bottomLeft(), row.bottomRight());
 
     // Everything right of the name moves with the right edge.
-    const qreal stretch = qMax(0, row.width() - designWidth);
+    const qreal stretch = qMax(-narrowestShortfall, row.width() - designWidth);
     const auto at = [&](qreal x, qreal y, qreal w, qreal h) {
         return QRectF(row.left() + x, row.top() + y, w, h);
     };

@@ -323,6 +323,12 @@ private slots:
         QVERIFY(window.grab().save(directory + QStringLiteral("/home-refreshing.png")));
         base.runLoop.advance(1.0);
         QVERIFY(window.grab().save(directory + QStringLiteral("/home.png")));
+        // The narrowest window, as on a small phone.
+        window.resize(320, 480);
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(directory + QStringLiteral("/home-narrow.png")));
+        window.resize(360, 640);
+        QCoreApplication::processEvents();
         window.rootViewController()->selectRow(0);
         QVERIFY(window.grab().save(directory + QStringLiteral("/detail.png")));
         qApp->setStyleSheet(QString());
