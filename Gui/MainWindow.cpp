@@ -10,6 +10,7 @@
 
 #include <QKeySequence>
 #include <QLabel>
+#include <QListView>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -92,8 +93,11 @@ SetupViewController *MainWindow::setupViewController()
 void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_current < 0)
+    if (m_current < 0) {
         tabChosen(m_tabs->currentIndex());
+        // The arrow keys move through the networks from the start.
+        m_root->listView()->setFocus();
+    }
 }
 
 void MainWindow::tabChosen(int index)

@@ -50,10 +50,14 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     const QRect row = option.rect;
     painter->fillRect(row, Qt::white);
-    if (option.state & QStyle::State_HasFocus)
-        painter->fillRect(row, QColor(47, 111, 176, 24));
+    // The keyboard's row is tinted and edged, plain to see from across a room.
+    const bool focused = option.state & QStyle::State_HasFocus;
+    if (focused)
+        painter->fillRect(row, QColor(47, 111, 176, 40));
     painter->setPen(QColor(220, 224, 228));
     painter->drawLine(row.bottomLeft(), row.bottomRight());
+    if (focused)
+        painter->fillRect(QRect(row.left(), row.top(), 4, row.height()), QColor(47, 111, 176));
 
     // Everything right of the name moves with the right edge.
     const qreal stretch = qMax(-narrowestShortfall, row.width() - designWidth);

@@ -426,9 +426,11 @@ private slots:
         fixture.launch();
         QApplication::setActiveWindow(fixture.window.get());
         QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        // The list has the keyboard from the start.
         QListView &list = *fixture.root().listView();
-        list.setFocus();
-        list.setCurrentIndex(list.model()->index(0, 0));
+        QCOMPARE(QApplication::focusWidget(), &list);
+        QTest::keyClick(fixture.window->windowHandle(), Qt::Key_Down);
+        QVERIFY(list.currentIndex().isValid());
         QTest::keyClick(fixture.window->windowHandle(), Qt::Key_Return);
         QCOMPARE(fixture.root().navigationStack()->depth(), 2);
         // Through the window, as a real key press arrives.
