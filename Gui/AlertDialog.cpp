@@ -41,15 +41,20 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         activity->setObjectName(QStringLiteral("AlertActivity"));
         layout->addWidget(activity, 0, Qt::AlignHCenter);
     }
+    // Enter presses the focused button, except in a prompt, where Return only ends the typing.
+    const bool enterPresses = !request.entryField;
     if (request.style == AlertRequest::Style::ActionSheet) {
         // A column of choices, top to bottom in index order.
         for (int index = 0; index < request.buttons.size(); ++index) {
             auto *button = new QPushButton(request.buttons[index], this);
-            button->setAutoDefault(false);
+            button->setAutoDefault(enterPresses);
             if (index == request.destructiveButton)
                 button->setObjectName(QStringLiteral("DestructiveButton"));
-            if (index == request.cancelButton)
+            if (index == request.cancelButton) {
                 button->setObjectName(QStringLiteral("CancelButton"));
+                // A sheet opens on its harmless choice, so a stray Enter destroys nothing.
+                button->setFocus();
+            }
             connect(button, &QPushButton::clicked, this, [this, index] { answer(index); });
             layout->addWidget(button);
         }
@@ -57,7 +62,7 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         auto *buttons = new QDialogButtonBox(this);
         for (int index = 0; index < request.buttons.size(); ++index) {
             QPushButton *button = buttons->addButton(request.buttons[index], QDialogButtonBox::ActionRole);
-            button->setAutoDefault(false);
+            button->setAutoDefault(enterPresses);
             connect(button, &QPushButton::clicked, this, [this, index] { answer(index); });
         }
         buttons->setCenterButtons(true);

@@ -118,6 +118,37 @@ private slots:
         QTRY_COMPARE(answered, 2);
     }
 
+    void enterPressesTheFocusedButtonAndASheetStartsOnCancel()
+    {
+        QWidget window;
+        window.show();
+        QtAlertPresenter presenter;
+        presenter.setWindow(&window);
+        int answered = -1;
+        AlertRequest request;
+        request.style = AlertRequest::Style::ActionSheet;
+        request.title = QStringLiteral("Manage this network");
+        request.buttons = {QStringLiteral("Ignore"), QStringLiteral("Forget"), QStringLiteral("Cancel")};
+        request.destructiveButton = 0;
+        request.cancelButton = 2;
+        presenter.show(request, [&](int index) { answered = index; });
+        QWidget *sheet = openAlert();
+        QApplication::setActiveWindow(sheet);
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QCOMPARE(qobject_cast<QPushButton *>(sheet->focusWidget())->text(), QStringLiteral("Cancel"));
+        QTest::keyClick(sheet->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(qobject_cast<QPushButton *>(sheet->focusWidget())->text(), QStringLiteral("Forget"));
+        QTest::keyClick(sheet->focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(answered, 1);
+
+        AlertRequest outcome;
+        outcome.title = QStringLiteral("Wi-Fi Connection");
+        outcome.buttons = {QStringLiteral("OK")};
+        presenter.show(outcome, [&](int index) { answered = index; });
+        QTest::keyClick(openAlert(), Qt::Key_Return);
+        QTRY_COMPARE(answered, 0);
+    }
+
     void escapeClosesALoneButtonAlertButNotAProgressAlert()
     {
         QWidget window;
