@@ -61,7 +61,10 @@ void UITableViewExAppDelegate::copyDatabaseIfNeeded()
     const bool copied = writeCopy();
     copy.close();
     if (!copied || !copy.rename(path)) {
-        const QString error = seed.error() != QFileDevice::NoError ? seed.errorString() : copy.errorString();
+        // The description names the file, so a reader knows which folder to look at.
+        const QString error = seed.error() != QFileDevice::NoError
+                                  ? seed.fileName() + QStringLiteral(": ") + seed.errorString()
+                                  : path + QStringLiteral(": ") + copy.errorString();
         copy.remove();
         AssertionStop::stop(QStringLiteral("Failed to create file: '%1'.").arg(error));
     }

@@ -87,7 +87,7 @@ private slots:
         } catch (const AssertionStopped &stopped) {
             const QString message = QString::fromStdString(stopped.what());
             QVERIFY2(message.startsWith(QStringLiteral("Failed to create file: '")) &&
-                         message.endsWith(QStringLiteral("'.")) && message.size() > 27,
+                         message.endsWith(QStringLiteral("'.")) && message.contains(blocker.fileName()),
                      qPrintable(message));
         }
     }
