@@ -325,12 +325,16 @@ private slots:
         QVERIFY(window.grab().save(directory + QStringLiteral("/home.png")));
         // The narrowest window, as on a small phone.
         window.resize(320, 480);
-        QCoreApplication::processEvents();
+        QTest::qWait(20);
         QVERIFY(window.grab().save(directory + QStringLiteral("/home-narrow.png")));
         window.resize(360, 640);
-        QCoreApplication::processEvents();
+        QTest::qWait(20);
         window.rootViewController()->selectRow(0);
         QVERIFY(window.grab().save(directory + QStringLiteral("/detail.png")));
+        // A wide window keeps the card and its button at a readable width, centred.
+        window.resize(1000, 640);
+        QTest::qWait(20);
+        QVERIFY(window.grab().save(directory + QStringLiteral("/detail-wide.png")));
         qApp->setStyleSheet(QString());
     }
 };
