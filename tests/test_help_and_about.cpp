@@ -254,6 +254,10 @@ private slots:
         fixture.window.tabs()->setCurrentIndex(aboutTab);
         QTest::qWait(300);
         QVERIFY(fixture.window.grab().save(directory + QStringLiteral("/about.png")));
+        // A wide window keeps the page at a readable width, centred.
+        fixture.window.resize(1000, 640);
+        QTest::qWait(50);
+        QVERIFY(fixture.window.grab().save(directory + QStringLiteral("/about-wide.png")));
         qApp->setStyleSheet(QString());
     }
 };
