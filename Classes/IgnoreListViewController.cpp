@@ -4,7 +4,8 @@
 
 IgnoreListViewController::IgnoreListViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
     : SavedNetworkListViewController(
-          delegate, "IgnoreListViewTitle", [](SavedNetworks &saved) { return saved.ignoredEntries(); },
+          delegate, "IgnoreListViewTitle", "emptyIgnoreListKey",
+          [](SavedNetworks &saved) { return saved.ignoredEntries(); },
           [](SavedNetworks &saved, const QString &mac) { saved.removeIgnored(mac); }, parent)
 {
 }

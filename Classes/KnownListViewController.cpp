@@ -4,7 +4,8 @@
 
 KnownListViewController::KnownListViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
     : SavedNetworkListViewController(
-          delegate, "KnownListViewTitle", [](SavedNetworks &saved) { return saved.knownListing(); },
+          delegate, "KnownListViewTitle", "emptyKnownListKey",
+          [](SavedNetworks &saved) { return saved.knownListing(); },
           [](SavedNetworks &saved, const QString &mac) { saved.forgetKnown(mac); }, parent)
 {
 }

@@ -8,8 +8,9 @@
 #include <QToolButton>
 
 SavedNetworkListViewController::SavedNetworkListViewController(UITableViewExAppDelegate &delegate,
-                                                               const char *titleKey, Loader loader,
-                                                               Deleter deleter, QWidget *parent)
+                                                               const char *titleKey, const char *emptyTextKey,
+                                                               Loader loader, Deleter deleter,
+                                                               QWidget *parent)
     : TableViewController(parent), m_delegate(delegate), m_loader(loader), m_deleter(deleter),
       m_editButton(new QToolButton)
 {
@@ -25,6 +26,7 @@ SavedNetworkListViewController::SavedNetworkListViewController(UITableViewExAppD
     });
     setRightItem(m_editButton);
     showEditButton();
+    table()->setEmptyText(localizedString(emptyTextKey));
     reloadData();
 }
 

@@ -25,8 +25,8 @@ public:
 protected:
     using Loader = QList<ListedNetworkEntry> (*)(SavedNetworks &);
     using Deleter = void (*)(SavedNetworks &, const QString &mac);
-    SavedNetworkListViewController(UITableViewExAppDelegate &delegate, const char *titleKey, Loader loader,
-                                   Deleter deleter, QWidget *parent);
+    SavedNetworkListViewController(UITableViewExAppDelegate &delegate, const char *titleKey,
+                                   const char *emptyTextKey, Loader loader, Deleter deleter, QWidget *parent);
 
 private:
     void getNetworksListFromDB();

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace {
@@ -154,6 +156,11 @@ void GroupedTableView::setEditing(bool editing)
     build();
 }
 
+void GroupedTableView::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+}
+
 void GroupedTableView::build()
 {
     // The keyboard stays where it was: a row that rebuilt the table keeps the focus.
@@ -228,6 +235,14 @@ void GroupedTableView::build()
             group->hide();
         layout->addWidget(group);
         m_rows.append(rows);
+    }
+    const bool empty =
+        std::all_of(m_rows.cbegin(), m_rows.cend(), [](const auto &rows) { return rows.isEmpty(); });
+    if (empty && !m_emptyText.isEmpty()) {
+        QLabel *text = plainLabel(m_emptyText, QStringLiteral("EmptyTableText"));
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        layout->addWidget(text);
     }
     layout->addStretch(1);
     setWidget(content);

@@ -65,6 +65,8 @@ public:
 
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing);
+    // Shown in place of the rows while there are none, from the next setSections on.
+    void setEmptyText(const QString &text);
 
 private:
     void build();
@@ -73,4 +75,5 @@ private:
     QList<QList<QWidget *>> m_rows;
     QList<QPointer<QWidget>> m_lentControls;
     bool m_editing = false;
+    QString m_emptyText;
 };

@@ -435,6 +435,10 @@ private slots:
         QCOMPARE(table.rowCount(0), 0);
         QVERIFY(!known.editButtonShown());
         QVERIFY(known.rightItem()->isVisible());
+        // An empty list says so rather than showing a blank page.
+        const QLabel *emptyText = table.findChild<QLabel *>(QStringLiteral("EmptyTableText"));
+        QVERIFY(emptyText && emptyText->isVisible());
+        QCOMPARE(emptyText->text(), localizedString("emptyKnownListKey"));
     }
 
     void anIgnoredNetworkDeletedIsListedAgain()
