@@ -23,20 +23,23 @@
 
 namespace {
 
-// Lines of columns padded to the widest cell of each.
+// Lines of columns padded to the widest cell of each, as a terminal shows them.
 QString alignedTable(const QList<QStringList> &rows)
 {
-    QList<qsizetype> widths;
+    QList<int> widths;
     for (const QStringList &row : rows) {
         widths.resize(std::max(widths.size(), row.size()));
         for (qsizetype column = 0; column < row.size(); ++column)
-            widths[column] = std::max(widths[column], row[column].size());
+            widths[column] = std::max(widths[column], PrintableText::terminalWidth(row[column]));
     }
     QString table;
     for (const QStringList &row : rows) {
         QString line;
-        for (qsizetype column = 0; column < row.size(); ++column)
-            line += column + 1 < row.size() ? row[column].leftJustified(widths[column] + 2) : row[column];
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            line += row[column];
+            if (column + 1 < row.size())
+                line += QString(widths[column] + 2 - PrintableText::terminalWidth(row[column]), u' ');
+        }
         table += line + u'\n';
     }
     return table;

@@ -1,6 +1,9 @@
 #include "Core/PrintableText.h"
 
+#include <QList>
+
 #include <algorithm>
+#include <wchar.h>
 
 namespace {
 
@@ -51,4 +54,14 @@ QString PrintableText::escaped(const QString &text)
             result += *unit;
     }
     return result;
+}
+
+int PrintableText::terminalWidth(const QString &text)
+{
+    int width = 0;
+    for (const char32_t codePoint : text.toUcs4()) {
+        const int columns = wcwidth(wchar_t(codePoint));
+        width += columns < 0 ? 1 : columns;
+    }
+    return width;
 }

@@ -9,4 +9,7 @@ class PrintableText
 {
 public:
     static QString escaped(const QString &text);
+    // How many terminal columns the text takes: two for a wide character such as 東 or ☕, none
+    // for a combining mark. Under a locale that does not know a character, it counts as one.
+    static int terminalWidth(const QString &text);
 };

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <clocale>
+
 // Names from the air shown on a terminal or in the log.
 class TestPrintableText : public QObject
 {
@@ -34,6 +36,26 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, printed);
         QCOMPARE(PrintableText::escaped(name), printed);
+    }
+
+    void countsTheColumnsATerminalGives_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("plain") << "Hobbit Hole" << 11;
+        QTest::newRow("accented letters") << "Café Lumière" << 12;
+        QTest::newRow("a combining accent") << QStringLiteral("Cafe\u0301") << 4;
+        QTest::newRow("wide letters") << "東京" << 4;
+        QTest::newRow("emoji in and beyond the first plane") << "☕ 🏠" << 5;
+    }
+
+    void countsTheColumnsATerminalGives()
+    {
+        if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+            QSKIP("this system has no C.UTF-8 locale");
+        QFETCH(QString, text);
+        QFETCH(int, columns);
+        QCOMPARE(PrintableText::terminalWidth(text), columns);
     }
 };
 
