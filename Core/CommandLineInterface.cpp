@@ -4,6 +4,7 @@
 #include "Core/ApplicationServices.h"
 #include "Core/ManualConnection.h"
 #include "Core/PrintableText.h"
+#include "Core/SavedNetworks.h"
 #include "Core/SetupTabColumn.h"
 #include "Core/StoredDate.h"
 #include "Core/WirelessDriver.h"
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -43,6 +45,12 @@ QString alignedTable(const QList<QStringList> &rows)
         table += line + u'\n';
     }
     return table;
+}
+
+bool listsMac(const QList<ListedNetworkEntry> &entries, const QString &mac)
+{
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [&](const ListedNetworkEntry &entry) { return entry.mac == mac; });
 }
 
 } // namespace
@@ -282,12 +290,25 @@ int CommandLineInterface::setSetting(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::deleteKnown(UITableViewExAppDelegate &delegate)
 {
-    delegate.savedNetworks().forgetKnown(m_options.commandArguments[0]);
+    const QString &mac = m_options.commandArguments[0];
+    SavedNetworks saved = delegate.savedNetworks();
+    // A typing slip should not pass for a delete.
+    if (!listsMac(saved.knownListing(), mac))
+        return fail(QStringLiteral("No known network has the MAC address %1 as 'zorvi known' lists it; "
+                                   "nothing was deleted.")
+                        .arg(PrintableText::escaped(mac)));
+    saved.forgetKnown(mac);
     return 0;
 }
 
 int CommandLineInterface::deleteIgnored(UITableViewExAppDelegate &delegate)
 {
-    delegate.savedNetworks().removeIgnored(m_options.commandArguments[0]);
+    const QString &mac = m_options.commandArguments[0];
+    SavedNetworks saved = delegate.savedNetworks();
+    if (!listsMac(saved.ignoredEntries(), mac))
+        return fail(QStringLiteral("No ignored network has the MAC address %1 as 'zorvi ignored' lists it; "
+                                   "nothing was deleted.")
+                        .arg(PrintableText::escaped(mac)));
+    saved.removeIgnored(mac);
     return 0;
 }

@@ -349,12 +349,18 @@ private slots:
                  0);
         QCOMPARE(database.rows(QStringLiteral("select mac from known_list")),
                  QList<QVariantList>{QVariantList{QStringLiteral("AA:00:00:00:00:03")}});
-        QCOMPARE(zorvi(QStringList{QStringLiteral("ignored"), QStringLiteral("delete"),
-                                   QStringLiteral("AA:00:00:00:00:04")} +
+        // Another case than the stored text matches nothing, and says so.
+        const Result missed = zorvi(QStringList{QStringLiteral("ignored"), QStringLiteral("delete"),
+                                                QStringLiteral("AA:00:00:00:00:04")} +
+                                    common);
+        QCOMPARE(missed.exitCode, 1);
+        QVERIFY2(missed.err.contains("nothing was deleted") && missed.err.count('\n') == 1, missed.err);
+        QCOMPARE(database.rows(QStringLiteral("select mac from ignore_list")).size(), 1);
+        QCOMPARE(zorvi(QStringList{QStringLiteral("known"), QStringLiteral("delete"),
+                                   QStringLiteral("aa:00:00:00:00:09")} +
                        common)
                      .exitCode,
-                 0);
-        QCOMPARE(database.rows(QStringLiteral("select mac from ignore_list")).size(), 1);
+                 1);
         QCOMPARE(zorvi(QStringList{QStringLiteral("ignored"), QStringLiteral("delete"),
                                    QStringLiteral("aa:00:00:00:00:04")} +
                        common)
