@@ -19,7 +19,8 @@
 MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent)
     : QWidget(parent), m_tabs(new QTabWidget(this)), m_root(new RootViewController(delegate))
 {
-    setWindowTitle(simulated ? QStringLiteral("Zorvi (simulated radio)") : QStringLiteral("Zorvi"));
+    // The desktop adds the application's name to any other title: "Simulated radio — Zorvi".
+    setWindowTitle(simulated ? QStringLiteral("Simulated radio") : QStringLiteral("Zorvi"));
     setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png")));
     resize(360, 640);
     setMinimumSize(320, 480);
