@@ -3,6 +3,7 @@
 #include "Gui/ActivityIndicator.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,13 +42,11 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         activity->setObjectName(QStringLiteral("AlertActivity"));
         layout->addWidget(activity, 0, Qt::AlignHCenter);
     }
-    // Enter presses the focused button, except in a prompt, where Return only ends the typing.
-    const bool enterPresses = !request.entryField;
     if (request.style == AlertRequest::Style::ActionSheet) {
         // A column of choices, top to bottom in index order.
         for (int index = 0; index < request.buttons.size(); ++index) {
             auto *button = new QPushButton(request.buttons[index], this);
-            button->setAutoDefault(enterPresses);
+            button->setAutoDefault(false);
             if (index == request.destructiveButton)
                 button->setObjectName(QStringLiteral("DestructiveButton"));
             if (index == request.cancelButton) {
@@ -62,7 +61,7 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         auto *buttons = new QDialogButtonBox(this);
         for (int index = 0; index < request.buttons.size(); ++index) {
             QPushButton *button = buttons->addButton(request.buttons[index], QDialogButtonBox::ActionRole);
-            button->setAutoDefault(enterPresses);
+            button->setAutoDefault(false);
             connect(button, &QPushButton::clicked, this, [this, index] { answer(index); });
         }
         buttons->setCenterButtons(true);
@@ -70,6 +69,18 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
     }
     // A lone button is what Escape means too.
     m_cancelButton = request.buttons.size() == 1 ? std::optional<int>(0) : request.cancelButton;
+}
+
+void AlertDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the button that has the keyboard. No button is a default one, so Return in
+    // a prompt's entry field only ends the typing.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (auto *button = qobject_cast<QPushButton *>(focusWidget()); enter && button) {
+        button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void AlertDialog::answer(int buttonIndex)

@@ -20,6 +20,9 @@ public:
     void dismiss();
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 signals:
     void answered(int buttonIndex);
 

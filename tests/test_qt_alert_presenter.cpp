@@ -71,7 +71,7 @@ private slots:
         QVERIFY(openAlert()->findChildren<QPushButton *>().isEmpty());
         alert->dismiss(0);
         QVERIFY(!alert->isVisible());
-        QVERIFY(!indicator || !indicator->isTurning());
+        QVERIFY(indicator && !indicator->isTurning());
         const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
         if (!directory.isEmpty()) {
             ApplicationLook::apply();
@@ -145,8 +145,32 @@ private slots:
         outcome.title = QStringLiteral("Wi-Fi Connection");
         outcome.buttons = {QStringLiteral("OK")};
         presenter.show(outcome, [&](int index) { answered = index; });
-        QTest::keyClick(openAlert(), Qt::Key_Return);
+        QApplication::setActiveWindow(openAlert());
+        QVERIFY(QTest::qWaitForWindowActive(openAlert()));
+        QTest::keyClick(openAlert()->focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(answered, 0);
+
+        // In a prompt, Return in the field waits; on a button it presses that button.
+        AlertRequest prompt;
+        prompt.title = QStringLiteral("Pass phrase");
+        prompt.entryField = AlertRequest::EntryField{QString(), QStringLiteral("Pass phrase"), true, {}};
+        prompt.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
+        answered = -1;
+        presenter.show(prompt, [&](int index) { answered = index; });
+        QWidget *dialog = openAlert();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto *field = dialog->findChild<QLineEdit *>();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::qWait(20);
+        QCOMPARE(answered, -1);
+        QPushButton *ok = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            ok = button->text() == u"OK" ? button : ok;
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        QTRY_COMPARE(answered, 1);
     }
 
     void escapeClosesALoneButtonAlertButNotAProgressAlert()

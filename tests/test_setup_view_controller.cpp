@@ -15,7 +15,6 @@
 #include "support/WorldNetwork.h"
 
 #include <QAccessible>
-#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QSlider>
