@@ -1,19 +1,33 @@
 #include "Gui/ActivityIndicator.h"
 
+#include "Platform/LocalizedStringTable.h"
+
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QTimerEvent>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int spokes = 12;
 constexpr int turnMilliseconds = 1000;
 
+// Tells assistive technology that something is busy, as a busy bar did.
+QAccessibleInterface *accessibleFor(const QString &, QObject *object)
+{
+    if (auto *indicator = qobject_cast<ActivityIndicator *>(object))
+        return new QAccessibleWidget(indicator, QAccessible::Animation, indicator->accessibleName());
+    return nullptr;
+}
+
 } // namespace
 
 ActivityIndicator::ActivityIndicator(int diameter, QWidget *parent) : QWidget(parent), m_diameter(diameter)
 {
     setFixedSize(diameter, diameter);
-    setAccessibleName(tr("Working"));
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
+    setAccessibleName(localizedString("activityIndicatorKey"));
 }
 
 QSize ActivityIndicator::sizeHint() const

@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -62,26 +63,35 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Value)
-            return QString::number(currentValue().toDouble(), 'f', 1);
+        if (kind == QAccessible::Value && owner())
+            return owner()->valueText();
         return QAccessibleWidget::text(kind);
     }
 
-    QVariant currentValue() const override { return slider()->value() / double(stepsPerUnit); }
+    QVariant currentValue() const override
+    {
+        return owner() ? double(owner()->value()) : slider()->value() / double(stepsPerUnit);
+    }
     QVariant maximumValue() const override { return slider()->maximum() / double(stepsPerUnit); }
     QVariant minimumValue() const override { return slider()->minimum() / double(stepsPerUnit); }
     QVariant minimumStepSize() const override { return 1.0 / double(stepsPerUnit); }
 
     void setCurrentValue(const QVariant &value) override
     {
+        // The value comes from another program: anything but a number in range is kept out.
+        const double wanted = value.toDouble();
+        if (!std::isfinite(wanted))
+            return;
         const int before = slider()->value();
-        slider()->setValue(int(std::lround(value.toDouble() * double(stepsPerUnit))));
+        slider()->setValue(int(std::lround(std::clamp(
+            wanted * double(stepsPerUnit), double(slider()->minimum()), double(slider()->maximum())))));
         if (slider()->value() != before)
             slider()->chosen();
     }
 
 private:
     ReleaseAwareSlider *slider() const { return static_cast<ReleaseAwareSlider *>(widget()); }
+    const ValueSlider *owner() const { return qobject_cast<const ValueSlider *>(widget()->parentWidget()); }
 };
 
 QAccessibleInterface *accessibleFor(const QString &, QObject *object)
@@ -97,11 +107,7 @@ ValueSlider::ValueSlider(float minimum, float maximum, QWidget *parent)
     : QWidget(parent), m_slider(new ReleaseAwareSlider), m_valueLabel(new QLabel)
 {
     setObjectName(QStringLiteral("ValueSlider"));
-    static const bool accessible = [] {
-        QAccessible::installFactory(accessibleFor);
-        return true;
-    }();
-    Q_UNUSED(accessible)
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
     m_slider->setRange(int(std::lround(minimum * stepsPerUnit)), int(std::lround(maximum * stepsPerUnit)));
     m_slider->setSingleStep(int(stepsPerUnit));
     m_slider->setPageStep(int(stepsPerUnit) * 5);

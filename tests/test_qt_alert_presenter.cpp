@@ -2,6 +2,7 @@
 #include "Gui/ApplicationLook.h"
 #include "Gui/QtAlertPresenter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,7 @@ private slots:
         QPointer<ActivityIndicator> indicator = openAlert()->findChild<ActivityIndicator *>();
         QVERIFY(indicator && indicator->isTurning());
         QCOMPARE(indicator->size(), QSize(37, 37));
+        QCOMPARE(QAccessible::queryAccessibleInterface(indicator)->role(), QAccessible::Animation);
         QVERIFY(openAlert()->findChildren<QPushButton *>().isEmpty());
         alert->dismiss(0);
         QVERIFY(!alert->isVisible());

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <limits>
+
 // The setup tab: settings written from their controls, the choices and lists its rows open,
 // and the help of each group.
 class TestSetupViewController : public QObject
@@ -213,8 +215,14 @@ private slots:
         QCOMPARE(accessible->valueInterface()->minimumStepSize().toDouble(), 0.1);
         accessible->valueInterface()->setCurrentValue(42.5);
         QCOMPARE(slider.valueText(), QStringLiteral("42.5"));
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("42.5"));
         QCOMPARE(fixture.column(QStringLiteral("auto_scan_repeat_time")),
                  QList<QVariantList>{QVariantList{42.5}});
+        // What another program sends is kept in range; what is no number changes nothing.
+        accessible->valueInterface()->setCurrentValue(std::numeric_limits<double>::quiet_NaN());
+        QCOMPARE(slider.valueText(), QStringLiteral("42.5"));
+        accessible->valueInterface()->setCurrentValue(1e300);
+        QCOMPARE(slider.valueText(), QString::number(slider.slider()->maximum() / 10.0, 'f', 1));
     }
 
     void theWheelScrollsThePageNotTheSlider()
