@@ -28,29 +28,27 @@ namespace {
 // Lines of columns padded to the widest cell of each, as a terminal shows them.
 QString alignedTable(const QList<QStringList> &rows)
 {
+    QList<QList<int>> cellWidths;
     QList<int> widths;
     for (const QStringList &row : rows) {
+        QList<int> &cells = cellWidths.emplace_back();
         widths.resize(std::max(widths.size(), row.size()));
-        for (qsizetype column = 0; column < row.size(); ++column)
-            widths[column] = std::max(widths[column], PrintableText::terminalWidth(row[column]));
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            cells.append(PrintableText::terminalWidth(row[column]));
+            widths[column] = std::max(widths[column], cells.last());
+        }
     }
     QString table;
-    for (const QStringList &row : rows) {
-        QString line;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        const QStringList &row = rows[index];
         for (qsizetype column = 0; column < row.size(); ++column) {
-            line += row[column];
+            table += row[column];
             if (column + 1 < row.size())
-                line += QString(widths[column] + 2 - PrintableText::terminalWidth(row[column]), u' ');
+                table += QString(widths[column] + 2 - cellWidths[index][column], u' ');
         }
-        table += line + u'\n';
+        table += u'\n';
     }
     return table;
-}
-
-bool listsMac(const QList<ListedNetworkEntry> &entries, const QString &mac)
-{
-    return std::any_of(entries.cbegin(), entries.cend(),
-                       [&](const ListedNetworkEntry &entry) { return entry.mac == mac; });
 }
 
 } // namespace
@@ -290,25 +288,25 @@ int CommandLineInterface::setSetting(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::deleteKnown(UITableViewExAppDelegate &delegate)
 {
-    const QString &mac = m_options.commandArguments[0];
-    SavedNetworks saved = delegate.savedNetworks();
-    // A typing slip should not pass for a delete.
-    if (!listsMac(saved.knownListing(), mac))
-        return fail(QStringLiteral("No known network has the MAC address %1 as 'zorvi known' lists it; "
-                                   "nothing was deleted.")
-                        .arg(PrintableText::escaped(mac)));
-    saved.forgetKnown(mac);
-    return 0;
+    return deleteListed(delegate, &SavedNetworks::knownMacs, &SavedNetworks::forgetKnown, u"known");
 }
 
 int CommandLineInterface::deleteIgnored(UITableViewExAppDelegate &delegate)
 {
+    return deleteListed(delegate, &SavedNetworks::ignoredMacs, &SavedNetworks::removeIgnored, u"ignored");
+}
+
+int CommandLineInterface::deleteListed(UITableViewExAppDelegate &delegate,
+                                       QSet<QString> (SavedNetworks::*macs)(),
+                                       void (SavedNetworks::*remove)(const QString &), QStringView list)
+{
     const QString &mac = m_options.commandArguments[0];
     SavedNetworks saved = delegate.savedNetworks();
-    if (!listsMac(saved.ignoredEntries(), mac))
-        return fail(QStringLiteral("No ignored network has the MAC address %1 as 'zorvi ignored' lists it; "
+    // A typing slip, or another case of the letters, should not pass for a delete.
+    if (!(saved.*macs)().contains(mac))
+        return fail(QStringLiteral("No %1 network has the MAC address %2 exactly as 'zorvi %1' lists it; "
                                    "nothing was deleted.")
-                        .arg(PrintableText::escaped(mac)));
-    saved.removeIgnored(mac);
+                        .arg(list, PrintableText::escaped(mac)));
+    (saved.*remove)(mac);
     return 0;
 }

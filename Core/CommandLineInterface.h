@@ -2,8 +2,10 @@
 
 #include "Core/CommandLineOptions.h"
 
+#include <QSet>
 #include <QTextStream>
 
+class SavedNetworks;
 class UITableViewExAppDelegate;
 
 // The commands that run the application core without its window, for terminals and scripts.
@@ -27,6 +29,8 @@ private:
     int setSetting(UITableViewExAppDelegate &delegate);
     int deleteKnown(UITableViewExAppDelegate &delegate);
     int deleteIgnored(UITableViewExAppDelegate &delegate);
+    int deleteListed(UITableViewExAppDelegate &delegate, QSet<QString> (SavedNetworks::*macs)(),
+                     void (SavedNetworks::*remove)(const QString &), QStringView list);
 
     // One line on standard error; the exit status of a failed command.
     int fail(const QString &message);

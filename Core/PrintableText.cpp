@@ -3,7 +3,7 @@
 #include <QList>
 
 #include <algorithm>
-#include <wchar.h>
+#include <cwchar>
 
 namespace {
 

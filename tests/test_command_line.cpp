@@ -1,3 +1,4 @@
+#include "Core/PrintableText.h"
 #include "Platform/SecretServiceCredentialStore.h"
 #include "support/TestDatabase.h"
 
@@ -330,6 +331,32 @@ private slots:
             QCOMPARE(row[1].toString(), stored.typeId() == QMetaType::Double ? QStringLiteral("real")
                                                                              : QStringLiteral("integer"));
         }
+    }
+
+    void listsLineUpWideCharactersAsATerminalShowsThem()
+    {
+        TestDatabase database;
+        database.exec(QStringLiteral("insert into known_list(mac,ssid,security,password) "
+                                     "values('AA:00:00:00:00:02','東京 ☕','WPA2',''),"
+                                     "('AA:00:00:00:00:03','Home','OPEN','')"));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ZORVI_BINARY),
+                      {QStringLiteral("known"), QStringLiteral("--data-dir"), database.directory(),
+                       QStringLiteral("--keychain"), QStringLiteral("memory")});
+        QVERIFY(process.waitForFinished(20000));
+        const QStringList lines =
+            QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        // The MAC column starts at one terminal column on every line: 東, 京 and ☕ take two each.
+        QList<int> macColumns;
+        for (const QString &line : lines)
+            macColumns << PrintableText::terminalWidth(
+                line.left(line.indexOf(QRegularExpression(QStringLiteral("(MAC|AA:)")))));
+        QCOMPARE(macColumns, QList<int>(3, macColumns.first()));
+        QCOMPARE(macColumns.first(), 9);
     }
 
     void listDeletesUseTheStoredMacText()

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include <clocale>
+#include <string>
 
 // Names from the air shown on a terminal or in the log.
 class TestPrintableText : public QObject
@@ -51,11 +52,14 @@ private slots:
 
     void countsTheColumnsATerminalGives()
     {
+        const std::string before = std::setlocale(LC_CTYPE, nullptr);
         if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
             QSKIP("this system has no C.UTF-8 locale");
         QFETCH(QString, text);
         QFETCH(int, columns);
-        QCOMPARE(PrintableText::terminalWidth(text), columns);
+        const int measured = PrintableText::terminalWidth(text);
+        std::setlocale(LC_CTYPE, before.c_str());
+        QCOMPARE(measured, columns);
     }
 };
 
