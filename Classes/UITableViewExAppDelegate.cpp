@@ -64,7 +64,7 @@ void UITableViewExAppDelegate::copyDatabaseIfNeeded()
         // The description names the file, so a reader knows which folder to look at.
         const QString error = seed.error() != QFileDevice::NoError
                                   ? seed.fileName() + QStringLiteral(": ") + seed.errorString()
-                                  : path + QStringLiteral(": ") + copy.errorString();
+                                  : copy.fileName() + QStringLiteral(": ") + copy.errorString();
         copy.remove();
         AssertionStop::stop(QStringLiteral("Failed to create file: '%1'.").arg(error));
     }

@@ -11,6 +11,8 @@ int FittedText::pixelSize(QFont font, const QString &text, qreal width, int smal
     const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
     if (advance <= width || largest <= smallest)
         return largest;
+    if (width <= 0)
+        return smallest;
     // Measuring at a size loads that size's glyphs, which is what the first paint waits for, so
     // the size comes from one measurement rather than from trying every size on the way down.
     int size = std::clamp(int(std::floor(largest * width / advance)), smallest, largest - 1);

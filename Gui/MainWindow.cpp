@@ -19,7 +19,8 @@
 MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent)
     : QWidget(parent), m_tabs(new QTabWidget(this)), m_root(new RootViewController(delegate))
 {
-    // The desktop adds the application's name to any other title: "Simulated radio — Zorvi".
+    // Qt's platform plugin adds the application's display name (set at start-up) to any other
+    // title: "Simulated radio — Zorvi".
     setWindowTitle(simulated ? QStringLiteral("Simulated radio") : QStringLiteral("Zorvi"));
     setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png")));
     resize(360, 640);
@@ -97,7 +98,8 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_current < 0) {
         tabChosen(m_tabs->currentIndex());
         // The arrow keys move through the networks from the start.
-        m_root->listView()->setFocus();
+        if (m_tabs->currentIndex() == 0)
+            m_root->listView()->setFocus();
     }
 }
 

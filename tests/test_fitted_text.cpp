@@ -28,14 +28,20 @@ private slots:
         QTest::addColumn<int>("largest");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<qreal>("width");
-        QTest::newRow("fits as it is") << "Home" << 16 << true << 160.0;
-        QTest::newRow("a name a little too long") << "Café Lumière Free Wi-Fi" << 16 << true << 160.0;
-        QTest::newRow("a name far too long") << "Bäckerei Öztürk Gäste und Freunde" << 16 << true << 160.0;
-        QTest::newRow("a detail line") << "MAC: 60:E3:27:D5:4A:8F  Channel: 11" << 12 << false << 160.0;
-        QTest::newRow("a long header title") << "Automatic connection settings" << 20 << true << 200.0;
-        QTest::newRow("emoji from a fallback font") << "Wohnung Müller ☕ 🏠 ☕ 🏠" << 16 << true << 160.0;
-        QTest::newRow("no room at all") << "Linden Flat" << 16 << true << 0.0;
-        QTest::newRow("empty") << "" << 16 << true << 10.0;
+        QTest::addColumn<int>("smallest");
+        QTest::newRow("fits as it is") << "Home" << 16 << true << 160.0 << 10;
+        QTest::newRow("a name a little too long") << "Café Lumière Free Wi-Fi" << 16 << true << 160.0 << 10;
+        QTest::newRow("a name far too long")
+            << "Bäckerei Öztürk Gäste und Freunde" << 16 << true << 160.0 << 10;
+        QTest::newRow("a detail line") << "MAC: 60:E3:27:D5:4A:8F  Channel: 11" << 12 << false << 160.0 << 10;
+        QTest::newRow("a long header title with its floor")
+            << "Automatic connection settings" << 20 << true << 200.0 << 14;
+        QTest::newRow("emoji from a fallback font") << "Wohnung Müller ☕ 🏠 ☕ 🏠" << 16 << true << 160.0 << 10;
+        QTest::newRow("no room at all") << "Linden Flat" << 16 << true << 0.0 << 10;
+        QTest::newRow("less than no room") << "" << 16 << true << -5.0 << 10;
+        QTest::newRow("empty") << "" << 16 << true << 10.0 << 10;
+        QTest::newRow("a font already at the floor")
+            << "a rather long line of text" << 10 << false << 20.0 << 10;
     }
 
     void shrinksToASizeThatFits()
@@ -44,7 +50,7 @@ private slots:
         QFETCH(int, largest);
         QFETCH(bool, bold);
         QFETCH(qreal, width);
-        const int smallest = 10;
+        QFETCH(int, smallest);
         int best = smallest;
         for (int size = largest; size > smallest; --size) {
             if (advance(text, size, bold) <= width) {
@@ -60,13 +66,6 @@ private slots:
         QVERIFY2(size >= best - 1, qPrintable(QStringLiteral("%1 against %2").arg(size).arg(best)));
         if (best == largest)
             QCOMPARE(size, largest);
-    }
-
-    void aFontAtTheFloorStaysThere()
-    {
-        QCOMPARE(
-            FittedText::pixelSize(sized(10, false), QStringLiteral("a rather long line of text"), 20, 10),
-            10);
     }
 };
 
