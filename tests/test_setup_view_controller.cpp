@@ -442,10 +442,40 @@ private slots:
         QCOMPARE(table.rowCount(0), 0);
         QVERIFY(!known.editButtonShown());
         QVERIFY(known.rightItem()->isVisible());
-        // An empty list says so rather than showing a blank page.
-        const QLabel *emptyText = table.findChild<QLabel *>(QStringLiteral("EmptyTableText"));
-        QVERIFY(emptyText && emptyText->isVisible());
-        QCOMPARE(emptyText->text(), localizedString("emptyKnownListKey"));
+    }
+
+    void anEmptyListSaysSo_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("emptyKey");
+        QTest::newRow("known") << 0
+                               << "insert into known_list(mac,ssid,security,password) "
+                                  "values('AA:00:00:00:00:01','Home','WPA2','')"
+                               << "emptyKnownListKey";
+        QTest::newRow("ignored") << 1
+                                 << "insert into ignore_list(mac,ssid,security,ignore_date) "
+                                    "values('AA:00:00:00:00:02','Cafe','OPEN','2026-01-01 10:00:00')"
+                                 << "emptyIgnoreListKey";
+    }
+
+    void anEmptyListSaysSo()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, insert);
+        QFETCH(QString, emptyKey);
+        Fixture fixture;
+        fixture.base.database.exec(insert);
+        fixture.launch();
+        fixture.tapRow(4, row);
+        auto &list = fixture.top<SavedNetworkListViewController>();
+        const auto emptyText = [&] {
+            const auto *label = list.table()->findChild<QLabel *>(QStringLiteral("EmptyTableText"));
+            return label && label->isVisibleTo(list.table()) ? label->text() : QString();
+        };
+        QCOMPARE(emptyText(), QString());
+        list.deleteRow(0);
+        QCOMPARE(emptyText(), localizedString(emptyKey.toUtf8().constData()));
     }
 
     void anIgnoredNetworkDeletedIsListedAgain()
