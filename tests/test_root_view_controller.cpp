@@ -1,5 +1,6 @@
 #include "Classes/RootViewController.h"
 #include "Classes/SingleNetworkViewController.h"
+#include "Gui/ActivityIndicator.h"
 #include "Gui/AdBannerView.h"
 #include "Gui/ApplicationLook.h"
 #include "Gui/MainWindow.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QListView>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -300,6 +303,40 @@ private slots:
         MainWindow window(base.delegate, true);
         const QModelIndex first = window.rootViewController()->listView()->model()->index(0, 0);
         QCOMPARE(first.data(Qt::UserRole + 1).toString(), QStringLiteral("<b>x</b><img src=a>\\u202eevil"));
+    }
+
+    void theWindowFitsFromAPhoneToADesktop()
+    {
+        Fixture fixture;
+        ApplicationLook::apply();
+        MainWindow &window = fixture.window();
+        window.show();
+        QListView &list = *fixture.root().listView();
+
+        // The narrowest phone: no sideways scrolling, every tab inside the bar.
+        window.resize(320, 480);
+        QTest::qWait(20);
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
+        QVERIFY(list.visualRect(list.model()->index(0, 0)).right() < list.viewport()->width());
+        QTabBar &tabs = *window.tabs()->tabBar();
+        QVERIFY(tabs.tabRect(tabs.count() - 1).right() < tabs.width());
+
+        // While a refresh runs, the header's wheel turns, and it stops when the refresh is done.
+        auto *wheel = window.findChild<ActivityIndicator *>(QStringLiteral("ActivityIndicator"));
+        fixture.root().reloadTableDataByButton();
+        QVERIFY(wheel->isTurning());
+        fixture.base.runLoop.advance(1.0);
+        QVERIFY(!wheel->isTurning());
+
+        // A desktop window keeps the detail card at a readable width, in the middle.
+        window.resize(1000, 640);
+        fixture.root().selectRow(0);
+        QTest::qWait(20);
+        const QWidget *column = window.findChild<QWidget *>(QStringLiteral("detailColumn"));
+        QCOMPARE(column->width(), 560);
+        const int centre = column->mapTo(&window, column->rect().center()).x();
+        QVERIFY2(qAbs(centre - window.width() / 2) <= 2, qPrintable(QString::number(centre)));
+        qApp->setStyleSheet(QString());
     }
 
     void screenshot()
