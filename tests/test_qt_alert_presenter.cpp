@@ -25,6 +25,18 @@ private:
         return nullptr;
     }
 
+    // The detail screen's sheet: a destructive choice, another one, and cancel.
+    static AlertRequest manageSheet()
+    {
+        AlertRequest request;
+        request.style = AlertRequest::Style::ActionSheet;
+        request.title = QStringLiteral("Manage this network");
+        request.buttons = {QStringLiteral("Ignore"), QStringLiteral("Forget"), QStringLiteral("Cancel")};
+        request.destructiveButton = 0;
+        request.cancelButton = 2;
+        return request;
+    }
+
 private slots:
     void buttonsAnswerOnTheEventLoop()
     {
@@ -94,12 +106,7 @@ private slots:
         QtAlertPresenter presenter;
         presenter.setWindow(&window);
         int answered = -1;
-        AlertRequest request;
-        request.style = AlertRequest::Style::ActionSheet;
-        request.title = QStringLiteral("Manage this network");
-        request.buttons = {QStringLiteral("Ignore"), QStringLiteral("Forget"), QStringLiteral("Cancel")};
-        request.destructiveButton = 0;
-        request.cancelButton = 2;
+        const AlertRequest request = manageSheet();
         const auto sheet = presenter.show(request, [&](int index) { answered = index; });
         QWidget *dialog = openAlert();
         QVERIFY(dialog);
@@ -127,12 +134,7 @@ private slots:
         QtAlertPresenter presenter;
         presenter.setWindow(&window);
         int answered = -1;
-        AlertRequest request;
-        request.style = AlertRequest::Style::ActionSheet;
-        request.title = QStringLiteral("Manage this network");
-        request.buttons = {QStringLiteral("Ignore"), QStringLiteral("Forget"), QStringLiteral("Cancel")};
-        request.destructiveButton = 0;
-        request.cancelButton = 2;
+        const AlertRequest request = manageSheet();
         presenter.show(request, [&](int index) { answered = index; });
         QWidget *sheet = openAlert();
         QApplication::setActiveWindow(sheet);
