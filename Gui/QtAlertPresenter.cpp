@@ -41,6 +41,9 @@ std::shared_ptr<Alert> QtAlertPresenter::show(const AlertRequest &request, Recei
         shade->setGeometry(m_window->rect());
         shade->show();
         QObject::connect(dialog, &QObject::destroyed, shade, &QObject::deleteLater);
+        // The keyboard goes back to the window: without a window manager nobody else hands it back.
+        QObject::connect(dialog, &QDialog::finished, m_window,
+                         [window = m_window] { window->activateWindow(); });
     }
     dialog->open();
     if (request.style == AlertRequest::Style::ActionSheet && m_window) {

@@ -153,6 +153,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(openAlert()));
         QTest::keyClick(openAlert()->focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(answered, 0);
+        // The keyboard is the window's again, as no window manager may hand it back.
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
 
         // In a prompt, Return in the field waits; on a button it presses that button.
         AlertRequest prompt;
