@@ -37,19 +37,28 @@ private:
         return request;
     }
 
+    // A shown window with the presenter that puts its alerts over it.
+    struct Stage
+    {
+        Stage()
+        {
+            window.show();
+            presenter.setWindow(&window);
+        }
+        QWidget window;
+        QtAlertPresenter presenter;
+    };
+
 private slots:
     void buttonsAnswerOnTheEventLoop()
     {
-        QWidget window;
-        window.show();
-        QtAlertPresenter presenter;
-        presenter.setWindow(&window);
+        Stage stage;
         int answered = -1;
         AlertRequest request;
         request.title = QStringLiteral("<b>Wi-Fi</b>");
         request.message = QStringLiteral("Joined %1");
         request.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
-        const auto alert = presenter.show(request, [&](int index) { answered = index; });
+        const auto alert = stage.presenter.show(request, [&](int index) { answered = index; });
         // show() returned at once: the caller goes on while the alert is up.
         QWidget *dialog = openAlert();
         QVERIFY(dialog);
@@ -68,15 +77,12 @@ private slots:
 
     void progressAlertSpinsUntilTheProgramDismissesIt()
     {
-        QWidget window;
-        window.show();
-        QtAlertPresenter presenter;
-        presenter.setWindow(&window);
+        Stage stage;
         bool told = false;
         AlertRequest request;
         request.title = QStringLiteral("Home — joining automatically…");
         request.activityIndicator = QRect(121, 45, 37, 37);
-        const auto alert = presenter.show(request, [&](int) { told = true; });
+        const auto alert = stage.presenter.show(request, [&](int) { told = true; });
         QVERIFY(alert->isVisible());
         QPointer<ActivityIndicator> indicator = openAlert()->findChild<ActivityIndicator *>();
         QVERIFY(indicator && indicator->isTurning());
@@ -89,7 +95,7 @@ private slots:
         const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
         if (!directory.isEmpty()) {
             ApplicationLook::apply();
-            const auto styled = presenter.show(request, [](int) {});
+            const auto styled = stage.presenter.show(request, [](int) {});
             QTest::qWait(50);
             QVERIFY(openAlert()->grab().save(directory + QStringLiteral("/progress.png")));
             styled->dismiss(0);
@@ -100,14 +106,11 @@ private slots:
 
     void actionSheetListsItsChoicesOverTheWindowAndEscapeCancels()
     {
-        QWidget window;
-        window.resize(360, 640);
-        window.show();
-        QtAlertPresenter presenter;
-        presenter.setWindow(&window);
+        Stage stage;
+        stage.window.resize(360, 640);
         int answered = -1;
         const AlertRequest request = manageSheet();
-        const auto sheet = presenter.show(request, [&](int index) { answered = index; });
+        const auto sheet = stage.presenter.show(request, [&](int index) { answered = index; });
         QWidget *dialog = openAlert();
         QVERIFY(dialog);
         QStringList order;
@@ -115,8 +118,8 @@ private slots:
             order << button->text();
         QCOMPARE(order, QStringList({"Ignore", "Forget", "Cancel"}));
         QCOMPARE(dialog->findChildren<QPushButton *>()[0]->objectName(), QStringLiteral("DestructiveButton"));
-        QCOMPARE(dialog->width(), window.width());
-        QVERIFY(qAbs(dialog->frameGeometry().bottom() - window.frameGeometry().bottom()) <= 1);
+        QCOMPARE(dialog->width(), stage.window.width());
+        QVERIFY(qAbs(dialog->frameGeometry().bottom() - stage.window.frameGeometry().bottom()) <= 1);
         const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
         if (!directory.isEmpty()) {
             ApplicationLook::apply();
@@ -129,13 +132,10 @@ private slots:
 
     void enterPressesTheFocusedButtonAndASheetStartsOnCancel()
     {
-        QWidget window;
-        window.show();
-        QtAlertPresenter presenter;
-        presenter.setWindow(&window);
+        Stage stage;
         int answered = -1;
         const AlertRequest request = manageSheet();
-        presenter.show(request, [&](int index) { answered = index; });
+        stage.presenter.show(request, [&](int index) { answered = index; });
         QWidget *sheet = openAlert();
         QApplication::setActiveWindow(sheet);
         QVERIFY(QTest::qWaitForWindowActive(sheet));
@@ -148,13 +148,13 @@ private slots:
         AlertRequest outcome;
         outcome.title = QStringLiteral("Wi-Fi Connection");
         outcome.buttons = {QStringLiteral("OK")};
-        presenter.show(outcome, [&](int index) { answered = index; });
+        stage.presenter.show(outcome, [&](int index) { answered = index; });
         QApplication::setActiveWindow(openAlert());
         QVERIFY(QTest::qWaitForWindowActive(openAlert()));
         QTest::keyClick(openAlert()->focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(answered, 0);
         // The keyboard is the window's again, as no window manager may hand it back.
-        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QTRY_COMPARE(QApplication::activeWindow(), &stage.window);
 
         // In a prompt, Return in the field waits; on a button it presses that button.
         AlertRequest prompt;
@@ -162,7 +162,7 @@ private slots:
         prompt.entryField = AlertRequest::EntryField{QString(), QStringLiteral("Pass phrase"), true, {}};
         prompt.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
         answered = -1;
-        presenter.show(prompt, [&](int index) { answered = index; });
+        stage.presenter.show(prompt, [&](int index) { answered = index; });
         QWidget *dialog = openAlert();
         QApplication::setActiveWindow(dialog);
         QVERIFY(QTest::qWaitForWindowActive(dialog));
@@ -181,22 +181,19 @@ private slots:
 
     void escapeClosesALoneButtonAlertButNotAProgressAlert()
     {
-        QWidget window;
-        window.show();
-        QtAlertPresenter presenter;
-        presenter.setWindow(&window);
+        Stage stage;
         int answered = -1;
         AlertRequest outcome;
         outcome.title = QStringLiteral("Wi-Fi Connection");
         outcome.buttons = {QStringLiteral("OK")};
-        presenter.show(outcome, [&](int index) { answered = index; });
+        stage.presenter.show(outcome, [&](int index) { answered = index; });
         QTest::keyClick(openAlert(), Qt::Key_Escape);
         QTRY_COMPARE(answered, 0);
 
         AlertRequest progress;
         progress.title = QStringLiteral("Joining");
         progress.activityIndicator = QRect(121, 45, 37, 37);
-        const auto alert = presenter.show(progress, [](int) {});
+        const auto alert = stage.presenter.show(progress, [](int) {});
         QTest::keyClick(openAlert(), Qt::Key_Escape);
         QVERIFY(alert->isVisible());
         alert->dismiss(0);
@@ -204,16 +201,13 @@ private slots:
 
     void entryFieldIsMaskedAndPrefilled()
     {
-        QWidget window;
-        window.show();
-        QtAlertPresenter presenter;
-        presenter.setWindow(&window);
+        Stage stage;
         AlertRequest request;
         request.title = QStringLiteral("Pass phrase");
         request.entryField =
             AlertRequest::EntryField{QStringLiteral("remembered"), QStringLiteral("Pass phrase"), true, {}};
         request.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
-        const auto alert = presenter.show(request, [](int) {});
+        const auto alert = stage.presenter.show(request, [](int) {});
         auto *field = openAlert()->findChild<QLineEdit *>();
         QVERIFY(field);
         QCOMPARE(field->echoMode(), QLineEdit::Password);
@@ -224,7 +218,7 @@ private slots:
         const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
         if (!directory.isEmpty()) {
             ApplicationLook::apply();
-            window.resize(360, 640);
+            stage.window.resize(360, 640);
             QTest::qWait(50);
             openAlert()->grab().save(directory + QStringLiteral("/alert.png"));
         }
