@@ -1,4 +1,4 @@
-#include "Gui/ZorviApplication.h"
+#include "App/ZorviApplication.h"
 
 int main(int argc, char *argv[])
 {

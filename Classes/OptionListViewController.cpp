@@ -1,7 +1,7 @@
 #include "Classes/OptionListViewController.h"
 
+#include "Classes/SetupTabColumn.h"
 #include "Classes/UITableViewExAppDelegate.h"
-#include "Core/SetupTabColumn.h"
 #include "Gui/GroupedTableView.h"
 #include "Platform/LocalizedStringTable.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ManualConnection.h"
+#include "Classes/ManualConnection.h"
 #include "Gui/ViewController.h"
 
 #include <memory>

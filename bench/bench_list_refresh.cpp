@@ -1,7 +1,7 @@
 // The list's part of a refresh: rebuilding the rows of 100 or 10,000 networks and painting what
 // is on screen. Rows are drawn when the view asks for them, so the two should cost about the same.
-#include "Gui/NetworkListModel.h"
-#include "Gui/NetworkRowDelegate.h"
+#include "Classes/NetworkListModel.h"
+#include "Classes/NetworkRowDelegate.h"
 
 #include <QApplication>
 #include <QListView>

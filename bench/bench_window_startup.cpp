@@ -4,9 +4,9 @@
 //   bench_window_startup empty
 //   bench_window_startup label   (an empty window with one line of text: what fonts alone cost)
 //   bench_window_startup zorvi [zorvi options]
+#include "App/MainWindow.h"
+#include "App/ZorviApplication.h"
 #include "Classes/RootViewController.h"
-#include "Gui/MainWindow.h"
-#include "Gui/ZorviApplication.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "Platform/LocalizedStringTable.h"
-#include "Platform/LogCapture.h"
 #include "support/DelegateFixture.h"
+#include "support/LogCapture.h"
 #include "support/WorldNetwork.h"
 
 #include <QFile>

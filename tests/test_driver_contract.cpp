@@ -1,6 +1,6 @@
 #include "Core/WirelessDriver.h"
-#include "Platform/LogCapture.h"
 #include "support/DelegateFixture.h"
+#include "support/LogCapture.h"
 
 #include <QJsonDocument>
 #include <QTest>

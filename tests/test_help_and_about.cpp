@@ -1,11 +1,11 @@
+#include "App/MainWindow.h"
 #include "Classes/AboutViewController.h"
 #include "Classes/HelpViewController.h"
 #include "Core/BuildSettings.h"
 #include "Gui/ApplicationLook.h"
-#include "Gui/MainWindow.h"
 #include "Platform/LocalizedStringTable.h"
-#include "Platform/LogCapture.h"
 #include "support/DelegateFixture.h"
+#include "support/LogCapture.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "Platform/IioAccelerometer.h"
-#include "Platform/ManualRunLoop.h"
+#include "support/ManualRunLoop.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "Core/ManualConnection.h"
+#include "Classes/ManualConnection.h"
 #include "Platform/LocalizedStringTable.h"
-#include "Platform/LogCapture.h"
 #include "support/DelegateFixture.h"
+#include "support/LogCapture.h"
 #include "support/WorldNetwork.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Core/NetworkIcons.h"
+#include "Classes/NetworkIcons.h"
 #include "Core/ScanTimerSchedule.h"
 #include "Core/ShakeFilter.h"
 

@@ -1,6 +1,6 @@
 #include "Platform/HttpPageViewTracker.h"
-#include "Platform/LogCapture.h"
-#include "Platform/ManualRunLoop.h"
+#include "support/LogCapture.h"
+#include "support/ManualRunLoop.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "Platform/ManualRunLoop.h"
 #include "Platform/QtRunLoop.h"
+#include "support/ManualRunLoop.h"
 
 #include <QTest>
 

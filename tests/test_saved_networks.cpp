@@ -1,6 +1,6 @@
-#include "Platform/LogCapture.h"
 #include "support/AssertionStopCatcher.h"
 #include "support/DelegateFixture.h"
+#include "support/LogCapture.h"
 
 #include <QTest>
 

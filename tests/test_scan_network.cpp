@@ -1,5 +1,5 @@
-#include "Platform/LogCapture.h"
 #include "support/DelegateFixture.h"
+#include "support/LogCapture.h"
 
 #include <QJsonDocument>
 #include <QTest>

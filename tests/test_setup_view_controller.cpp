@@ -1,3 +1,4 @@
+#include "App/MainWindow.h"
 #include "Classes/GroupHelpViewController.h"
 #include "Classes/KnownListViewController.h"
 #include "Classes/OptionListViewController.h"
@@ -6,7 +7,6 @@
 #include "Classes/SetupViewController.h"
 #include "Gui/ApplicationLook.h"
 #include "Gui/GroupedTableView.h"
-#include "Gui/MainWindow.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/ToggleSwitch.h"
 #include "Gui/ValueSlider.h"

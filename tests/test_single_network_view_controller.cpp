@@ -1,13 +1,13 @@
+#include "App/MainWindow.h"
+#include "Classes/NetworkListModel.h"
 #include "Classes/RootViewController.h"
 #include "Classes/SingleNetworkViewController.h"
 #include "Gui/ApplicationLook.h"
-#include "Gui/MainWindow.h"
 #include "Gui/NavigationStack.h"
-#include "Gui/NetworkListModel.h"
 #include "Gui/QtAlertPresenter.h"
 #include "Platform/LocalizedStringTable.h"
-#include "Platform/LogCapture.h"
 #include "support/DelegateFixture.h"
+#include "support/LogCapture.h"
 #include "support/WorldNetwork.h"
 
 #include <QApplication>

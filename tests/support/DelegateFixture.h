@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Classes/UITableViewExAppDelegate.h"
-#include "Platform/ManualRunLoop.h"
 #include "support/FakeCredentialStore.h"
 #include "support/FakeReachability.h"
+#include "support/ManualRunLoop.h"
 #include "support/RecordingAlertPresenter.h"
 #include "support/RecordingApplicationExit.h"
 #include "support/RecordingPageViewTracker.h"

@@ -1,7 +1,7 @@
-#include "Gui/NetworkRowDelegate.h"
+#include "Classes/NetworkRowDelegate.h"
 
+#include "Classes/NetworkListModel.h"
 #include "Gui/FittedText.h"
-#include "Gui/NetworkListModel.h"
 
 #include <QIcon>
 #include <QPainter>

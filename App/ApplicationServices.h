@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/CommandLineOptions.h"
+#include "App/CommandLineOptions.h"
 #include "Core/PlatformServices.h"
 #include "Platform/Accelerometer.h"
 #include "Platform/ApplicationExit.h"

@@ -1,4 +1,4 @@
-#include "Core/SetupTabColumn.h"
+#include "Classes/SetupTabColumn.h"
 
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/DatabaseAccess.h"

@@ -1,4 +1,4 @@
-#include "Core/NetworkIcons.h"
+#include "Classes/NetworkIcons.h"
 
 QString NetworkIcons::signalIcon(int RSSI)
 {

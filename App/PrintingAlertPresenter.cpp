@@ -1,4 +1,4 @@
-#include "Platform/PrintingAlertPresenter.h"
+#include "App/PrintingAlertPresenter.h"
 
 #include "Core/PrintableText.h"
 

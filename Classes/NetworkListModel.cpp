@@ -1,6 +1,6 @@
-#include "Gui/NetworkListModel.h"
+#include "Classes/NetworkListModel.h"
 
-#include "Core/NetworkIcons.h"
+#include "Classes/NetworkIcons.h"
 #include "Core/PrintableText.h"
 #include "Platform/LocalizedStringTable.h"
 

@@ -1,15 +1,15 @@
-#include "Core/CommandLineInterface.h"
+#include "App/CommandLineInterface.h"
 
+#include "App/ApplicationServices.h"
+#include "App/PrintingAlertPresenter.h"
+#include "Classes/ManualConnection.h"
+#include "Classes/SetupTabColumn.h"
 #include "Classes/UITableViewExAppDelegate.h"
-#include "Core/ApplicationServices.h"
-#include "Core/ManualConnection.h"
 #include "Core/PrintableText.h"
 #include "Core/SavedNetworks.h"
-#include "Core/SetupTabColumn.h"
 #include "Core/StoredDate.h"
 #include "Core/WirelessDriver.h"
 #include "Platform/DesktopUrlOpener.h"
-#include "Platform/PrintingAlertPresenter.h"
 #include "Platform/RunLoop.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Core/CommandLineOptions.h"
+#include "App/CommandLineOptions.h"
 
 #include <QCommandLineParser>
 

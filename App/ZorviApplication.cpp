@@ -1,14 +1,14 @@
-#include "Gui/ZorviApplication.h"
+#include "App/ZorviApplication.h"
 
+#include "App/ApplicationServices.h"
+#include "App/CommandLineInterface.h"
+#include "App/MainWindow.h"
 #include "Classes/RootViewController.h"
 #include "Classes/UITableViewExAppDelegate.h"
-#include "Core/ApplicationServices.h"
 #include "Core/BuildSettings.h"
-#include "Core/CommandLineInterface.h"
 #include "Core/DriverChoice.h"
 #include "Gui/ApplicationLook.h"
 #include "Gui/DesktopServicesUrlOpener.h"
-#include "Gui/MainWindow.h"
 #include "Gui/QtAlertPresenter.h"
 
 #include <QApplication>

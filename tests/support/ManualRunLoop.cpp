@@ -1,4 +1,4 @@
-#include "Platform/ManualRunLoop.h"
+#include "support/ManualRunLoop.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Core/ApplicationServices.h"
+#include "App/ApplicationServices.h"
 
 #include "Core/BuildSettings.h"
 #include "Core/DriverChoice.h"

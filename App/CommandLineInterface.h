@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/CommandLineOptions.h"
+#include "App/CommandLineOptions.h"
 
 #include <QSet>
 #include <QTextStream>

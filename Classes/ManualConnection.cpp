@@ -1,4 +1,4 @@
-#include "Core/ManualConnection.h"
+#include "Classes/ManualConnection.h"
 
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/ConnectionAlerts.h"

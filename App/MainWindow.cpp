@@ -1,4 +1,4 @@
-#include "Gui/MainWindow.h"
+#include "App/MainWindow.h"
 
 #include "Classes/AboutViewController.h"
 #include "Classes/HelpViewController.h"
