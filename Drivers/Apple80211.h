@@ -16,6 +16,21 @@
  */
 
 #ifdef __cplusplus
+/*
+ * What a join answers: Apple80211Associate's codes, and NotInScan, Zorvi's own for a network of
+ * that name missing from the fresh scan. Any other value is a failed join. A plugin in C returns
+ * the numbers.
+ */
+enum class JoinResult : int
+{
+    Joined = 0,
+    Failed = -1,
+    NotInRange = -3,
+    TimedOut = -6,
+    Refused = -26,
+    NotInScan = 1000
+};
+
 extern "C" {
 #endif
 
@@ -37,12 +52,34 @@ int Apple80211Scan(Apple80211Ref handle, const char **list, const char *paramete
 /*
  * Joins the network, given exactly as the scan returned it, with the pass phrase, or NULL for an
  * open network. Returns when the attempt is over: 0 when joined, anything else when not
- * (-6 time-out, -26 authentication refused).
+ * (JoinResult above).
  */
 int Apple80211Associate(Apple80211Ref handle, const char *network, const char *passphrase);
 
 /* Closes the handle; everything it owned is released. */
 int Apple80211Close(Apple80211Ref handle);
+
+/*
+ * Optional extensions of ours, looked up after the five and used only when a plugin exports
+ * them; a plugin without them works as before.
+ */
+
+/*
+ * Asks the join under way on the handle to stop as soon as it can. Called from another thread
+ * while Apple80211Associate runs there, so it must be safe to call then and return at once; the
+ * join may then return any code, which Zorvi drops.
+ */
+int ZorviCancelAssociate(Apple80211Ref handle);
+
+/*
+ * The network the device is joined to now, as the JSON text of a record like those of a scan,
+ * into *network, or NULL when it is joined to none. The text belongs to the handle, as a scan's.
+ * Returns 0, or anything else when the plugin cannot tell.
+ */
+int ZorviCopyCurrentNetwork(Apple80211Ref handle, const char **network);
+
+/* Leaves the network the device is joined to; 0 when it is joined to none afterwards. */
+int ZorviDisconnect(Apple80211Ref handle);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 #include "Core/WirelessDriver.h"
-#include "support/DelegateFixture.h"
+#include "support/CancelledJoin.h"
 #include "support/LogCapture.h"
+#include "support/SimulatedWorld.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -23,32 +24,51 @@ private:
                             "CHANNEL": 36, "NOISE": -95, "AP_MODE": 2, "RSN_IE": {"version": 1},
                             "sim": {"passphrase": "right horse"}})"),
             network(R"({"BSSID": "aa:bb:cc:00:00:03", "RSSI": -80, "CHANNEL": 11, "NOISE": -90, "AP_MODE": 1,
-                            "WEP": true, "sim": {"passphrase": "old"}})")};
+                            "WEP": true, "sim": {"passphrase": "old"}})"),
+            network(R"({"BSSID": "aa:bb:cc:00:00:04", "SSID_STR": "Slow", "AP_MODE": 2,
+                            "sim": {"delay": 5}})")};
     }
 
-    static QJsonObject scanned(WirelessDriver &driver, const QString &bssid)
+    static std::optional<QString> passphraseOf(const QString &text)
     {
-        for (const QJsonValue &value : driver.scan().value_or(QJsonArray())) {
-            if (value.toObject().value(QLatin1String("BSSID")).toString() == bssid)
-                return value.toObject();
+        return text.isNull() ? std::nullopt : std::optional<QString>(text);
+    }
+
+    static std::optional<ScanRecord> scanned(WirelessDriver &driver, const QString &bssid)
+    {
+        for (const ScanRecord &record : driver.scan().value_or(QList<ScanRecord>())) {
+            if (record.BSSID == bssid)
+                return record;
         }
-        return {};
+        return std::nullopt;
+    }
+
+    // Each in a driver of its own, as Zorvi loads the plugin for every operation.
+    static JoinResult join(const QString &bssid, const std::optional<QString> &passphrase)
+    {
+        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        const std::optional<ScanRecord> target = scanned(driver, bssid);
+        return target ? driver.associate(*target, passphrase) : JoinResult::NotInScan;
+    }
+
+    static QStringList dictionaryBssids(const QList<ScanRecord> &records)
+    {
+        QStringList bssids;
+        for (const ScanRecord &record : records)
+            bssids << record.dictionary.value(QLatin1String("BSSID")).toString();
+        return bssids;
     }
 
 private slots:
     void scanGivesTheNetworksWithTypedKeysInDriverOrder()
     {
-        DelegateFixture fixture;
+        SimulatedWorld fixture;
         fixture.setWorld(world());
         WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
-        const std::optional<QJsonArray> list = driver.scan();
+        const std::optional<QList<ScanRecord>> list = driver.scan();
         QVERIFY(list);
-        QCOMPARE(list->size(), 3);
-        QStringList order;
-        for (const QJsonValue &value : *list) {
-            QVERIFY(value.isObject());
-            const QJsonObject object = value.toObject();
-            order << object.value(QLatin1String("BSSID")).toString();
+        for (const ScanRecord &record : *list) {
+            const QJsonObject &object = record.dictionary;
             for (const char *key : {"RSSI", "CHANNEL", "NOISE", "AP_MODE"})
                 QVERIFY2(!object.contains(QLatin1String(key)) || object.value(QLatin1String(key)).isDouble(),
                          key);
@@ -57,20 +77,21 @@ private slots:
                          key);
             QVERIFY(!object.contains(QLatin1String("WEP")) || object.value(QLatin1String("WEP")).isBool());
         }
-        QCOMPARE(order, QStringList({"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02", "aa:bb:cc:00:00:03"}));
+        QCOMPARE(dictionaryBssids(*list), QStringList({"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02",
+                                                       "aa:bb:cc:00:00:03", "aa:bb:cc:00:00:04"}));
         // The list stays the driver's until the next call: a second scan is a list of its own.
-        QCOMPARE(driver.scan(), list);
+        QCOMPARE(dictionaryBssids(driver.scan().value()), dictionaryBssids(*list));
     }
 
     void noListIsNoList()
     {
-        DelegateFixture fixture;
+        SimulatedWorld fixture;
         fixture.setWorld(world(), QStringLiteral("no-list"));
         WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
-        QCOMPARE(driver.scan(), std::nullopt);
+        QVERIFY(!driver.scan());
     }
 
-    void associateAnswersZeroOnlyForAJoin_data()
+    void associateAnswersJoinedOnlyForAJoin_data()
     {
         QTest::addColumn<QString>("bssid");
         QTest::addColumn<QString>("passphrase");
@@ -87,19 +108,99 @@ private slots:
                                     << "old" << true;
     }
 
-    void associateAnswersZeroOnlyForAJoin()
+    void associateAnswersJoinedOnlyForAJoin()
     {
         QFETCH(QString, bssid);
         QFETCH(QString, passphrase);
         QFETCH(bool, joined);
-        DelegateFixture fixture;
+        SimulatedWorld fixture;
         fixture.setWorld(world());
         WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
-        const QJsonObject target = scanned(driver, bssid);
-        QVERIFY(!target.isEmpty());
-        const int result =
-            driver.associate(target, passphrase.isNull() ? std::nullopt : std::optional<QString>(passphrase));
-        QCOMPARE(result == 0, joined);
+        const std::optional<ScanRecord> target = scanned(driver, bssid);
+        QVERIFY(target);
+        QCOMPARE(driver.associate(*target, passphraseOf(passphrase)) == JoinResult::Joined, joined);
+    }
+
+    void currentNetworkFollowsTheJoins_data()
+    {
+        // Each join: the BSSID, then the pass phrase when there is one.
+        QTest::addColumn<QList<QStringList>>("joins");
+        QTest::addColumn<bool>("disconnect");
+        QTest::addColumn<QString>("current"); // the BSSID; null: joined to none
+        const QStringList home{"aa:bb:cc:00:00:02", "right horse"};
+        const QStringList cafe{"aa:bb:cc:00:00:01"};
+        QTest::newRow("nothing joined yet") << QList<QStringList>() << false << QString();
+        QTest::newRow("joined") << QList<QStringList>{home} << false << home[0];
+        QTest::newRow("joined another since") << QList<QStringList>{home, cafe} << false << cafe[0];
+        QTest::newRow("a failed join since")
+            << QList<QStringList>{home, {"aa:bb:cc:00:00:02", "wrong horse"}} << false << QString();
+        QTest::newRow("disconnected") << QList<QStringList>{home} << true << QString();
+        QTest::newRow("disconnected when joined to none") << QList<QStringList>() << true << QString();
+    }
+
+    void currentNetworkFollowsTheJoins()
+    {
+        QFETCH(QList<QStringList>, joins);
+        QFETCH(bool, disconnect);
+        QFETCH(QString, current);
+        SimulatedWorld fixture;
+        fixture.setWorld(world());
+        for (const QStringList &step : joins)
+            join(step[0], step.size() > 1 ? std::optional<QString>(step[1]) : std::nullopt);
+        if (disconnect) {
+            WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+            QVERIFY(driver.disconnect());
+        }
+
+        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        const std::optional<WirelessDriver::CurrentNetwork> answer = driver.currentNetwork();
+        QVERIFY(answer);
+        if (current.isNull()) {
+            QVERIFY(!answer->network);
+            return;
+        }
+        QVERIFY(answer->network);
+        // The record a scan gives, private keys and all left out as there.
+        QCOMPARE(answer->network->dictionary, scanned(driver, current).value().dictionary);
+    }
+
+    void cancelFromAnotherThreadEndsTheJoinAtOnce()
+    {
+        SimulatedWorld fixture;
+        fixture.setWorld(world());
+        QCOMPARE(join(QStringLiteral("aa:bb:cc:00:00:01"), std::nullopt), JoinResult::Joined);
+        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        const ScanRecord slow = scanned(driver, QStringLiteral("aa:bb:cc:00:00:04")).value();
+
+        const CancelledJoin cancelled =
+            CancelledJoin::run(driver, slow, std::nullopt, std::chrono::milliseconds(200));
+        QVERIFY(cancelled.result != JoinResult::Joined);
+        QVERIFY2(cancelled.took >= std::chrono::milliseconds(200), "the join ended before the cancel");
+        QVERIFY2(cancelled.afterCancel < std::chrono::milliseconds(300),
+                 qPrintable(QStringLiteral("%1 ms after the cancel").arg(cancelled.afterCancel.count())));
+        QCOMPARE(driver.currentNetwork().value().network.has_value(), false);
+    }
+
+    void extensionsAreThereOnlyWhenThePluginHasThem_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<bool>("extended");
+        QTest::newRow("simulated radio") << QStringLiteral(ZORVI_SIM_DRIVER) << true;
+        QTest::newRow("the five entry points alone") << QStringLiteral(ZORVI_MINIMAL_DRIVER) << false;
+    }
+
+    void extensionsAreThereOnlyWhenThePluginHasThem()
+    {
+        QFETCH(QString, library);
+        QFETCH(bool, extended);
+        SimulatedWorld fixture;
+        fixture.setWorld(world());
+        WirelessDriver driver(library);
+        QVERIFY(driver.isLoaded());
+        QVERIFY(driver.scan());
+        QCOMPARE(driver.currentNetwork().has_value(), extended);
+        QCOMPARE(driver.canDisconnect(), extended);
+        QCOMPARE(driver.disconnect(), extended);
     }
 
     void loaderFailuresGiveNoListAndOneLogLine_data()
@@ -119,8 +220,11 @@ private slots:
         LogCapture log;
         {
             WirelessDriver driver(library);
-            QCOMPARE(driver.scan(), std::nullopt);
-            QVERIFY(driver.associate(QJsonObject(), std::nullopt) != 0);
+            QVERIFY(!driver.scan());
+            QVERIFY(driver.associate(ScanRecord(), std::nullopt) != JoinResult::Joined);
+            driver.cancelAssociate();
+            QVERIFY(!driver.currentNetwork());
+            QVERIFY(!driver.disconnect());
         }
         QCOMPARE(log.lines().size(), 1);
         QVERIFY2(log.lines()[0].contains(logged), qPrintable(log.lines()[0]));

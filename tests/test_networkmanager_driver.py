@@ -1,7 +1,9 @@
 '''The networkmanager driver through the zorvi command, against a stand-in NetworkManager.
 
 A private system bus carries python-dbusmock's NetworkManager (with the joins of
-support/networkmanager_mock.py), so that nothing here reaches the machine's own.
+support/networkmanager_mock.py), so that nothing here reaches the machine's own. The driver's
+extensions, which the command does not reach, go through support/DriverSession.cpp: Zorvi's
+loader running one driver command, with a cancel from another thread.
 '''
 
 import json
@@ -18,6 +20,10 @@ import dbus
 import dbusmock
 
 ZORVI = os.environ.get('ZORVI_BINARY', 'zorvi')
+DRIVER_SESSION = os.environ.get('ZORVI_DRIVER_SESSION')
+NETWORKMANAGER_DRIVER = os.environ.get('ZORVI_NETWORKMANAGER_DRIVER')
+needs_driver_session = unittest.skipUnless(DRIVER_SESSION and NETWORKMANAGER_DRIVER,
+                                           'needs ZORVI_DRIVER_SESSION and ZORVI_NETWORKMANAGER_DRIVER, as ctest sets')
 MOCK_TEMPLATE = str(Path(__file__).parent / 'support' / 'networkmanager_mock.py')
 
 NM = 'org.freedesktop.NetworkManager'
@@ -25,7 +31,14 @@ MANAGER = '/org/freedesktop/NetworkManager'
 SETTINGS = '/org/freedesktop/NetworkManager/Settings'
 ACCESS_POINT = 'org.freedesktop.NetworkManager.AccessPoint'
 WIRELESS = 'org.freedesktop.NetworkManager.Device.Wireless'
+DEVICE = 'org.freedesktop.NetworkManager.Device'
 DEVICE_DISCONNECTED = 30
+# preparing, then configuring, where the mock leaves it: a join that waits
+STALLED_ACTIVATION = [(40, 0), (50, 0)]
+
+# JoinResult
+JOINED = 0
+FAILED = -1
 
 PRIVACY = 0x1
 WPA2_PSK = 0x188  # pairwise and group CCMP, pre-shared key
@@ -113,6 +126,34 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
     def forget_profiles(self):
         for path in self.profiles():
             self.bus.get_object(NM, path).Delete(dbus_interface=NM + '.Settings.Connection')
+
+    def session(self, *command, env=None):
+        result = subprocess.run([DRIVER_SESSION, NETWORKMANAGER_DRIVER, *command], capture_output=True, text=True,
+                                timeout=60, env={**os.environ, **(env or {})})
+        if command[0] == 'join' and len(command) > 2:
+            self.assertNotIn(command[2], result.stdout + result.stderr)
+        return result
+
+    def join_code(self, bssid, passphrase, *options):
+        result = self.session('join', bssid, passphrase, *options)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return int(result.stdout)
+
+    def current_network(self, env=None):
+        result = self.session('current', env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout)
+
+    def disconnect(self):
+        result = self.session('disconnect')
+        self.assertEqual((result.returncode, result.stdout.strip()), (0, 'true'), result.stderr)
+
+    def active_connections(self):
+        return list(self.bus.get_object(NM, MANAGER).Get(NM, 'ActiveConnections',
+                                                         dbus_interface=dbus.PROPERTIES_IFACE))
+
+    def device_state(self):
+        return int(self.bus.get_object(NM, self.device).Get(DEVICE, 'State', dbus_interface=dbus.PROPERTIES_IFACE))
 
     def assert_alert(self, result, alert):
         self.assertTrue(any(text in result.stdout for text in ALERTS[alert]), result.stdout + result.stderr)
@@ -238,6 +279,50 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
                 result = self.zorvi('join', 'Home', passphrase='correct horse battery')
                 self.assert_alert(result, alert)
                 self.assertEqual(self.profiles(), [])
+
+    @needs_driver_session
+    def test_the_current_network_is_the_active_access_point_until_a_disconnect(self):
+        self.assertIsNone(self.current_network())
+        self.assertEqual(self.join_code('AA:BB:CC:00:00:04', 'correct horse battery'), JOINED)
+        self.assertEqual(self.current_network(), {
+            'BSSID': 'AA:BB:CC:00:00:04', 'SSID_STR': 'Home', 'SSID': 'Home', 'RSSI': -55, 'CHANNEL': 36,
+            'NOISE': -95, 'AP_MODE': 2, 'WEP': False, 'RSN_IE': WPA2_PSK})
+        self.assertIsNone(self.current_network(env={'ZORVI_WIFI_DEVICE': 'wlan1'}))
+
+        self.disconnect()
+        self.assertEqual((len(self.calls(self.device, 'Disconnect')), self.calls(self.second_device, 'Disconnect')),
+                         (1, []))
+        self.assertEqual(self.device_state(), DEVICE_DISCONNECTED)
+        self.assertIsNone(self.current_network())
+        # NetworkManager refuses to disconnect a device that has nothing, which is what was asked for.
+        self.disconnect()
+
+    @needs_driver_session
+    def test_a_cancelled_join_ends_at_once_and_leaves_the_profiles_as_they_were(self):
+        for existing_profile in (False, True):
+            with self.subTest(existing_profile=existing_profile):
+                self.forget_profiles()
+                profile = self.add_home_profile_with_key('4') if existing_profile else None
+                self.mock.SetJoinOutcome(STALLED_ACTIVATION)
+                deactivated = len(self.calls(MANAGER, 'DeactivateConnection'))
+                started = time.monotonic()
+                code = self.join_code('AA:BB:CC:00:00:04', 'correct horse battery', '--cancel-after', '300')
+                took = time.monotonic() - started
+                self.assertEqual(code, FAILED)
+                # The cancel ended it, not the watch's own 30 seconds.
+                self.assertGreaterEqual(took, 0.3)
+                self.assertLess(took, 3)
+                self.assertEqual(len(self.calls(MANAGER, 'DeactivateConnection')), deactivated + 1)
+                self.assertEqual(self.active_connections(), [])
+                self.assertEqual(self.device_state(), DEVICE_DISCONNECTED)
+                self.assertIsNone(self.current_network())
+                if profile is None:
+                    self.assertEqual(self.profiles(), [])
+                else:
+                    self.assertEqual(self.profiles(), [profile])
+                    changed, restored = [arguments[0] for arguments in self.calls(profile, 'Update')]
+                    self.assertEqual(changed['802-11-wireless-security']['psk'], 'correct horse battery')
+                    self.assertEqual(restored['802-11-wireless-security']['psk'], 'old key')
 
     def test_a_network_out_of_range_is_not_asked_for(self):
         result = self.zorvi('join', 'Nowhere', passphrase='whatever it is')

@@ -1,5 +1,6 @@
 #include "Core/WirelessDriver.h"
-#include "support/DelegateFixture.h"
+#include "support/CancelledJoin.h"
+#include "support/SimulatedWorld.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -7,7 +8,10 @@
 #include <QTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(JoinResult)
 
 // The simulated radio: its world file, what it keeps private, how its access points answer.
 class TestSimulatedRadio : public QObject
@@ -50,28 +54,32 @@ private:
 
     static QJsonArray networks(const char *json) { return QJsonDocument::fromJson(json).array(); }
 
-    static QJsonObject state(const DelegateFixture &fixture)
+    static std::optional<QString> passphraseOf(const QString &text)
     {
-        QFile file(fixture.statePath());
-        file.open(QIODevice::ReadOnly);
-        return QJsonDocument::fromJson(file.readAll()).object();
+        return text.isNull() ? std::nullopt : std::optional<QString>(text);
+    }
+
+    // The permission bits exactly, as QFileInfo folds the owner's into the user's.
+    static mode_t permissionsOf(const QString &path)
+    {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
     }
 
 private slots:
     void scanRecordsAreTheWorldLessItsPrivateFields()
     {
-        DelegateFixture fixture;
+        SimulatedWorld fixture;
         fixture.setWorld(networks(R"([{"BSSID": "01", "SSID_STR": "n", "VENDOR_EXTRA": [1, 2],
                                        "sim": {"passphrase": "do-not-leak", "internet": "none"}},
                                       {"RSSI": -3}])"));
         StandardErrorCapture errors;
         WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
-        const QJsonArray list = driver.scan().value();
+        const QList<ScanRecord> list = driver.scan().value();
         QCOMPARE(
-            list[0].toObject(),
+            list[0].dictionary,
             QJsonDocument::fromJson(R"({"BSSID": "01", "SSID_STR": "n", "VENDOR_EXTRA": [1, 2]})").object());
-        QCOMPARE(list[1].toObject(), QJsonObject({{"RSSI", -3}}));
-        QVERIFY(!QJsonDocument(list).toJson().contains("do-not-leak"));
+        QCOMPARE(list[1].dictionary, QJsonObject({{"RSSI", -3}}));
         QVERIFY(errors.text().isEmpty());
     }
 
@@ -105,13 +113,13 @@ private slots:
         QFETCH(QByteArray, world);
         QFETCH(int, listed);
         QFETCH(QString, logged);
-        DelegateFixture fixture;
+        SimulatedWorld fixture;
         if (world.isNull())
             QFile::remove(fixture.worldPath());
         else
             fixture.setWorldText(world);
         StandardErrorCapture errors;
-        std::optional<QJsonArray> list;
+        std::optional<QList<ScanRecord>> list;
         {
             WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
             list = driver.scan();
@@ -127,56 +135,138 @@ private slots:
     {
         QTest::addColumn<QByteArray>("network");
         QTest::addColumn<QString>("passphrase");
-        QTest::addColumn<int>("result");
+        QTest::addColumn<JoinResult>("result");
         QTest::addColumn<QString>("internet");
-        QTest::newRow("open") << QByteArray(R"({"BSSID": "01"})") << QString() << 0 << "wifi";
-        QTest::newRow("open, no internet")
-            << QByteArray(R"({"BSSID": "01", "sim": {"internet": "none"}})") << QString() << 0 << "none";
+        QTest::newRow("open") << QByteArray(R"({"BSSID": "01"})") << QString() << JoinResult::Joined
+                              << "wifi";
+        QTest::newRow("open, no internet") << QByteArray(R"({"BSSID": "01", "sim": {"internet": "none"}})")
+                                           << QString() << JoinResult::Joined << "none";
         QTest::newRow("right pass phrase")
             << QByteArray(
                    R"({"BSSID": "01", "RSN_IE": {}, "sim": {"passphrase": "pw", "internet": "cellular"}})")
-            << "pw" << 0 << "cellular";
+            << "pw" << JoinResult::Joined << "cellular";
         QTest::newRow("wrong pass phrase")
-            << QByteArray(R"({"BSSID": "01", "RSN_IE": {}, "sim": {"passphrase": "pw"}})") << "PW" << -26
-            << QString();
+            << QByteArray(R"({"BSSID": "01", "RSN_IE": {}, "sim": {"passphrase": "pw"}})") << "PW"
+            << JoinResult::Refused << QString();
         QTest::newRow("secured without a known pass phrase")
-            << QByteArray(R"({"BSSID": "01", "WEP": true})") << "anything" << -26 << QString();
+            << QByteArray(R"({"BSSID": "01", "WEP": true})") << "anything" << JoinResult::Refused
+            << QString();
         QTest::newRow("forced code") << QByteArray(R"({"BSSID": "01", "sim": {"associate": -6}})")
-                                     << QString() << -6 << QString();
+                                     << QString() << JoinResult::TimedOut << QString();
     }
 
     void associationAnswersAsTheWorldSays()
     {
         QFETCH(QByteArray, network);
         QFETCH(QString, passphrase);
-        QFETCH(int, result);
+        QFETCH(JoinResult, result);
         QFETCH(QString, internet);
-        DelegateFixture fixture;
+        SimulatedWorld fixture;
         fixture.setWorld({QJsonDocument::fromJson(network).object()});
         WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
-        const QJsonObject scanned = driver.scan().value().at(0).toObject();
-        QCOMPARE(driver.associate(scanned,
-                                  passphrase.isNull() ? std::nullopt : std::optional<QString>(passphrase)),
-                 result);
-        QCOMPARE(state(fixture).value(QLatin1String("internet")).toString(), internet);
-        QCOMPARE(state(fixture).value(QLatin1String("BSSID")).toString(),
-                 result == 0 ? QStringLiteral("01") : QString());
+        const ScanRecord scanned = driver.scan().value().at(0);
+        QCOMPARE(driver.associate(scanned, passphraseOf(passphrase)), result);
+        QCOMPARE(fixture.state().value(QLatin1String("internet")).toString(), internet);
+        QCOMPARE(fixture.state().value(QLatin1String("BSSID")).toString(),
+                 result == JoinResult::Joined ? QStringLiteral("01") : QString());
     }
 
     void associationTakesItsDelayAndFailsForAGoneNetwork()
     {
-        DelegateFixture fixture;
+        SimulatedWorld fixture;
         fixture.setWorld(networks(R"([{"BSSID": "01", "sim": {"delay": 0.3}}])"));
         WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
-        const QJsonObject scanned = driver.scan().value().at(0).toObject();
+        const ScanRecord scanned = driver.scan().value().at(0);
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(driver.associate(scanned, std::nullopt), 0);
+        QCOMPARE(driver.associate(scanned, std::nullopt), JoinResult::Joined);
         QVERIFY(timer.elapsed() >= 300);
 
         fixture.setWorld(networks(R"([{"BSSID": "02"}])"));
-        QVERIFY(driver.associate(scanned, std::nullopt) != 0);
-        QVERIFY(state(fixture).isEmpty());
+        QCOMPARE(driver.associate(scanned, std::nullopt), JoinResult::NotInRange);
+        QVERIFY(fixture.state().isEmpty());
+    }
+
+    // Without the cancel these would wait a day, or, with the delay overflowing the clock, not at all.
+    void aDelayBeyondAnyClockIsStillCancelled_data()
+    {
+        QTest::addColumn<double>("delay");
+        QTest::newRow("two days") << 2 * 24 * 3600.0;
+        QTest::newRow("more milliseconds than a clock counts") << 1e300;
+    }
+
+    void aDelayBeyondAnyClockIsStillCancelled()
+    {
+        QFETCH(double, delay);
+        SimulatedWorld fixture;
+        fixture.setWorld({QJsonObject{{"BSSID", "01"}},
+                          QJsonObject{{"BSSID", "02"}, {"sim", QJsonObject{{"delay", delay}}}}});
+        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        const QList<ScanRecord> list = driver.scan().value();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(driver.associate(list[0], std::nullopt), JoinResult::Joined);
+
+        const CancelledJoin cancelled =
+            CancelledJoin::run(driver, list[1], std::nullopt, std::chrono::milliseconds(200));
+        QCOMPARE(cancelled.result, JoinResult::Failed);
+        QVERIFY2(cancelled.took >= std::chrono::milliseconds(200), "the join ended before the cancel");
+        QVERIFY(cancelled.afterCancel < std::chrono::milliseconds(300));
+        QVERIFY(fixture.state().isEmpty());
+    }
+
+    void currentNetworkComesFromTheStateWhenTheWorldForgetsIt_data()
+    {
+        QTest::addColumn<QJsonObject>("network");
+        QTest::addColumn<QJsonObject>("remembered");
+        QTest::newRow("named") << QJsonObject{{"BSSID", "01"}, {"SSID_STR", "n"}, {"RSSI", -40}}
+                               << QJsonObject{{"BSSID", "01"}, {"SSID_STR", "n"}};
+        QTest::newRow("hidden") << QJsonObject{{"BSSID", "01"}, {"RSSI", -40}}
+                                << QJsonObject{{"BSSID", "01"}};
+    }
+
+    void currentNetworkComesFromTheStateWhenTheWorldForgetsIt()
+    {
+        QFETCH(QJsonObject, network);
+        QFETCH(QJsonObject, remembered);
+        SimulatedWorld fixture;
+        fixture.setWorld({network});
+        {
+            WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+            QCOMPARE(driver.associate(driver.scan().value().at(0), std::nullopt), JoinResult::Joined);
+        }
+        fixture.setWorld(networks(R"([{"BSSID": "02", "SSID_STR": "n"}])"));
+        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        QCOMPARE(driver.currentNetwork().value().network.value().dictionary, remembered);
+    }
+
+    void theStateFileIsTheUsersAlone_data()
+    {
+        QTest::addColumn<bool>("existedLooser");
+        QTest::addColumn<bool>("disconnect");
+        QTest::newRow("a new file after a join") << false << false;
+        QTest::newRow("a file others could read, after a join") << true << false;
+        QTest::newRow("a file others could read, after a disconnect") << true << true;
+    }
+
+    void theStateFileIsTheUsersAlone()
+    {
+        QFETCH(bool, existedLooser);
+        QFETCH(bool, disconnect);
+        SimulatedWorld fixture;
+        fixture.setWorld(networks(R"([{"BSSID": "01"}])"));
+        if (existedLooser) {
+            QFile file(fixture.statePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                        QFileDevice::WriteOther));
+        }
+        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        if (disconnect)
+            QVERIFY(driver.disconnect());
+        else
+            QCOMPARE(driver.associate(driver.scan().value().at(0), std::nullopt), JoinResult::Joined);
+        QCOMPARE(permissionsOf(fixture.statePath()), mode_t(0600));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ActivationWatch.h"
 
+#include <QDBusObjectPath>
 #include <QTimer>
 
 namespace {
@@ -18,11 +19,13 @@ constexpr std::chrono::milliseconds reasonGrace{1000};
 constexpr QEventLoop::ProcessEventsFlags waitingEvents = QEventLoop::ExcludeUserInputEvents;
 
 const QString stateChanged = QStringLiteral("StateChanged");
+const QString connectionNotActive = QStringLiteral("org.freedesktop.NetworkManager.ConnectionNotActive");
 
 } // namespace
 
-ActivationWatch::ActivationWatch(const NetworkManagerBus &bus, const QString &devicePath)
-    : m_bus(bus), m_devicePath(devicePath)
+ActivationWatch::ActivationWatch(const NetworkManagerBus &bus, const QString &devicePath,
+                                 const std::atomic<bool> &cancelRequested)
+    : m_bus(bus), m_devicePath(devicePath), m_cancelRequested(cancelRequested)
 {
     m_bus.connection().connect(NetworkManagerBus::service, m_devicePath, NetworkManagerBus::deviceInterface,
                                stateChanged, this, SLOT(deviceStateChanged(uint, uint, uint)));
@@ -39,52 +42,67 @@ void ActivationWatch::deviceStateChanged(uint newState, uint, uint reason)
 {
     // A device that asks for secrets again after the supplicant gave up has had its key refused;
     // waiting on would only wait for the desktop's password prompt.
-    const bool keyRefused = newState == deviceNeedsSecrets && codeForFailure(reason) == refused;
+    const bool keyRefused = newState == deviceNeedsSecrets && codeForFailure(reason) == JoinResult::Refused;
     if (newState == deviceFailed || keyRefused)
         m_failureReason = reason;
 }
 
-int ActivationWatch::codeForFailure(uint deviceStateReason)
+JoinResult ActivationWatch::codeForFailure(uint deviceStateReason)
 {
     switch (deviceStateReason) {
     case 7:  // no secrets
     case 8:  // the supplicant disconnected: a wrong key
     case 9:  // the supplicant's configuration failed: a key it cannot use
     case 10: // the supplicant failed
-        return refused;
+        return JoinResult::Refused;
     case 11: // the supplicant timed out
-        return timedOut;
+        return JoinResult::TimedOut;
     case 53: // the network is not in range
-        return notInRange;
+        return JoinResult::NotInRange;
     default:
-        return failed;
+        return JoinResult::Failed;
     }
 }
 
-std::optional<int> ActivationWatch::settledCode(const QString &activeConnectionPath, QEventLoop &loop)
+std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConnectionPath, QEventLoop &loop)
 {
+    // NetworkManager would carry on with an activation that nobody waits for any more.
+    if (m_cancelRequested) {
+        deactivate(activeConnectionPath);
+        return JoinResult::Failed;
+    }
     const std::optional<QVariant> state = m_bus.property(
         activeConnectionPath, NetworkManagerBus::activeConnectionInterface, QStringLiteral("State"));
     loop.processEvents(waitingEvents);
     if (m_failureReason)
         return codeForFailure(*m_failureReason);
     if (state && state->toUInt() == activeConnectionActivated)
-        return joined;
+        return JoinResult::Joined;
     // NetworkManager removes an active connection soon after it ends; the device's reason may
     // still be on its way.
     if (!state || state->toUInt() == activeConnectionDeactivated) {
         if (!m_endedAt)
             m_endedAt = QDeadlineTimer(reasonGrace);
         if (m_endedAt->hasExpired())
-            return failed;
+            return JoinResult::Failed;
     }
     return std::nullopt;
 }
 
-int ActivationWatch::outcome(const QString &activeConnectionPath, std::chrono::milliseconds limit)
+void ActivationWatch::deactivate(const QString &activeConnectionPath) const
+{
+    const QDBusMessage reply = m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                                          QStringLiteral("DeactivateConnection"),
+                                          {QVariant::fromValue(QDBusObjectPath(activeConnectionPath))});
+    // One that has ended on its own meanwhile needs nothing more.
+    if (NetworkManagerBus::failed(reply) && reply.errorName() != connectionNotActive)
+        NetworkManagerBus::logFailure(QStringLiteral("Ending the cancelled activation"), reply);
+}
+
+JoinResult ActivationWatch::outcome(const QString &activeConnectionPath, std::chrono::milliseconds limit)
 {
     QEventLoop loop;
-    std::optional<int> code;
+    std::optional<JoinResult> code;
     const auto check = [&] {
         if (!code && (code = settledCode(activeConnectionPath, loop)))
             loop.quit();
@@ -96,5 +114,5 @@ int ActivationWatch::outcome(const QString &activeConnectionPath, std::chrono::m
     check();
     if (!code)
         loop.exec(waitingEvents);
-    return code.value_or(timedOut);
+    return code.value_or(JoinResult::TimedOut);
 }

@@ -13,6 +13,8 @@ namespace {
 constexpr uint wifiDeviceType = 2;
 constexpr std::chrono::seconds joinLimit{30};
 
+const QString deviceNotActive = QStringLiteral("org.freedesktop.NetworkManager.Device.NotActive");
+
 QVariant asArgument(const ConnectionSettings &settings)
 {
     QDBusArgument argument;
@@ -138,34 +140,35 @@ std::optional<ConnectionSettings> NetworkManagerRadio::withKey(const Profile &pr
     return settings;
 }
 
-int NetworkManagerRadio::activate(const QDBusMessage &reply, int activeConnectionIndex,
-                                  ActivationWatch &watch) const
+JoinResult NetworkManagerRadio::activate(const QDBusMessage &reply, int activeConnectionIndex,
+                                         ActivationWatch &watch) const
 {
     if (NetworkManagerBus::failed(reply)) {
         NetworkManagerBus::logFailure(QStringLiteral("Activating the connection"), reply);
-        return ActivationWatch::failed;
+        return JoinResult::Failed;
     }
     return watch.outcome(reply.arguments().value(activeConnectionIndex).value<QDBusObjectPath>().path(),
                          joinLimit);
 }
 
-int NetworkManagerRadio::join(const QJsonObject &network, const std::optional<QString> &passphrase) const
+JoinResult NetworkManagerRadio::join(const QJsonObject &network,
+                                     const std::optional<QString> &passphrase) const
 {
     if (m_devicePath.isEmpty())
-        return ActivationWatch::failed;
+        return JoinResult::Failed;
     const std::optional<AccessPoint> accessPoint = accessPointFor(network);
     // A hidden network cannot be joined without its name.
     const QByteArray ssid =
         accessPoint ? accessPoint->properties.value(QStringLiteral("Ssid")).toByteArray() : QByteArray();
     if (ssid.isEmpty())
-        return ActivationWatch::notInRange;
+        return JoinResult::NotInRange;
     const QVariantMap &properties = accessPoint->properties;
     const WirelessProfile::Security security = WirelessProfile::securityOf(
         numberIn(properties, "Flags"), numberIn(properties, "WpaFlags"), numberIn(properties, "RsnFlags"));
     const bool secured = security != WirelessProfile::Security::Open;
     const QDBusObjectPath device(m_devicePath);
     const QDBusObjectPath accessPointPath(accessPoint->path);
-    ActivationWatch watch(m_bus, m_devicePath);
+    ActivationWatch watch(m_bus, m_devicePath, m_cancelRequested);
 
     if (const std::optional<Profile> profile = profileFor(ssid)) {
         // A key that does not work must not replace one that did.
@@ -182,28 +185,28 @@ int NetworkManagerRadio::join(const QJsonObject &network, const std::optional<QS
                                                     QStringLiteral("Update"), {asArgument(changed)});
             if (NetworkManagerBus::failed(updated)) {
                 NetworkManagerBus::logFailure(QStringLiteral("Giving the profile its new key"), updated);
-                return ActivationWatch::failed;
+                return JoinResult::Failed;
             }
         }
-        const int code =
+        const JoinResult code =
             activate(m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
                                 QStringLiteral("ActivateConnection"),
                                 {QVariant::fromValue(QDBusObjectPath(profile->path)),
                                  QVariant::fromValue(device), QVariant::fromValue(accessPointPath)}),
                      0, watch);
-        if (code != ActivationWatch::joined && earlier)
+        if (code != JoinResult::Joined && earlier)
             m_bus.call(profile->path, NetworkManagerBus::connectionInterface, QStringLiteral("Update"),
                        {asArgument(*earlier)});
         return code;
     }
 
     if (secured && !passphrase)
-        return ActivationWatch::refused;
+        return JoinResult::Refused;
     if (security == WirelessProfile::Security::Enterprise) {
         NetworkManagerBus::log(
             QStringLiteral("A network with enterprise authentication needs a profile of its "
                            "own in NetworkManager before it can be joined"));
-        return ActivationWatch::failed;
+        return JoinResult::Failed;
     }
     const bool adHoc = numberIn(properties, "Mode") == 1;
     const QDBusMessage reply = m_bus.call(
@@ -211,18 +214,62 @@ int NetworkManagerRadio::join(const QJsonObject &network, const std::optional<QS
         QStringLiteral("AddAndActivateConnection"),
         {asArgument(WirelessProfile::forNetwork(ssid, adHoc, security, passphrase.value_or(QString()))),
          QVariant::fromValue(device), QVariant::fromValue(accessPointPath)});
-    const int code = activate(reply, 1, watch);
+    const JoinResult code = activate(reply, 1, watch);
     // A failed attempt leaves no profile behind.
-    if (code != ActivationWatch::joined && !NetworkManagerBus::failed(reply))
+    if (code != JoinResult::Joined && !NetworkManagerBus::failed(reply))
         m_bus.call(reply.arguments().value(0).value<QDBusObjectPath>().path(),
                    NetworkManagerBus::connectionInterface, QStringLiteral("Delete"));
     return code;
 }
 
-int NetworkManagerRadio::associate(const QByteArray &network, const char *passphrase)
+JoinResult NetworkManagerRadio::associate(const QByteArray &network, const char *passphrase)
 {
     const QJsonObject wanted = QJsonDocument::fromJson(network).object();
     const std::optional<QString> key =
         passphrase ? std::optional<QString>(QString::fromUtf8(passphrase)) : std::nullopt;
-    return join(wanted, key);
+    const JoinResult result = join(wanted, key);
+    // Cleared when the join ends rather than when it starts, so that a cancel arriving just
+    // before the join begins still stops it.
+    m_cancelRequested = false;
+    return result;
+}
+
+void NetworkManagerRadio::cancel()
+{
+    m_cancelRequested = true;
+}
+
+std::optional<QByteArray> NetworkManagerRadio::currentNetwork() const
+{
+    if (m_devicePath.isEmpty())
+        return std::nullopt;
+    const std::optional<QVariant> active = m_bus.property(m_devicePath, NetworkManagerBus::wirelessInterface,
+                                                          QStringLiteral("ActiveAccessPoint"));
+    if (!active) {
+        NetworkManagerBus::log(QStringLiteral("Cannot read the device's access point"));
+        return std::nullopt;
+    }
+    const QString path = active->value<QDBusObjectPath>().path();
+    if (path.isEmpty() || path == u"/")
+        return std::nullopt;
+    const QList<std::pair<QString, QVariantMap>> answered =
+        m_bus.propertiesOfEach({path}, NetworkManagerBus::accessPointInterface);
+    if (answered.isEmpty())
+        return std::nullopt;
+    return QJsonDocument(AccessPointRecord::fromProperties(answered.first().second))
+        .toJson(QJsonDocument::Compact);
+}
+
+int NetworkManagerRadio::disconnect() const
+{
+    if (m_devicePath.isEmpty())
+        return static_cast<int>(JoinResult::Failed);
+    const QDBusMessage reply =
+        m_bus.call(m_devicePath, NetworkManagerBus::deviceInterface, QStringLiteral("Disconnect"));
+    // A device that is joined to nothing is already where the caller wants it.
+    if (NetworkManagerBus::failed(reply) && reply.errorName() != deviceNotActive) {
+        NetworkManagerBus::logFailure(QStringLiteral("Disconnecting the device"), reply);
+        return static_cast<int>(JoinResult::Failed);
+    }
+    return 0;
 }

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 // The Wi-Fi device of NetworkManager that the driver handle is bound to, scanned and joined
@@ -24,8 +25,18 @@ public:
     // A fresh scan is asked for on the way, for the next call to find.
     std::optional<QByteArray> scan();
 
-    // The driver's result code, once the attempt is over.
-    int associate(const QByteArray &network, const char *passphrase);
+    // Once the attempt is over. A cancelled attempt ends as a failed one: the activation is
+    // ended, and the profile left as it was.
+    JoinResult associate(const QByteArray &network, const char *passphrase);
+
+    // Safe from any thread: the join notices within one poll of its watch.
+    void cancel();
+
+    // The record of the device's active access point, as a scan gives it; none when it has none.
+    std::optional<QByteArray> currentNetwork() const;
+
+    // 0 once the device is joined to nothing.
+    int disconnect() const;
 
 private:
     struct AccessPoint
@@ -44,10 +55,11 @@ private:
     std::optional<Profile> profileFor(const QByteArray &ssid) const;
     // The profile's settings with its key, to put back after a failed attempt with another key.
     std::optional<ConnectionSettings> withKey(const Profile &profile) const;
-    int join(const QJsonObject &network, const std::optional<QString> &passphrase) const;
-    int activate(const QDBusMessage &reply, int activeConnectionIndex, ActivationWatch &watch) const;
+    JoinResult join(const QJsonObject &network, const std::optional<QString> &passphrase) const;
+    JoinResult activate(const QDBusMessage &reply, int activeConnectionIndex, ActivationWatch &watch) const;
 
     NetworkManagerBus m_bus;
     QString m_devicePath;
     QString m_interfaceName;
+    std::atomic<bool> m_cancelRequested = false;
 };

@@ -5,14 +5,17 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
 const QString privateKey = QStringLiteral("sim");
+
+// Longer than any demo or test waits, and far inside what the clocks can count.
+constexpr double longestDelaySeconds = 24 * 60 * 60;
 
 // Never the values: a world's private fields must not reach a log line.
 void log(const QString &line)
@@ -70,6 +73,20 @@ bool isOpen(const QJsonObject &network)
 {
     return !network.value(QLatin1String("WEP")).toBool() && !network.contains(QLatin1String("WPA_IE")) &&
            !network.contains(QLatin1String("RSN_IE"));
+}
+
+// A number so large that it would overflow the clock reads as the longest delay.
+std::chrono::milliseconds delayOf(const QJsonObject &simulation)
+{
+    const double seconds = simulation.value(QLatin1String("delay")).toDouble();
+    const double bounded =
+        std::isfinite(seconds) ? std::clamp(seconds, 0.0, longestDelaySeconds) : longestDelaySeconds;
+    return std::chrono::milliseconds(std::llround(bounded * 1000));
+}
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -142,9 +159,18 @@ std::optional<QByteArray> SimulatedRadio::scan()
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
-int SimulatedRadio::associate(const QByteArray &network, const char *passphrase)
+JoinResult SimulatedRadio::associate(const QByteArray &network, const char *passphrase)
 {
-    constexpr int notInRange = -3;
+    const JoinResult result = join(network, passphrase);
+    // Cleared when the join ends rather than when it starts, so that a cancel arriving just
+    // before the join begins still stops it.
+    const std::lock_guard lock(m_cancelMutex);
+    m_cancelled = false;
+    return result;
+}
+
+JoinResult SimulatedRadio::join(const QByteArray &network, const char *passphrase)
+{
     const QJsonObject wanted = QJsonDocument::fromJson(network).object();
     const std::optional<QJsonArray> world = readWorld();
     QJsonObject found;
@@ -156,23 +182,24 @@ int SimulatedRadio::associate(const QByteArray &network, const char *passphrase)
     }
     if (found.isEmpty()) {
         writeState({});
-        return notInRange;
+        return JoinResult::NotInRange;
     }
     const QJsonObject simulation = found.value(privateKey).toObject();
-    const double delay = simulation.value(QLatin1String("delay")).toDouble();
-    if (delay > 0)
-        QThread::msleep(static_cast<unsigned long>(delay * 1000));
+    if (!waitUnlessCancelled(delayOf(simulation))) {
+        writeState({});
+        return JoinResult::Failed;
+    }
 
-    int result = 0;
+    JoinResult result = JoinResult::Joined;
     if (simulation.contains(QLatin1String("associate")))
-        result = simulation.value(QLatin1String("associate")).toInt();
+        result = JoinResult(simulation.value(QLatin1String("associate")).toInt());
     else if (!isOpen(found))
         result =
             passphrase && simulation.contains(QLatin1String("passphrase")) &&
                     simulation.value(QLatin1String("passphrase")).toString() == QString::fromUtf8(passphrase)
-                ? 0
-                : -26;
-    if (result != 0) {
+                ? JoinResult::Joined
+                : JoinResult::Refused;
+    if (result != JoinResult::Joined) {
         writeState({});
         return result;
     }
@@ -181,12 +208,61 @@ int SimulatedRadio::associate(const QByteArray &network, const char *passphrase)
                 {QStringLiteral("internet"),
                  simulation.value(QLatin1String("internet")).toString(QStringLiteral("wifi"))},
                 {QStringLiteral("withPassphrase"), passphrase != nullptr}});
-    return 0;
+    return JoinResult::Joined;
 }
 
-void SimulatedRadio::writeState(const QJsonObject &state)
+void SimulatedRadio::cancel()
+{
+    {
+        const std::lock_guard lock(m_cancelMutex);
+        m_cancelled = true;
+    }
+    m_cancelSignal.notify_all();
+}
+
+bool SimulatedRadio::waitUnlessCancelled(std::chrono::milliseconds time)
+{
+    std::unique_lock lock(m_cancelMutex);
+    return !m_cancelSignal.wait_for(lock, time, [this] { return m_cancelled; });
+}
+
+std::optional<QByteArray> SimulatedRadio::currentNetwork()
+{
+    const QJsonObject state = readState();
+    const QJsonValue bssid = state.value(QLatin1String("BSSID"));
+    if (!bssid.isString())
+        return std::nullopt;
+    for (const QJsonValue &candidate : readWorld().value_or(QJsonArray())) {
+        if (candidate.toObject().value(QLatin1String("BSSID")) == bssid)
+            return compact(publicPart(candidate.toObject()));
+    }
+    QJsonObject record{{QStringLiteral("BSSID"), bssid}};
+    if (const QJsonValue name = state.value(QLatin1String("SSID_STR")); name.isString())
+        record.insert(QStringLiteral("SSID_STR"), name);
+    return compact(record);
+}
+
+int SimulatedRadio::disconnect()
+{
+    return writeState({}) ? 0 : static_cast<int>(JoinResult::Failed);
+}
+
+QJsonObject SimulatedRadio::readState() const
+{
+    QFile file(m_statePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+bool SimulatedRadio::writeState(const QJsonObject &state)
 {
     QSaveFile file(m_statePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state).toJson()) < 0 || !file.commit())
+    // What the device joined is the user's own business; the file may already exist looser.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(state).toJson()) >= 0 &&
+                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                         file.commit();
+    if (!written)
         log(QStringLiteral("cannot write the state file %1: %2").arg(m_statePath, file.errorString()));
+    return written;
 }

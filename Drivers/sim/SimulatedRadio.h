@@ -1,10 +1,15 @@
 #pragma once
 
+#include "Drivers/Apple80211.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 // The radio of the simulation: the access points of a world file, read afresh at every scan,
@@ -22,13 +27,30 @@ public:
     // so or cannot be read.
     std::optional<QByteArray> scan();
 
-    // The driver's result code; the association takes the network's "delay" seconds.
-    int associate(const QByteArray &network, const char *passphrase);
+    // The association takes the network's "delay" seconds, unless cancelled meanwhile.
+    JoinResult associate(const QByteArray &network, const char *passphrase);
+
+    // Ends the association's delay at once, as a failed join; safe from any thread.
+    void cancel();
+
+    // The world's record of the network the state names, or one from the state itself when the
+    // world no longer has it; none when not joined.
+    std::optional<QByteArray> currentNetwork();
+
+    // 0 once the state says not joined.
+    int disconnect();
 
 private:
+    JoinResult join(const QByteArray &network, const char *passphrase);
     std::optional<QJsonArray> readWorld();
-    void writeState(const QJsonObject &state);
+    QJsonObject readState() const;
+    bool writeState(const QJsonObject &state);
+    // False when cancelled before the time is up.
+    bool waitUnlessCancelled(std::chrono::milliseconds time);
 
     QString m_worldPath;
     QString m_statePath;
+    std::mutex m_cancelMutex;
+    std::condition_variable m_cancelSignal;
+    bool m_cancelled = false;
 };

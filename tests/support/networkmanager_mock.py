@@ -1,9 +1,17 @@
-'''NetworkManager as python-dbusmock's template gives it, with joins that can fail.
+'''NetworkManager as python-dbusmock's template gives it, with joins that can fail or wait.
 
 The stock template makes every activation succeed at once, and a new profile forgets the
-settings it was made with. SetJoinOutcome gives the states a
-device goes through in the next activations instead, as (state, reason) pairs; NetworkManager
-removes a failed activation's active connection, so the path handed back names no object.
+settings it was made with. SetJoinOutcome gives the states a device goes through in the next
+activations instead, as (state, reason) pairs. NetworkManager removes a failed activation's
+active connection, so after an outcome that ends failed or disconnected the path handed back
+names no object; an outcome that ends in a middle state (preparing, configuring, asking for
+secrets...) is still under way, its active connection activating until something ends it.
+
+Where the stock template falls short of NetworkManager's documented interface: a Wi-Fi device
+names its access point in ActiveAccessPoint while it activates or is active, and "/" otherwise;
+Device.Disconnect ends the device's activation, or fails with NotActive when it has none; and
+DeactivateConnection ends that one active connection, on its own devices alone, or fails with
+ConnectionNotActive for a path that is not one.
 '''
 
 import dbus
@@ -13,7 +21,20 @@ from dbusmock import MOCK_IFACE
 from dbusmock.templates.networkmanager import *  # noqa: F401,F403 (the template's methods)
 from dbusmock.templates import networkmanager as stock
 
-GONE_ACTIVE_CONNECTION = '/org/freedesktop/NetworkManager/ActiveConnection/gone'
+ACTIVE_CONNECTION_PREFIX = '/org/freedesktop/NetworkManager/ActiveConnection/'
+GONE_ACTIVE_CONNECTION = ACTIVE_CONNECTION_PREFIX + 'gone'
+NO_OBJECT = dbus.ObjectPath('/')
+
+# NMDeviceState: the states of an activation that has neither succeeded nor ended.
+UNDER_WAY = range(stock.DeviceState.PREPARE, stock.DeviceState.ACTIVATED)
+ENDED = (stock.DeviceState.FAILED, stock.DeviceState.DISCONNECTED)
+REASON_USER_REQUESTED = 39  # NM_DEVICE_STATE_REASON_USER_REQUESTED
+
+
+def _set_active_access_point(device_path, access_point):
+    device = dbusmock.get_object(device_path)
+    if 'ActiveAccessPoint' in device.props.get(stock.WIRELESS_DEVICE_IFACE, {}):
+        device.Set(stock.WIRELESS_DEVICE_IFACE, 'ActiveAccessPoint', dbus.ObjectPath(access_point))
 
 
 def _pass_through_states(device_path, outcome):
@@ -22,16 +43,86 @@ def _pass_through_states(device_path, outcome):
         old_state = device.Get(stock.DEVICE_IFACE, 'State')
         device.Set(stock.DEVICE_IFACE, 'State', dbus.UInt32(state))
         device.Set(stock.DEVICE_IFACE, 'StateReason', (dbus.UInt32(state), dbus.UInt32(reason)))
+        if state in ENDED:
+            device.Set(stock.DEVICE_IFACE, 'ActiveConnection', NO_OBJECT)
+            _set_active_access_point(device_path, NO_OBJECT)
         device.EmitSignal(stock.DEVICE_IFACE, 'StateChanged', 'uuu',
                           [dbus.UInt32(state), old_state, dbus.UInt32(reason)])
+
+
+def _active_connections(manager):
+    return manager.Get(stock.MANAGER_IFACE, 'ActiveConnections')
+
+
+def _add_activating_connection(manager, connection, device, access_point):
+    active_connections = _active_connections(manager)
+    number = 0
+    while dbus.ObjectPath(ACTIVE_CONNECTION_PREFIX + str(number)) in active_connections:
+        number += 1
+    path = dbus.ObjectPath(ACTIVE_CONNECTION_PREFIX + str(number))
+    profile = dbusmock.get_object(connection).settings['connection']
+    manager.AddObject(path, stock.ACTIVE_CONNECTION_IFACE, {
+        'Devices': dbus.Array([dbus.ObjectPath(device)], signature='o'),
+        'Connection': dbus.ObjectPath(connection),
+        'SpecificObject': dbus.ObjectPath(access_point),
+        'Id': profile.get('id', ''),
+        'Uuid': profile.get('uuid', ''),
+        'Type': profile.get('type', ''),
+        'State': dbus.UInt32(stock.NMActiveConnectionState.NM_ACTIVE_CONNECTION_STATE_ACTIVATING),
+        'Default': False,
+        'Default6': False,
+        'Vpn': False,
+        'Master': NO_OBJECT,
+    }, [])
+    manager.object_manager_emit_added(path)
+    manager.SetProperty(stock.MANAGER_OBJ, stock.MANAGER_IFACE, 'ActiveConnections',
+                        dbus.Array(list(active_connections) + [path], signature='o'))
+    dbusmock.get_object(device).Set(stock.DEVICE_IFACE, 'ActiveConnection', path)
+    return path
+
+
+def _end_activation(manager, active_connection_path):
+    active = dbusmock.get_object(active_connection_path)
+    for device_path in active.Get(stock.ACTIVE_CONNECTION_IFACE, 'Devices'):
+        _pass_through_states(device_path, [(stock.DeviceState.DEACTIVATING, REASON_USER_REQUESTED),
+                                           (stock.DeviceState.DISCONNECTED, REASON_USER_REQUESTED)])
+    active.Set(stock.ACTIVE_CONNECTION_IFACE, 'State',
+               dbus.UInt32(stock.NMActiveConnectionState.NM_ACTIVE_CONNECTION_STATE_DEACTIVATED))
+    remaining = [path for path in _active_connections(manager) if path != active_connection_path]
+    manager.SetProperty(stock.MANAGER_OBJ, stock.MANAGER_IFACE, 'ActiveConnections',
+                        dbus.Array(remaining, signature='o'))
+    manager.object_manager_emit_removed(active_connection_path)
+    manager.RemoveObject(active_connection_path)
 
 
 def _activate(self, connection, device, access_point):
     outcome = getattr(self, 'join_outcome', [])
     if not outcome:
-        return stock.activate_connection(self, connection, device, access_point)
+        active = stock.activate_connection(self, connection, device, access_point)
+        _set_active_access_point(device, access_point)
+        return active
+    active = None
+    if outcome[-1][0] in UNDER_WAY:
+        active = _add_activating_connection(self, connection, device, access_point)
+    _set_active_access_point(device, access_point)
     _pass_through_states(device, outcome)
-    return dbus.ObjectPath(GONE_ACTIVE_CONNECTION)
+    return active or dbus.ObjectPath(GONE_ACTIVE_CONNECTION)
+
+
+def _deactivate(self, active_connection_path):
+    if active_connection_path not in _active_connections(self):
+        raise dbus.exceptions.DBusException('The connection was not active.',
+                                            name=stock.MANAGER_IFACE + '.ConnectionNotActive')
+    _end_activation(self, active_connection_path)
+
+
+def _disconnect_device(self):
+    manager = dbusmock.get_object(stock.MANAGER_OBJ)
+    active_connection_path = self.Get(stock.DEVICE_IFACE, 'ActiveConnection')
+    if active_connection_path not in _active_connections(manager):
+        raise dbus.exceptions.DBusException('This device is not active',
+                                            name=stock.DEVICE_IFACE + '.NotActive')
+    _end_activation(manager, active_connection_path)
 
 
 def _add_and_activate(self, settings, device, access_point):
@@ -67,6 +158,23 @@ def load(mock, parameters):
     manager = dbusmock.get_object(stock.MANAGER_OBJ)
     manager.activate_connection = _activate
     manager.add_and_activate_connection = _add_and_activate
+    manager.deactivate_connection = _deactivate
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ssi', out_signature='s')
+def AddWiFiDevice(self, device_name, iface_name, state):
+    path = stock.AddWiFiDevice(self, device_name, iface_name, state)
+    device = dbusmock.get_object(path)
+    device.AddProperty(stock.WIRELESS_DEVICE_IFACE, 'ActiveAccessPoint', NO_OBJECT)
+    device.AddMethod(stock.DEVICE_IFACE, 'Disconnect', '', '', 'self.disconnect_device(self)')
+    device.disconnect_device = _disconnect_device
+    return path
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='')
+def SetDeviceDisconnected(self, device_path):
+    stock.SetDeviceDisconnected(self, device_path)
+    _set_active_access_point(device_path, NO_OBJECT)
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='a(uu)', out_signature='')
