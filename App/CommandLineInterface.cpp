@@ -8,7 +8,6 @@
 #include "Core/PrintableText.h"
 #include "Core/SavedNetworks.h"
 #include "Core/StoredDate.h"
-#include "Core/WirelessDriver.h"
 #include "Platform/DesktopUrlOpener.h"
 #include "Platform/RunLoop.h"
 
@@ -101,14 +100,24 @@ int CommandLineInterface::run()
 
 namespace {
 
-// The first network of a fresh scan for which the test holds.
-std::optional<QJsonObject> firstScanned(UITableViewExAppDelegate &delegate,
-                                        const std::function<bool(const QJsonObject &)> &test)
+// The command line has nothing else to do while the driver or the internet check works.
+void waitUntil(const std::function<bool()> &done)
 {
-    WirelessDriver driver(delegate.platform().driverLibrary);
-    for (const QJsonValue &value : driver.scan().value_or(QJsonArray())) {
-        if (test(value.toObject()))
-            return value.toObject();
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The first network of a fresh scan for which the test holds.
+std::optional<ScanRecord> firstScanned(UITableViewExAppDelegate &delegate,
+                                       const std::function<bool(const ScanRecord &)> &test)
+{
+    std::optional<std::optional<QList<ScanRecord>>> scan;
+    delegate.networkService().scan([&](std::optional<QList<ScanRecord>> list) { scan = std::move(list); },
+                                   [&] { scan.emplace(); });
+    waitUntil([&] { return scan.has_value(); });
+    for (const ScanRecord &record : scan->value_or(QList<ScanRecord>())) {
+        if (test(record))
+            return record;
     }
     return std::nullopt;
 }
@@ -118,15 +127,15 @@ std::optional<QJsonObject> firstScanned(UITableViewExAppDelegate &delegate,
 int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
 {
     delegate.AutoConnectNetwork();
-    if (!delegate.outcomePending()) {
+    waitUntil([&] { return !delegate.autoJoinUnderWay(); });
+    if (delegate.lastAutoJoinEnd() != UITableViewExAppDelegate::AutoJoinEnd::Online &&
+        delegate.lastAutoJoinEnd() != UITableViewExAppDelegate::AutoJoinEnd::NotOnline) {
         std::fprintf(stderr,
                      "zorvi: no network joined (automatic joining is off, the internet already answers, "
                      "or no acceptable network is in range)\n");
         return 1;
     }
-    while (delegate.outcomePending())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return delegate.connectionStatus() == u"YES" ? 0 : 1;
+    return delegate.lastAutoJoinEnd() == UITableViewExAppDelegate::AutoJoinEnd::Online ? 0 : 1;
 }
 
 int CommandLineInterface::fail(const QString &message)
@@ -147,11 +156,10 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
     const QString name = m_options.commandArguments.first();
     // The network as the list would show it: the first of that name in a fresh scan.
     ManualConnection::Network network{name, QString(), QStringLiteral("OPEN")};
-    if (const auto record = firstScanned(delegate, [&](const QJsonObject &candidate) {
-            return candidate.contains(QLatin1String("SSID_STR")) && SingleNetwork::nameOf(candidate) == name;
-        })) {
-        network.mac = record->value(QLatin1String("BSSID")).toString().toUpper();
-        network.security = SingleNetwork::securityWordOf(*record);
+    if (const auto record =
+            firstScanned(delegate, [&](const ScanRecord &candidate) { return candidate.SSID_STR == name; })) {
+        network.mac = record->mac();
+        network.security = record->securityWord;
     }
     std::optional<QString> passphrase;
     if (m_options.passphraseFromStandardInput) {
@@ -165,19 +173,16 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
     ManualConnection connection(delegate);
     // The terminal has no one to press the outcome alert's button.
     connection.connect(network, passphrase, [](int) {});
-    while (connection.outcomePending())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitUntil([&] { return !connection.inProgress(); });
     return connection.online() ? 0 : 1;
 }
 
 int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 {
     const QString mac = m_options.commandArguments.first().toUpper();
-    if (const auto network = firstScanned(delegate, [&](const QJsonObject &candidate) {
-            return candidate.value(QLatin1String("BSSID")).toString().toUpper() == mac;
-        })) {
-        delegate.savedNetworks().ignore(mac, SingleNetwork::nameOf(*network),
-                                        SingleNetwork::securityWordOf(*network),
+    if (const auto network =
+            firstScanned(delegate, [&](const ScanRecord &candidate) { return candidate.mac() == mac; })) {
+        delegate.savedNetworks().ignore(mac, network->displayName(), network->securityWord,
                                         StoredDate::text(delegate.platform().runLoop.now()));
         return 0;
     }
@@ -187,7 +192,11 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 {
-    const QList<SingleNetwork> networks = delegate.scanNetwork();
+    std::optional<QList<SingleNetwork>> scanned;
+    delegate.scanNetwork([&](QList<SingleNetwork> list) { scanned = std::move(list); },
+                         [&] { scanned.emplace(); });
+    waitUntil([&] { return scanned.has_value(); });
+    const QList<SingleNetwork> &networks = *scanned;
     if (m_options.json) {
         QJsonArray array;
         for (const SingleNetwork &network : networks)

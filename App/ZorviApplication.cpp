@@ -12,6 +12,7 @@
 #include "Gui/QtAlertPresenter.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cstdio>
 
@@ -45,8 +46,13 @@ int ZorviApplication::runWindow(int argc, char *argv[], const CommandLineOptions
         return 2;
     }
     UITableViewExAppDelegate delegate(services->platform());
-    delegate.applicationDidFinishLaunching();
+    QPointer<RootViewController> root;
+    delegate.applicationDidFinishLaunching([&root] {
+        if (root)
+            root->startUpScanArrived();
+    });
     MainWindow window(delegate, DriverChoice::isSimulated(services->platform().driverLibrary));
+    root = window.rootViewController();
     alerts.setWindow(&window);
     window.show();
     if (onShown)

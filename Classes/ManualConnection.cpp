@@ -2,72 +2,139 @@
 
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/ConnectionAlerts.h"
+#include "Core/PrintableText.h"
 #include "Core/StoredDate.h"
-#include "Core/WirelessDriver.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
 
 ManualConnection::ManualConnection(UITableViewExAppDelegate &delegate) : m_delegate(delegate) {}
 
-int ManualConnection::ConnectToNetwork(UITableViewExAppDelegate &delegate, const QString &name,
-                                       const std::optional<QString> &passphrase)
+ManualConnection::~ManualConnection()
 {
-    delegate.setConnectedSSID(std::nullopt);
-    WirelessDriver driver(delegate.platform().driverLibrary);
-    for (const QJsonValue &value : driver.scan().value_or(QJsonArray())) {
-        const QJsonObject network = value.toObject();
-        const auto found = network.constFind(QLatin1String("SSID_STR"));
-        if (found != network.constEnd() && found->toString() == name)
-            return driver.associate(network, passphrase);
-    }
-    return notInScan;
+    cancel();
+}
+
+NetworkService::OperationId ManualConnection::ConnectToNetwork(UITableViewExAppDelegate &delegate,
+                                                               const QString &name,
+                                                               const std::optional<QString> &passphrase,
+                                                               AttemptAnswer answer,
+                                                               std::function<void()> overdue)
+{
+    return delegate.networkService().run<Attempt>(
+        [name, passphrase](WirelessDriver &driver, const std::atomic<bool> &cancelled) {
+            for (const ScanRecord &network : driver.scan().value_or(QList<ScanRecord>())) {
+                if (network.SSID_STR != name)
+                    continue;
+                // A cancel that came while the operation waited or scanned reaches no driver
+                // join, so it has to keep the join from starting.
+                if (cancelled)
+                    return Attempt{JoinResult::Failed, std::nullopt};
+                return Attempt{driver.associate(network, passphrase), network};
+            }
+            return Attempt{};
+        },
+        std::move(answer), std::move(overdue));
 }
 
 void ManualConnection::connect(const Network &network, const std::optional<QString> &passphrase,
-                               AlertPresenter::Receiver outcomeReceiver)
+                               AlertPresenter::Receiver outcomeReceiver, std::function<void()> refused)
 {
-    const bool open = network.security == u"OPEN";
-    const std::optional<QString> given = open ? std::nullopt : passphrase;
-    m_CONNECT_RESULT = ConnectToNetwork(m_delegate, network.name, given);
-    if (m_CONNECT_RESULT != 0) {
-        messageDisplay(network, given, outcomeReceiver);
+    if (m_inProgress)
+        return;
+    const std::optional<QString> given = network.security == u"OPEN" ? std::nullopt : passphrase;
+    m_inProgress = true;
+    m_joined.reset();
+    AlertRequest progress = ConnectionAlerts::progress(localizedString("connectingToNetworkMsgKey") + u' ' +
+                                                       PrintableText::escaped(network.name) + u'…');
+    progress.buttons = {localizedString("CancelButtonKey")};
+    m_progressAlert =
+        m_delegate.platform().alerts.show(progress, m_lifetime.guard([this](int) { cancel(); }));
+    m_operation = ConnectToNetwork(
+        m_delegate, network.name, given,
+        m_lifetime.guard([this, network, given, outcomeReceiver, refused](const Attempt &attempt) {
+            driverAnswered(network, given, outcomeReceiver, refused, attempt);
+        }),
+        m_lifetime.guard([this] {
+            m_operation.reset();
+            closeProgressAlert();
+            m_inProgress = false;
+            m_delegate.reportOverdueDriver();
+        }));
+}
+
+void ManualConnection::driverAnswered(const Network &network, const std::optional<QString> &passphrase,
+                                      const AlertPresenter::Receiver &outcomeReceiver,
+                                      const std::function<void()> &refused, const Attempt &attempt)
+{
+    m_operation.reset();
+    // The old connection is no longer confirmed once the driver has tried another.
+    m_delegate.setConnectedSSID(std::nullopt);
+    m_CONNECT_RESULT = int(attempt.result);
+    if (attempt.result != JoinResult::Joined) {
+        closeProgressAlert();
+        messageDisplay(network, passphrase, outcomeReceiver, false);
+        if (refused)
+            refused();
         return;
     }
-    m_progressAlert = m_delegate.platform().alerts.show(
-        ConnectionAlerts::progress(localizedString("connectionStatusTitleMsgKey")), [](int) {});
-    m_outcomePending = true;
-    m_delegate.platform().runLoop.after(open ? 4.0 : 5.0, [this, network, given, outcomeReceiver] {
-        messageDisplay(network, given, outcomeReceiver);
-    });
+    m_joined = attempt.joined;
+    m_wait = std::make_unique<InternetWait>(
+        m_delegate.platform().runLoop, m_lifetime.guard([this](std::function<void(bool)> answer) {
+            m_delegate.ConnectionReachability(std::move(answer));
+        }),
+        network.security == u"OPEN" ? 4.0 : 5.0,
+        m_lifetime.guard([this, network, passphrase, outcomeReceiver](bool reachable) {
+            messageDisplay(network, passphrase, outcomeReceiver, reachable);
+        }));
+}
+
+void ManualConnection::cancel()
+{
+    if (!m_inProgress)
+        return;
+    if (m_operation)
+        m_delegate.networkService().cancel(*m_operation);
+    m_operation.reset();
+    m_wait.reset();
+    closeProgressAlert();
+    m_inProgress = false;
+}
+
+void ManualConnection::closeProgressAlert()
+{
+    if (m_progressAlert)
+        m_progressAlert->dismiss(0);
+    m_progressAlert.reset();
 }
 
 void ManualConnection::messageDisplay(const Network &network, const std::optional<QString> &passphrase,
-                                      const AlertPresenter::Receiver &outcomeReceiver)
+                                      const AlertPresenter::Receiver &outcomeReceiver, bool reachable)
 {
-    m_outcomePending = false;
+    m_wait.reset();
     AlertRequest outcome;
     if (m_CONNECT_RESULT != 0) {
         m_online = false;
-        outcome = ConnectionAlerts::outcome(m_CONNECT_RESULT == -6    ? "timeoutMsgKey"
-                                            : m_CONNECT_RESULT == -26 ? "authenticationFailMsgKey"
-                                                                      : "connectFailMsgKey",
+        const auto result = JoinResult(m_CONNECT_RESULT);
+        outcome = ConnectionAlerts::outcome(result == JoinResult::TimedOut  ? "timeoutMsgKey"
+                                            : result == JoinResult::Refused ? "authenticationFailMsgKey"
+                                                                            : "connectFailMsgKey",
                                             "CancelButtonKey");
     } else {
-        m_online = m_delegate.ConnectionReachability();
-        if (m_progressAlert)
-            m_progressAlert->dismiss(0);
-        m_progressAlert.reset();
+        m_online = reachable;
+        closeProgressAlert();
         if (m_online) {
-            m_delegate.setConnectedSSID(network.name);
+            m_delegate.setConnectedSSID(network.name,
+                                        m_joined ? std::optional(m_joined->mac()) : std::nullopt);
             m_delegate.setConnectionStatus(QStringLiteral("YES"));
         }
         outcome = ConnectionAlerts::outcome(m_online ? "connectSuccessMsgKey" : "internetAccessErrorMsgKey",
                                             "OkButtonKey");
     }
+    m_inProgress = false;
     m_delegate.platform().alerts.show(outcome, outcomeReceiver);
     if (m_CONNECT_RESULT == 0 && m_delegate.currentSettings().save_password_flg() == 1)
         savePassword(network, passphrase);
-    m_CONNECT_RESULT = notInScan;
+    m_CONNECT_RESULT = int(JoinResult::NotInScan);
 }
 
 void ManualConnection::savePassword(const Network &network, const std::optional<QString> &passphrase)

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "Core/InternetWait.h"
+#include "Core/Lifetime.h"
+#include "Core/NetworkService.h"
+#include "Core/ScanRecord.h"
 #include "Platform/AlertPresenter.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class UITableViewExAppDelegate;
 
-// A join by hand of the network a person chose: the driver's join, the progress alert, and the
-// outcome step some seconds later, as the detail screen and `zorvi join` both run it.
+// A join by hand of the network a person chose: the progress alert from the first moment, the
+// driver's join away from the window's thread, and the outcome step once the internet answers,
+// as the detail screen and `zorvi join` both run it. The progress alert's Cancel abandons it.
 class ManualConnection
 {
 public:
@@ -22,32 +28,51 @@ public:
         QString security;
     };
 
-    static constexpr int notInScan = 1000;
-
     explicit ManualConnection(UITableViewExAppDelegate &delegate);
+    ~ManualConnection();
 
-    // Joins the first network of a fresh scan that bears the name exactly; notInScan when none.
-    static int ConnectToNetwork(UITableViewExAppDelegate &delegate, const QString &name,
-                                const std::optional<QString> &passphrase);
+    // What the driver answered, and the access point it joined: the first of a fresh scan that
+    // bears the name exactly. NotInScan when there is none.
+    struct Attempt
+    {
+        JoinResult result = JoinResult::NotInScan;
+        std::optional<ScanRecord> joined;
+    };
+    using AttemptAnswer = std::function<void(Attempt)>;
+    static NetworkService::OperationId ConnectToNetwork(UITableViewExAppDelegate &delegate,
+                                                        const QString &name,
+                                                        const std::optional<QString> &passphrase,
+                                                        AttemptAnswer answer, std::function<void()> overdue);
 
-    // Joins the network; the outcome alert answers to the receiver. An open network gets no
-    // pass phrase, whatever is given.
+    // Joins the network; the outcome alert answers to the receiver, and `refused` hears of a
+    // join the driver did not make. An open network gets no pass phrase, whatever is given.
     void connect(const Network &network, const std::optional<QString> &passphrase,
-                 AlertPresenter::Receiver outcomeReceiver);
+                 AlertPresenter::Receiver outcomeReceiver, std::function<void()> refused = {});
+    // Abandons the attempt: nothing is written and no outcome follows.
+    void cancel();
 
     int CONNECT_RESULT() const { return m_CONNECT_RESULT; }
-    bool outcomePending() const { return m_outcomePending; }
+    // From the moment a join starts until its outcome alert is shown or it is cancelled.
+    bool inProgress() const { return m_inProgress; }
     // Whether the latest join passed the internet check.
     bool online() const { return m_online; }
 
 private:
+    void driverAnswered(const Network &network, const std::optional<QString> &passphrase,
+                        const AlertPresenter::Receiver &outcomeReceiver, const std::function<void()> &refused,
+                        const Attempt &attempt);
     void messageDisplay(const Network &network, const std::optional<QString> &passphrase,
-                        const AlertPresenter::Receiver &outcomeReceiver);
+                        const AlertPresenter::Receiver &outcomeReceiver, bool reachable);
     void savePassword(const Network &network, const std::optional<QString> &passphrase);
+    void closeProgressAlert();
 
     UITableViewExAppDelegate &m_delegate;
     int m_CONNECT_RESULT = 0;
-    bool m_outcomePending = false;
+    bool m_inProgress = false;
     bool m_online = false;
+    std::optional<NetworkService::OperationId> m_operation;
+    std::optional<ScanRecord> m_joined;
+    std::unique_ptr<InternetWait> m_wait;
     std::shared_ptr<Alert> m_progressAlert;
+    Lifetime m_lifetime;
 };

@@ -13,23 +13,6 @@ SingleNetwork::SingleNetwork(const QString &name, const QString &BSSID, const QS
 {
 }
 
-QString SingleNetwork::securityWordOf(const QJsonObject &dictionary)
-{
-    if (dictionary.value(QLatin1String("WEP")).toBool())
-        return QStringLiteral("WEP");
-    if (dictionary.contains(QLatin1String("WPA_IE")))
-        return QStringLiteral("WPA");
-    if (dictionary.contains(QLatin1String("RSN_IE")))
-        return QStringLiteral("WPA2");
-    return QStringLiteral("OPEN");
-}
-
-QString SingleNetwork::nameOf(const QJsonObject &dictionary)
-{
-    const auto name = dictionary.constFind(QLatin1String("SSID_STR"));
-    return name == dictionary.constEnd() ? QStringLiteral("[hidden]") : name->toString();
-}
-
 namespace {
 
 // A number as text without an allocation of its own: the log line is written for every record

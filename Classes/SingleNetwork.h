@@ -10,11 +10,6 @@ public:
     SingleNetwork(const QString &name, const QString &BSSID, const QString &security, int RSSI, int CHANNEL,
                   int AP_MODE, int NOISE, int network_type_flg);
 
-    // "WEP", "WPA", "WPA2" or "OPEN", by the first rule that applies to the driver's keys.
-    static QString securityWordOf(const QJsonObject &dictionary);
-    // The name, or "[hidden]" when the driver gives none.
-    static QString nameOf(const QJsonObject &dictionary);
-
     const QString &SSID() const { return m_SSID_STR; }
     const QString &SSID_STR() const { return m_SSID_STR; }
     const QString &BSSID() const { return m_BSSID; }

@@ -2,7 +2,6 @@
 
 #include "Core/BuildSettings.h"
 #include "Core/ConnectionAlerts.h"
-#include "Core/WirelessDriver.h"
 #include "Platform/ApplicationExit.h"
 #include "Platform/AssertionStop.h"
 #include "Platform/LocalizedStringTable.h"
@@ -25,14 +24,53 @@ const QString databaseFileName = QStringLiteral("zorvi2010.sqlite");
 const QString seedDatabaseResource = QStringLiteral(":/zorvi2010.sqlite");
 } // namespace
 
-UITableViewExAppDelegate::UITableViewExAppDelegate(const PlatformServices &platform) : m_platform(platform) {}
+UITableViewExAppDelegate::UITableViewExAppDelegate(const PlatformServices &platform)
+    : m_platform(platform), m_networkService(platform.driverLibrary, platform.driverLimit)
+{
+}
 
-void UITableViewExAppDelegate::applicationDidFinishLaunching()
+UITableViewExAppDelegate::~UITableViewExAppDelegate() = default;
+
+void UITableViewExAppDelegate::applicationDidFinishLaunching(std::function<void()> scanned)
 {
     getSetupDataFromDB();
     setConnectionStatus(QStringLiteral("NO"));
-    setZorviList(scanNetwork());
-    m_platform.runLoop.after(1.0, [this] { AutoConnectNetwork(); });
+    // The window shows the list it has until the driver answers.
+    m_startUpScanPending = true;
+    const auto arrived = [this, scanned](QList<SingleNetwork> networks) {
+        m_startUpScanPending = false;
+        setZorviList(std::move(networks));
+        if (scanned)
+            scanned();
+    };
+    scanNetwork(m_lifetime.guard(arrived), m_lifetime.guard([arrived] { arrived({}); }));
+    markCurrentNetwork();
+    m_platform.runLoop.after(1.0, m_lifetime.guard([this] { AutoConnectNetwork(); }));
+}
+
+void UITableViewExAppDelegate::markCurrentNetwork()
+{
+    struct Association
+    {
+        std::optional<WirelessDriver::CurrentNetwork> current;
+        bool canDisconnect = false;
+    };
+    m_networkService.run<Association>(
+        [](WirelessDriver &driver, const std::atomic<bool> &) {
+            return Association{driver.currentNetwork(), driver.canDisconnect()};
+        },
+        m_lifetime.guard([this](const Association &association) {
+            m_canDisconnect = association.canDisconnect;
+            // A driver that cannot tell leaves the state as start-up set it.
+            if (!association.current || !association.current->network)
+                return;
+            const ScanRecord &network = *association.current->network;
+            setConnectedSSID(network.SSID_STR.value_or(QString()), network.mac());
+            ConnectionReachability(m_lifetime.guard([this](bool reachable) {
+                if (reachable)
+                    setConnectionStatus(QStringLiteral("YES"));
+            }));
+        }));
 }
 
 QString UITableViewExAppDelegate::getDBPath() const
@@ -95,45 +133,67 @@ void UITableViewExAppDelegate::getSetupDataFromDB()
 namespace {
 
 // Kept by the display settings, each of which counts only when it is 1.
-bool isDisplayed(const SetupData &settings, bool adHoc, const QString &security)
+bool isDisplayed(const SetupData &settings, const ScanRecord &network)
 {
-    if (adHoc)
+    if (network.isAdHoc())
         return settings.display_ad_hoc() == 1;
-    return security == u"OPEN" ? settings.display_open_network() == 1
-                               : settings.display_secure_network() == 1;
+    return network.isOpen() ? settings.display_open_network() == 1 : settings.display_secure_network() == 1;
 }
 
 } // namespace
 
-QList<SingleNetwork> UITableViewExAppDelegate::scanNetwork()
+UITableViewExAppDelegate::ListPlan UITableViewExAppDelegate::listPlan()
+{
+    // Only the MAC texts are read: a scan needs no pass phrase.
+    SavedNetworks saved = savedNetworks();
+    return {saved.knownMacs(), saved.ignoredMacs(), currentSettings()};
+}
+
+void UITableViewExAppDelegate::scanNetwork(ScanAnswer answer, std::function<void()> overdue)
+{
+    struct Scanned
+    {
+        std::optional<QList<ScanRecord>> scan;
+        QList<SingleNetwork> networks;
+    };
+    // The saved networks are read here; the list is built beside the scan, off the window's thread.
+    m_networkService.run<Scanned>(
+        [plan = listPlan()](WirelessDriver &driver, const std::atomic<bool> &) {
+            Scanned scanned{driver.scan(), {}};
+            scanned.networks = networksOf(plan, scanned.scan);
+            return scanned;
+        },
+        m_lifetime.guard([this, answer = std::move(answer)](Scanned scanned) {
+            m_latestScan = std::move(scanned.scan);
+            answer(std::move(scanned.networks));
+        }),
+        m_lifetime.guard([this, overdue = std::move(overdue)] {
+            reportOverdueDriver();
+            if (overdue)
+                overdue();
+        }));
+}
+
+QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const std::optional<QList<ScanRecord>> &scan)
+{
+    return networksOf(listPlan(), scan);
+}
+
+QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const ListPlan &plan,
+                                                          const std::optional<QList<ScanRecord>> &scan)
 {
     QList<SingleNetwork> result;
-    WirelessDriver driver(m_platform.driverLibrary);
-    const std::optional<QJsonArray> list = driver.scan();
-    // Indexed once, so that matching stays linear in the size of the scan. Only the MAC texts
-    // are read: a scan needs no pass phrase.
-    SavedNetworks saved = savedNetworks();
-    const QSet<QString> knownMacs = saved.knownMacs();
-    const QSet<QString> ignoredMacs = saved.ignoredMacs();
-    const SetupData settings = currentSettings();
-    if (list) {
-        result.reserve(list->size());
-        for (const QJsonValue &value : *list) {
-            const QJsonObject dictionary = value.toObject();
-            const QString security = SingleNetwork::securityWordOf(dictionary);
-            const QString bssid = dictionary.value(QLatin1String("BSSID")).toString();
-            const int apMode = dictionary.value(QLatin1String("AP_MODE")).toInt();
-            const QString mac = bssid.toUpper();
-            if (ignoredMacs.contains(mac) || !isDisplayed(settings, apMode == 1, security))
+    if (scan) {
+        result.reserve(scan->size());
+        for (const ScanRecord &record : *scan) {
+            const QString mac = record.mac();
+            if (plan.ignoredMacs.contains(mac) || !isDisplayed(plan.settings, record))
                 continue;
-            const bool known = knownMacs.contains(mac);
-            const bool open = security == u"OPEN";
-            const int type = known ? (open ? 1 : 0) : (open ? 2 : 3);
+            const bool known = plan.knownMacs.contains(mac);
+            const int type = known ? (record.isOpen() ? 1 : 0) : (record.isOpen() ? 2 : 3);
             const SingleNetwork &network =
-                result.emplace_back(SingleNetwork::nameOf(dictionary), bssid, security,
-                                    dictionary.value(QLatin1String("RSSI")).toInt(),
-                                    dictionary.value(QLatin1String("CHANNEL")).toInt(), apMode,
-                                    dictionary.value(QLatin1String("NOISE")).toInt(), type);
+                result.emplace_back(record.displayName(), record.BSSID, record.securityWord, record.RSSI,
+                                    record.CHANNEL, record.AP_MODE, record.NOISE, type);
             SystemLog::write(u"known " % network.printable());
         }
     }
@@ -145,69 +205,141 @@ QList<SingleNetwork> UITableViewExAppDelegate::scanNetwork()
     return result;
 }
 
+// What the worker needs to choose a network: read from the file before it goes, so that the
+// database is only used from the window's thread.
+struct UITableViewExAppDelegate::AutoJoinPlan
+{
+    QList<KnownNetworkEntry> known;
+    QHash<QString, qsizetype> firstKnown;
+    QSet<QString> ignoredMacs;
+    SetupData settings;
+};
+
 void UITableViewExAppDelegate::AutoConnectNetwork()
 {
-    // A timer that fires while a join is still under way waits for its next turn.
-    if (WirelessDriver::associationInProgress())
+    // A timer that fires while the driver or an attempt is still busy waits for its next turn.
+    if (m_autoJoinUnderWay || !m_networkService.isIdle())
         return;
     if (m_progressAlert)
         m_progressAlert->dismiss(0);
     const SetupData settings = currentSettings();
-    if (settings.autoConnectOn()) {
-        if (ConnectionReachability())
+    if (!settings.autoConnectOn())
+        return;
+    m_autoJoinUnderWay = true;
+    ConnectionReachability(m_lifetime.guard([this](bool reachable) {
+        if (reachable) {
+            endAutoJoin(AutoJoinEnd::NothingJoined);
             return;
+        }
         setConnectedSSID(QString());
         setConnectionStatus(QStringLiteral("NO"));
-    }
-    if (!settings.autoConnectOn() || m_connectionStatus != u"NO")
-        return;
+        autoJoinWithDriver();
+    }));
+}
 
-    WirelessDriver driver(m_platform.driverLibrary);
-    const std::optional<QJsonArray> list = driver.scan();
+void UITableViewExAppDelegate::autoJoinWithDriver()
+{
+    // The settings as they are once the check has answered, as the join reads them.
+    AutoJoinPlan plan;
+    plan.settings = currentSettings();
+    if (!plan.settings.autoConnectOn() || connectionStatus() != u"NO") {
+        endAutoJoin(AutoJoinEnd::NothingJoined);
+        return;
+    }
     SavedNetworks saved = savedNetworks();
-    const QList<KnownNetworkEntry> known = saved.knownEntries();
-    const QSet<QString> ignoredMacs = saved.ignoredMacs();
-    QHash<QString, qsizetype> firstKnown;
-    for (qsizetype index = known.size() - 1; index >= 0; --index)
-        firstKnown.insert(known[index].mac, index);
-    const int threshold = settings.autoConnectThreshold();
-    if (!list)
-        return;
+    plan.known = saved.knownEntries();
+    plan.ignoredMacs = saved.ignoredMacs();
+    for (qsizetype index = plan.known.size() - 1; index >= 0; --index)
+        plan.firstKnown.insert(plan.known[index].mac, index);
 
-    const auto join = [this](const QString &name) {
-        createProgressionAlert(name + localizedString("autoConnectPopupMsgKey"), true);
-        setConnectedSSIDtmp(name);
-        m_outcomePending = true;
-        m_platform.runLoop.after(4.0, [this] { messageDisplay(); });
-    };
-    for (const QJsonValue &value : *list) {
-        const QJsonObject network = value.toObject();
-        const QString mac = network.value(QLatin1String("BSSID")).toString().toUpper();
-        const auto entry = firstKnown.constFind(mac);
-        if (SingleNetwork::securityWordOf(network) == u"OPEN" || ignoredMacs.contains(mac) ||
-            entry == firstKnown.constEnd() || network.value(QLatin1String("RSSI")).toInt() < threshold ||
-            settings.display_secure_network() != 1 || network.value(QLatin1String("AP_MODE")).toInt() == 1 ||
-            !network.contains(QLatin1String("SSID_STR")))
-            continue;
-        if (driver.associate(network, saved.passphraseOf(known[*entry])) == 0) {
-            join(network.value(QLatin1String("SSID_STR")).toString());
-            return;
-        }
+    m_networkService.run<std::optional<ScanRecord>>(
+        [plan = std::move(plan), saved](
+            WirelessDriver &driver, const std::atomic<bool> &cancelled) mutable -> std::optional<ScanRecord> {
+            const std::optional<QList<ScanRecord>> list = driver.scan();
+            if (!list)
+                return std::nullopt;
+            const int threshold = plan.settings.autoConnectThreshold();
+            for (const ScanRecord &network : *list) {
+                const auto entry = plan.firstKnown.constFind(network.mac());
+                if (network.isOpen() || plan.ignoredMacs.contains(network.mac()) ||
+                    entry == plan.firstKnown.constEnd() || network.RSSI < threshold ||
+                    plan.settings.display_secure_network() != 1 || network.isAdHoc() || !network.SSID_STR)
+                    continue;
+                if (cancelled)
+                    return std::nullopt;
+                if (driver.associate(network, saved.passphraseOf(plan.known[*entry])) == JoinResult::Joined)
+                    return network;
+            }
+            for (const ScanRecord &network : *list) {
+                if (!network.isOpen() || plan.ignoredMacs.contains(network.mac()) ||
+                    network.RSSI < threshold || plan.settings.display_open_network() != 1 ||
+                    network.isAdHoc())
+                    continue;
+                if (cancelled)
+                    return std::nullopt;
+                if (driver.associate(network, std::nullopt) == JoinResult::Joined)
+                    return network;
+            }
+            return std::nullopt;
+        },
+        m_lifetime.guard([this](const std::optional<ScanRecord> &joined) { autoJoined(joined); }),
+        m_lifetime.guard([this] {
+            reportOverdueDriver();
+            endAutoJoin(AutoJoinEnd::NothingJoined);
+        }));
+}
+
+void UITableViewExAppDelegate::autoJoined(const std::optional<ScanRecord> &joined)
+{
+    if (!joined) {
+        endAutoJoin(AutoJoinEnd::NothingJoined);
+        return;
     }
-    for (const QJsonValue &value : *list) {
-        const QJsonObject network = value.toObject();
-        const QString bssid = network.value(QLatin1String("BSSID")).toString();
-        if (SingleNetwork::securityWordOf(network) != u"OPEN" || ignoredMacs.contains(bssid.toUpper()) ||
-            network.value(QLatin1String("RSSI")).toInt() < threshold ||
-            settings.display_open_network() != 1 || network.value(QLatin1String("AP_MODE")).toInt() == 1)
-            continue;
-        if (driver.associate(network, std::nullopt) == 0) {
-            const QString name = network.value(QLatin1String("SSID_STR")).toString();
-            join(name);
-            addToKnownList(bssid.toUpper(), name, QStringLiteral("OPEN"), std::nullopt);
-            return;
-        }
-    }
+    const QString name = joined->SSID_STR.value_or(QString());
+    createProgressionAlert(name + localizedString("autoConnectPopupMsgKey"), true);
+    setConnectedSSIDtmp(name);
+    m_connectedMactmp = joined->mac();
+    m_outcomeWait = std::make_unique<InternetWait>(
+        m_platform.runLoop, m_lifetime.guard([this](std::function<void(bool)> answer) {
+            ConnectionReachability(std::move(answer));
+        }),
+        4.0, m_lifetime.guard([this](bool reachable) { messageDisplay(reachable); }));
+    // Written at the join, before the outcome: it stays even when the check then fails.
+    if (joined->isOpen())
+        addToKnownList(joined->mac(), name, QStringLiteral("OPEN"), std::nullopt);
+}
+
+void UITableViewExAppDelegate::endAutoJoin(AutoJoinEnd end)
+{
+    m_autoJoinUnderWay = false;
+    m_lastAutoJoinEnd = end;
+}
+
+void UITableViewExAppDelegate::reportOverdueDriver()
+{
+    const QString driver = QFileInfo(m_networkService.driverLibrary()).fileName();
+    AlertRequest request;
+    request.title = localizedString("connectionStatusTitleMsgKey");
+    request.message = localizedString("driverNotAnsweringMsgKey") + u'\n' + driver;
+    request.buttons = {localizedString("OkButtonKey")};
+    SystemLog::write(
+        QStringLiteral("The wireless driver %1 has not answered within %2 s")
+            .arg(driver, QString::number(double(m_networkService.driverLimit().count()) / 1000.0)));
+    m_platform.alerts.show(request, [](int) {});
+}
+
+void UITableViewExAppDelegate::disconnect(std::function<void(bool left)> answer)
+{
+    m_networkService.run<bool>(
+        [](WirelessDriver &driver, const std::atomic<bool> &) { return driver.disconnect(); },
+        m_lifetime.guard([this, answer = std::move(answer)](bool left) {
+            if (left) {
+                setConnectedSSID(QString());
+                setConnectionStatus(QStringLiteral("NO"));
+            }
+            answer(left);
+        }),
+        m_lifetime.guard([this] { reportOverdueDriver(); }));
 }
 
 void UITableViewExAppDelegate::createProgressionAlert(const QString &text, bool withActivity)
@@ -220,10 +352,9 @@ void UITableViewExAppDelegate::createProgressionAlert(const QString &text, bool 
     setProgressAlert(m_platform.alerts.show(request, [](int) {}));
 }
 
-void UITableViewExAppDelegate::messageDisplay()
+void UITableViewExAppDelegate::messageDisplay(bool reachable)
 {
-    m_outcomePending = false;
-    const bool reachable = ConnectionReachability();
+    m_outcomeWait.reset();
     if (m_progressAlert)
         m_progressAlert->dismiss(0);
     setActivityView(std::nullopt);
@@ -232,7 +363,7 @@ void UITableViewExAppDelegate::messageDisplay()
     // Success writes the status first, failure the name first.
     if (reachable) {
         setConnectionStatus(QStringLiteral("YES"));
-        setConnectedSSID(m_connectedSSIDtmp);
+        setConnectedSSID(m_connectedSSIDtmp, m_connectedMactmp);
     } else {
         setConnectedSSID(QString());
         setConnectionStatus(QStringLiteral("NO"));
@@ -241,6 +372,7 @@ void UITableViewExAppDelegate::messageDisplay()
         ConnectionAlerts::outcome(reachable ? "connectSuccessMsgKey" : "internetAccessErrorMsgKey",
                                   "OkButtonKey"),
         [](int) {}));
+    endAutoJoin(reachable ? AutoJoinEnd::Online : AutoJoinEnd::NotOnline);
     if (!reachable)
         return;
     const SetupData settings = currentSettings();
@@ -260,13 +392,32 @@ void UITableViewExAppDelegate::messageDisplay()
     }
 }
 
-bool UITableViewExAppDelegate::ConnectionReachability()
+void UITableViewExAppDelegate::ConnectionReachability(std::function<void(bool reachable)> answer)
 {
+    // Each check holds its own monitors, so a later one replacing them here cannot silence it.
     m_wifiReach = m_platform.reachability.localWiFi();
-    const bool linkPasses = m_wifiReach->currentStatus() == ReachabilityMonitor::ReachableViaWiFi;
     m_hostReach = m_platform.reachability.host(QUrl(QString::fromUtf8(BuildSettings::probeUrl)).host());
-    const bool hostPasses = m_hostReach->currentStatus() == ReachabilityMonitor::ReachableViaWiFi;
-    return linkPasses && hostPasses;
+    struct Statuses
+    {
+        std::optional<ReachabilityMonitor::Status> link;
+        std::optional<ReachabilityMonitor::Status> host;
+    };
+    auto statuses = std::make_shared<Statuses>();
+    auto settle = [statuses, answer = m_lifetime.guard(std::move(answer))]() mutable {
+        if (statuses->link && statuses->host)
+            answer(*statuses->link == ReachabilityMonitor::ReachableViaWiFi &&
+                   *statuses->host == ReachabilityMonitor::ReachableViaWiFi);
+    };
+    m_wifiReach->requestStatus(
+        [statuses, settle, monitor = m_wifiReach](ReachabilityMonitor::Status status) mutable {
+            statuses->link = status;
+            settle();
+        });
+    m_hostReach->requestStatus(
+        [statuses, settle, monitor = m_hostReach](ReachabilityMonitor::Status status) mutable {
+            statuses->host = status;
+            settle();
+        });
 }
 
 void UITableViewExAppDelegate::playAlert(int sound)

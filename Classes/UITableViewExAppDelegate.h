@@ -2,30 +2,40 @@
 
 #include "Classes/SetupData.h"
 #include "Classes/SingleNetwork.h"
+#include "Core/ConnectionState.h"
+#include "Core/InternetWait.h"
 #include "Core/KnownNetworkEntry.h"
+#include "Core/Lifetime.h"
 #include "Core/ListedNetworkEntry.h"
+#include "Core/NetworkService.h"
 #include "Core/PlatformServices.h"
 #include "Core/SavedNetworks.h"
+#include "Core/ScanRecord.h"
 #include "Platform/AlertPresenter.h"
 #include "Platform/Reachability.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 // The spine of the application: its start-up, the state every screen shares, and the
-// wireless and database operations that several screens use.
+// wireless and database operations that several screens use. Driver calls and the internet
+// check never hold up the caller: their results come later, from the event loop.
 class UITableViewExAppDelegate
 {
 public:
     explicit UITableViewExAppDelegate(const PlatformServices &platform);
-    virtual ~UITableViewExAppDelegate() = default;
+    virtual ~UITableViewExAppDelegate();
 
-    // The start-up steps that need no window.
-    void applicationDidFinishLaunching();
+    // The start-up steps that need no window. The first scan's list is in zorviList once the
+    // driver has answered; `scanned` is told then.
+    void applicationDidFinishLaunching(std::function<void()> scanned = {});
     void applicationWillTerminate() {}
+    bool startUpScanPending() const { return m_startUpScanPending; }
 
     QString getDBPath() const;
     void copyDatabaseIfNeeded();
@@ -35,20 +45,49 @@ public:
                         const std::optional<QString> &password);
     void getSetupDataFromDB();
 
-    // The networks in range, known and ignored ones marked or left out, in display order.
-    QList<SingleNetwork> scanNetwork();
+    // The networks in range, known and ignored ones marked or left out, in display order; the
+    // answer comes once the driver has scanned. Overdue is told instead when it never answers.
+    using ScanAnswer = std::function<void(QList<SingleNetwork>)>;
+    void scanNetwork(ScanAnswer answer, std::function<void()> overdue = {});
+    // The same for a scan already made: the saved networks and the settings as they are now.
+    QList<SingleNetwork> networksOf(const std::optional<QList<ScanRecord>> &scan);
+    // What decides which networks a scan lists and how: read from the file and the settings.
+    struct ListPlan
+    {
+        QSet<QString> knownMacs;
+        QSet<QString> ignoredMacs;
+        SetupData settings;
+    };
+    ListPlan listPlan();
+    static QList<SingleNetwork> networksOf(const ListPlan &plan,
+                                           const std::optional<QList<ScanRecord>> &scan);
+    // The latest scan again, after the known or ignored networks changed: no driver call.
+    QList<SingleNetwork> rescreenLatestScan() { return networksOf(m_latestScan); }
 
     // Joins the first acceptable known secured network, else the first acceptable open one,
     // when automatic joining is on and the internet does not answer.
     void AutoConnectNetwork();
     void createProgressionAlert(const QString &text, bool withActivity);
-    // The outcome check, 4.0 s after an automatic join.
-    void messageDisplay();
-    // True when the local wireless link and the probe host both answer through a non-cellular path.
-    bool ConnectionReachability();
+    // The outcome of an automatic join, with the result of the check that ends its wait.
+    void messageDisplay(bool reachable);
+    // True when the local wireless link and the probe host both answer through a non-cellular
+    // path; the answer comes from the event loop.
+    void ConnectionReachability(std::function<void(bool reachable)> answer);
     void playAlert(int sound);
-    // Between an automatic join and its outcome check.
-    bool outcomePending() const { return m_outcomePending; }
+
+    // How an automatic join ended, for a caller that waits for it.
+    enum class AutoJoinEnd
+    {
+        NothingJoined,
+        Online,
+        NotOnline
+    };
+    bool autoJoinUnderWay() const { return m_autoJoinUnderWay; }
+    std::optional<AutoJoinEnd> lastAutoJoinEnd() const { return m_lastAutoJoinEnd; }
+
+    // Leaves the joined network, where the driver can; the state follows its answer.
+    bool canDisconnect() const { return m_canDisconnect; }
+    void disconnect(std::function<void(bool left)> answer);
 
     // The known and ignored networks with their pass phrases, for the operations built on them.
     SavedNetworks savedNetworks();
@@ -64,17 +103,19 @@ public:
     // The first settings record; all zero when there is none.
     SetupData currentSettings() const;
 
-    const QString &connectionStatus() const { return m_connectionStatus; }
+    const QString &connectionStatus() const { return m_connectionState.status(); }
     // Virtual so that a test can see the order in which the connection state is written.
     virtual void setConnectionStatus(const QString &connectionStatus)
     {
-        m_connectionStatus = connectionStatus;
+        m_connectionState.setStatus(connectionStatus);
     }
     // Absent until a join first sets it.
-    const std::optional<QString> &connectedSSID() const { return m_connectedSSID; }
-    virtual void setConnectedSSID(const std::optional<QString> &connectedSSID)
+    const std::optional<QString> &connectedSSID() const { return m_connectionState.name(); }
+    // The access point joined goes with the name: a name alone marks no access point.
+    virtual void setConnectedSSID(const std::optional<QString> &connectedSSID,
+                                  const std::optional<QString> &connectedMac = std::nullopt)
     {
-        m_connectedSSID = connectedSSID;
+        m_connectionState.setNetwork(connectedSSID, connectedMac);
     }
     const QString &connectedSSIDtmp() const { return m_connectedSSIDtmp; }
     void setConnectedSSIDtmp(const QString &connectedSSIDtmp) { m_connectedSSIDtmp = connectedSSIDtmp; }
@@ -89,17 +130,36 @@ public:
     void setActivityView(const std::optional<QRect> &activityView) { m_activityView = activityView; }
 
     const PlatformServices &platform() const { return m_platform; }
+    NetworkService &networkService() { return m_networkService; }
+    ConnectionState &connectionState() { return m_connectionState; }
+
+    // The alert that says the driver has not answered in time.
+    void reportOverdueDriver();
 
 private:
+    struct AutoJoinPlan;
+    void autoJoinWithDriver();
+    void autoJoined(const std::optional<ScanRecord> &joined);
+    void endAutoJoin(AutoJoinEnd end);
+    void markCurrentNetwork();
+
     PlatformServices m_platform;
+    ConnectionState m_connectionState;
+    NetworkService m_networkService;
     QList<SingleNetwork> m_zorviList;
+    std::optional<QList<ScanRecord>> m_latestScan;
     std::optional<QList<SetupData>> m_setupTabData;
-    QString m_connectionStatus = QStringLiteral("NO");
-    std::optional<QString> m_connectedSSID;
     QString m_connectedSSIDtmp;
+    QString m_connectedMactmp;
     std::shared_ptr<Alert> m_progressAlert;
     std::optional<QRect> m_activityView;
-    std::unique_ptr<ReachabilityMonitor> m_wifiReach;
-    std::unique_ptr<ReachabilityMonitor> m_hostReach;
-    bool m_outcomePending = false;
+    std::shared_ptr<ReachabilityMonitor> m_wifiReach;
+    std::shared_ptr<ReachabilityMonitor> m_hostReach;
+    std::unique_ptr<InternetWait> m_outcomeWait;
+    bool m_autoJoinUnderWay = false;
+    std::optional<AutoJoinEnd> m_lastAutoJoinEnd;
+    bool m_canDisconnect = false;
+    bool m_startUpScanPending = false;
+    // Last, so that it goes first: no late answer reaches a delegate being taken apart.
+    Lifetime m_lifetime;
 };

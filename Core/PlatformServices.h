@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Core/NetworkService.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
 
 class Accelerometer;
 class PageViewTracker;
@@ -30,4 +34,6 @@ struct PlatformServices
     QString driverLibrary;
     // Where resource files that need a path of their own (the sounds) are found, in order.
     QStringList resourceDirectories;
+    // How long the driver may take over one operation before the window says so.
+    std::chrono::milliseconds driverLimit = NetworkService::defaultDriverLimit;
 };

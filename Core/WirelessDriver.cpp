@@ -3,6 +3,7 @@
 #include "Platform/SystemLog.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <dlfcn.h>
@@ -13,6 +14,13 @@ template <typename Function> bool lookUp(void *library, const char *name, Functi
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
+}
+
+std::optional<QJsonDocument> parsed(const char *text)
+{
+    if (!text)
+        return std::nullopt;
+    return QJsonDocument::fromJson(QByteArray::fromRawData(text, qstrlen(text)));
 }
 
 } // namespace
@@ -43,6 +51,9 @@ WirelessDriver::WirelessDriver(const QString &libraryPath) : m_libraryPath(libra
         m_library = nullptr;
         return;
     }
+    lookUp(m_library, "ZorviCancelAssociate", m_cancelAssociate);
+    lookUp(m_library, "ZorviCopyCurrentNetwork", m_copyCurrentNetwork);
+    lookUp(m_library, "ZorviDisconnect", m_disconnect);
     m_open(&m_handle);
     m_bindToInterface(m_handle, "en0");
 }
@@ -55,34 +66,69 @@ WirelessDriver::~WirelessDriver()
     dlclose(m_library);
 }
 
-std::optional<QJsonArray> WirelessDriver::scan()
+std::optional<QList<ScanRecord>> WirelessDriver::scan()
 {
     if (!m_library)
         return std::nullopt;
     const char *list = nullptr;
     m_scan(m_handle, &list, "{}");
-    if (!list)
+    const std::optional<QJsonDocument> document = parsed(list);
+    if (!document)
         return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(list, qstrlen(list)), &error);
-    if (!document.isArray()) {
+    if (!document->isArray()) {
         SystemLog::write(
             QStringLiteral("The wireless driver %1 gave a list that is not a JSON array").arg(m_libraryPath));
         return std::nullopt;
     }
-    return document.array();
+    const QJsonArray array = document->array();
+    QList<ScanRecord> records;
+    records.reserve(array.size());
+    for (const QJsonValue &value : array)
+        records.append(ScanRecord::fromDictionary(value.toObject()));
+    return records;
 }
 
-int WirelessDriver::associate(const QJsonObject &network, const std::optional<QString> &passphrase)
+JoinResult WirelessDriver::associate(const ScanRecord &network, const std::optional<QString> &passphrase)
 {
     if (!m_library)
-        return notLoaded;
-    const QByteArray dictionary = QJsonDocument(network).toJson(QJsonDocument::Compact);
+        return JoinResult::Failed;
+    const QByteArray dictionary = QJsonDocument(network.dictionary).toJson(QJsonDocument::Compact);
     const QByteArray passphraseBytes = passphrase ? passphrase->toUtf8() : QByteArray();
-    ++s_associating;
+    m_associating = true;
+    if (m_cancelRequested) {
+        m_associating = false;
+        return JoinResult::Failed;
+    }
     const int result =
         m_associate(m_handle, dictionary.constData(), passphrase ? passphraseBytes.constData() : nullptr);
-    --s_associating;
-    return result;
+    m_associating = false;
+    return JoinResult(result);
+}
+
+void WirelessDriver::cancelAssociate()
+{
+    // Either the join sees the request before it starts, or the plugin is told while it runs.
+    // The handle is only read here; it is written before any join and freed after the last.
+    m_cancelRequested = true;
+    if (m_cancelAssociate && m_associating)
+        m_cancelAssociate(m_handle);
+}
+
+std::optional<WirelessDriver::CurrentNetwork> WirelessDriver::currentNetwork()
+{
+    if (!m_copyCurrentNetwork)
+        return std::nullopt;
+    const char *network = nullptr;
+    // A plugin built without a way to tell says so by its answer.
+    if (m_copyCurrentNetwork(m_handle, &network) != 0)
+        return std::nullopt;
+    const std::optional<QJsonDocument> document = parsed(network);
+    if (!document || !document->isObject())
+        return CurrentNetwork{};
+    return CurrentNetwork{ScanRecord::fromDictionary(document->object())};
+}
+
+bool WirelessDriver::disconnect()
+{
+    return m_disconnect && m_disconnect(m_handle) == 0;
 }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "Core/ScanRecord.h"
 #include "Drivers/Apple80211.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include <QList>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 // One use of a driver plugin: loaded, opened and bound to "en0" when made; closed and unloaded
 // when it goes away. A plugin that cannot be loaded, or lacks an entry point, is logged once and
-// then gives no list and refuses every join.
+// then gives no list and refuses every join. Used by one thread at a time, except for
+// cancelAssociate, which another thread may call while a join runs.
 class WirelessDriver
 {
 public:
@@ -19,16 +21,27 @@ public:
     WirelessDriver(const WirelessDriver &) = delete;
     WirelessDriver &operator=(const WirelessDriver &) = delete;
 
+    bool isLoaded() const { return m_library != nullptr; }
+
     // The networks in the driver's order; no list when the driver has none.
-    std::optional<QJsonArray> scan();
+    std::optional<QList<ScanRecord>> scan();
 
-    // 0 when joined. The network is one the scan returned; no pass phrase for an open network.
-    int associate(const QJsonObject &network, const std::optional<QString> &passphrase);
-    // A driver may keep the event loop running while it joins; timers that fire meanwhile can
-    // tell, and keep from starting a second join.
-    static bool associationInProgress() { return s_associating > 0; }
+    // The network is one a scan returned; no pass phrase for an open network.
+    JoinResult associate(const ScanRecord &network, const std::optional<QString> &passphrase);
 
-    static constexpr int notLoaded = -1;
+    // Stops the join under way, when the plugin can, or the next one to start on this driver:
+    // a cancelled operation joins nothing more. Safe from any thread.
+    void cancelAssociate();
+
+    // What the device is joined to now; nothing at all when the plugin cannot tell.
+    struct CurrentNetwork
+    {
+        std::optional<ScanRecord> network;
+    };
+    std::optional<CurrentNetwork> currentNetwork();
+    bool canDisconnect() const { return m_disconnect != nullptr; }
+    // True when the device is joined to no network afterwards.
+    bool disconnect();
 
 private:
     QString m_libraryPath;
@@ -37,7 +50,12 @@ private:
     decltype(&Apple80211Open) m_open = nullptr;
     decltype(&Apple80211BindToInterface) m_bindToInterface = nullptr;
     decltype(&Apple80211Associate) m_associate = nullptr;
-    static inline int s_associating = 0;
     decltype(&Apple80211Close) m_close = nullptr;
     decltype(&Apple80211Scan) m_scan = nullptr;
+    decltype(&ZorviCancelAssociate) m_cancelAssociate = nullptr;
+    decltype(&ZorviCopyCurrentNetwork) m_copyCurrentNetwork = nullptr;
+    decltype(&ZorviDisconnect) m_disconnect = nullptr;
+    std::atomic<bool> m_associating = false;
+    // A cancel that comes just before a join starts still stops it.
+    std::atomic<bool> m_cancelRequested = false;
 };

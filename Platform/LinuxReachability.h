@@ -11,7 +11,8 @@
 class LinuxReachability : public Reachability
 {
 public:
-    // probe: the page fetched on the host; expected: text its body starts with (empty: any 2xx).
+    // probe: the page fetched on the host; expected: text its body starts with (empty: any 2xx);
+    // timeoutMilliseconds: bounds a host's whole probe, its name lookup included.
     LinuxReachability(QUrl probe, QString expected, int timeoutMilliseconds = 3000,
                       QString interfaceDirectory = QStringLiteral("/sys/class/net"));
 

@@ -3,8 +3,10 @@
 #include "Platform/CredentialStore.h"
 
 #include <QHash>
+#include <QMutex>
 
-// Keeps pass phrases for the life of the process only.
+// Keeps pass phrases for the life of the process only. An automatic join reads them from the
+// driver's thread while the window may write them.
 class MemoryCredentialStore : public CredentialStore
 {
 public:
@@ -14,5 +16,6 @@ public:
     void remove(const QString &key) override;
 
 private:
+    QMutex m_mutex;
     QHash<QString, QString> m_passphrases;
 };

@@ -2,9 +2,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
-// The status of one path to the network at the moment it is asked.
+// The status of one path to the network, asked for without waiting.
 class ReachabilityMonitor
 {
 public:
@@ -14,9 +15,13 @@ public:
         ReachableViaWiFi = 1,
         ReachableViaCellular = 2
     };
+    using Answer = std::function<void(Status)>;
 
     virtual ~ReachabilityMonitor() = default;
-    virtual Status currentStatus() = 0;
+
+    // Asks for the status now. The answer comes later from the event loop of the thread that
+    // asked, never from within this call, and never once the monitor is gone.
+    virtual void requestStatus(Answer answer) = 0;
 };
 
 // Makes the monitors of the internet check: the local wireless link, and a host on the internet.

@@ -9,7 +9,8 @@ SystemCredentialStore::~SystemCredentialStore() = default;
 
 CredentialStore &SystemCredentialStore::chosen() const
 {
-    if (!m_chosen) {
+    // An automatic join may ask first, from the driver's thread.
+    std::call_once(m_choice, [this] {
         if (SecretServiceCredentialStore::isAvailable()) {
             m_chosen = std::make_unique<SecretServiceCredentialStore>();
         } else {
@@ -18,7 +19,7 @@ CredentialStore &SystemCredentialStore::chosen() const
                                "in memory and forgotten when Zorvi ends."));
             m_chosen = std::make_unique<MemoryCredentialStore>();
         }
-    }
+    });
     return *m_chosen;
 }
 

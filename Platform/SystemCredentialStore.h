@@ -3,6 +3,7 @@
 #include "Platform/CredentialStore.h"
 
 #include <memory>
+#include <mutex>
 
 // The desktop's Secret Service when one answers, else memory, announced by one log line. The
 // choice is made on first use, so a command that needs no pass phrase never asks the bus.
@@ -20,5 +21,6 @@ public:
 private:
     CredentialStore &chosen() const;
 
+    mutable std::once_flag m_choice;
     mutable std::unique_ptr<CredentialStore> m_chosen;
 };

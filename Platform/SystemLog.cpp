@@ -1,6 +1,7 @@
 #include "Platform/SystemLog.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -17,15 +18,24 @@ SystemLog::Sink &currentSink()
     return sink;
 }
 
+// Lines come from the driver's thread too.
+std::mutex &sinkMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 } // namespace
 
 void SystemLog::write(const QString &line)
 {
+    std::lock_guard lock(sinkMutex());
     currentSink()(line);
 }
 
 SystemLog::Sink SystemLog::setSink(Sink sink)
 {
+    std::lock_guard lock(sinkMutex());
     Sink previous = std::move(currentSink());
     currentSink() = sink ? std::move(sink) : Sink(writeToStandardError);
     return previous;

@@ -83,7 +83,7 @@ void scanNetwork(benchmark::State &state)
     SystemLog::setSink([](const QString &line) { benchmark::DoNotOptimize(line); });
     qsizetype listed = 0;
     for (auto _ : state)
-        listed = fixture.delegate.scanNetwork().size();
+        listed = fixture.scan().size();
     SystemLog::setSink({});
     state.counters["listed"] = double(listed);
 }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -28,16 +29,18 @@ long long realTimeNanoseconds()
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-// Ends the event loop after the first paint of the widget it watches.
+// Ends the event loop after the first paint of the widget it watches that shows what it waits
+// for: the window draws before the start-up scan is in, and that paint is not the list.
 class FirstPaint : public QObject
 {
 public:
     long long paintedAt = 0;
+    std::function<bool()> shown = [] { return true; };
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Timed once the paint has been done and flushed.
-        if (event->type() == QEvent::Paint && !m_seen) {
+        if (event->type() == QEvent::Paint && !m_seen && shown()) {
             m_seen = true;
             QMetaObject::invokeMethod(
                 qApp,
@@ -89,7 +92,9 @@ int main(int argc, char *argv[])
     }
     FirstPaint firstPaint;
     const int status = ZorviApplication::runWindow(argc, argv, *options, [&](MainWindow &window) {
-        window.rootViewController()->listView()->viewport()->installEventFilter(&firstPaint);
+        QListView *list = window.rootViewController()->listView();
+        firstPaint.shown = [list] { return list->model()->rowCount() > 0; };
+        list->viewport()->installEventFilter(&firstPaint);
     });
     report(firstPaint);
     return status;

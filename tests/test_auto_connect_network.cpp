@@ -51,6 +51,7 @@ private slots:
         const auto earlier = fixture.alerts.alerts.last();
 
         fixture.delegate.AutoConnectNetwork();
+        fixture.settle();
         QCOMPARE(earlier->dismissedWith, 0);
         QCOMPARE(fixture.reachability.checks, 0);
         QCOMPARE(joined(fixture), QString());
@@ -68,6 +69,7 @@ private slots:
         fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
         fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
         fixture.delegate.AutoConnectNetwork();
+        fixture.settle();
         QCOMPARE(joined(fixture), QString());
         QVERIFY(fixture.alerts.alerts.isEmpty());
         QVERIFY(!fixture.delegate.connectedSSID().has_value());
@@ -80,9 +82,10 @@ private slots:
         fixture.delegate.setConnectionStatus(QStringLiteral("YES"));
         fixture.delegate.setConnectedSSID(QStringLiteral("Old"));
         fixture.delegate.AutoConnectNetwork();
+        fixture.settle();
         QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("NO"));
         QCOMPARE(fixture.delegate.connectedSSID(), QString());
-        QVERIFY(!fixture.delegate.outcomePending());
+        QVERIFY(!fixture.delegate.autoJoinUnderWay());
     }
 
     void picksByTheRules_data()
@@ -162,8 +165,9 @@ private slots:
         switchOn(fixture, signal, 1, displaySecure);
 
         fixture.delegate.AutoConnectNetwork();
+        fixture.settle();
         QCOMPARE(joined(fixture), expected);
-        QCOMPARE(fixture.delegate.outcomePending(), !expected.isEmpty());
+        QCOMPARE(fixture.delegate.autoJoinUnderWay(), !expected.isEmpty());
         QCOMPARE(fixture.alerts.alerts.size(), expected.isEmpty() ? 0 : 1);
     }
 
@@ -175,6 +179,7 @@ private slots:
         remember(fixture, QStringLiteral("AA:00:00:00:00:02"), QStringLiteral("pw"));
         switchOn(fixture);
         fixture.delegate.AutoConnectNetwork();
+        fixture.settle();
 
         QCOMPARE(fixture.alerts.alerts.size(), 1);
         const auto progress = fixture.alerts.alerts[0];
@@ -185,11 +190,12 @@ private slots:
         QCOMPARE(fixture.delegate.progressAlert(), progress);
         QCOMPARE(fixture.delegate.connectedSSIDtmp(), QStringLiteral("Home"));
 
+        // The internet answers a moment after the join: the outcome follows at once, not at 4 s.
+        fixture.pass(1.0);
+        QVERIFY(progress->visible);
         fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
         fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
-        fixture.runLoop.advance(3.9);
-        QVERIFY(progress->visible);
-        fixture.runLoop.advance(0.1);
+        fixture.pass(0.5);
         QVERIFY(!progress->visible);
         QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("YES"));
         QCOMPARE(fixture.delegate.connectedSSID(), QStringLiteral("Home"));
@@ -203,15 +209,22 @@ private slots:
                                        QStringLiteral("OPEN"))});
         switchOn(fixture);
         fixture.delegate.AutoConnectNetwork();
+        fixture.settle();
         const auto rows =
             fixture.database.rows(QStringLiteral("select mac, ssid, security, password from known_list"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0], QVariantList({"AA:BB:00:00:00:01", "Cafe", "OPEN", ""}));
 
-        fixture.runLoop.advance(4.0);
+        // No answer: the outcome comes at 4.0 s, with the failure.
+        fixture.pass(3.9);
+        QVERIFY(fixture.alerts.alerts.last()->visible);
+        QCOMPARE(fixture.alerts.alerts.size(), 1);
+        fixture.pass(0.1);
+        QCOMPARE(fixture.alerts.alerts.size(), 2);
+        QCOMPARE(fixture.alerts.alerts.last()->request.message, localizedString("internetAccessErrorMsgKey"));
         QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("NO"));
         QCOMPARE(fixture.database.rows(QStringLiteral("select mac from known_list")).size(), 1);
-        const QList<SingleNetwork> listed = fixture.delegate.scanNetwork();
+        const QList<SingleNetwork> listed = fixture.scan();
         QCOMPARE(listed.size(), 1);
         QCOMPARE(listed[0].network_type_flg(), 1);
     }
@@ -223,6 +236,7 @@ private slots:
             {worldNetwork(QString(), QStringLiteral("aa:bb:00:00:00:01"), -50, QStringLiteral("OPEN"))});
         switchOn(fixture);
         fixture.delegate.AutoConnectNetwork();
+        fixture.settle();
         QCOMPARE(fixture.alerts.alerts.size(), 1);
         QCOMPARE(fixture.alerts.alerts[0]->request.title, localizedString("autoConnectPopupMsgKey"));
         QCOMPARE(fixture.delegate.connectedSSIDtmp(), QString());
@@ -233,6 +247,7 @@ private slots:
         DelegateFixture fixture;
         switchOn(fixture);
         fixture.delegate.applicationDidFinishLaunching();
+        fixture.settle();
         fixture.runLoop.advance(0.99);
         QCOMPARE(fixture.reachability.checks, 0);
         fixture.runLoop.advance(0.01);
@@ -248,7 +263,7 @@ private slots:
         switchOn(fixture);
         LogCapture log;
         fixture.delegate.AutoConnectNetwork();
-        fixture.runLoop.advance(4.0);
+        fixture.pass(4.0);
         QVERIFY(!log.lines().join(u'\n').contains(QStringLiteral("s3cr3t")));
         QVERIFY(!fixture.alerts.shown().join(u'\n').contains(QStringLiteral("s3cr3t")));
         QVERIFY(!fixture.database.fileBytes().contains("s3cr3t"));

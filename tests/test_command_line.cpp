@@ -425,6 +425,12 @@ private slots:
         if (SecretServiceCredentialStore::isAvailable()) {
             SecretServiceCredentialStore keyring;
             QCOMPARE(keyring.read(QStringLiteral("AA:00:00:00:00:02")), QStringLiteral("home-secret-42"));
+            // An automatic join reads it back from the driver's thread.
+            database.exec(QStringLiteral("update setup_tab set auto_connect_flg=1"));
+            const Result autojoined = zorvi(QStringList{QStringLiteral("autojoin")} + arguments.mid(3));
+            QCOMPARE(autojoined.exitCode, 0);
+            QVERIFY(autojoined.out.contains("Home \u2014 joining automatically"));
+            QVERIFY(!autojoined.out.contains("home-secret-42") && !autojoined.err.contains("home-secret-42"));
             keyring.remove(QStringLiteral("AA:00:00:00:00:02"));
         } else if (qEnvironmentVariable("ZORVI_TEST_SECRET_SERVICE") == u"required") {
             QFAIL("no Secret Service on the session bus");

@@ -21,10 +21,10 @@ private:
             writes << QStringLiteral("status");
             UITableViewExAppDelegate::setConnectionStatus(status);
         }
-        void setConnectedSSID(const std::optional<QString> &name) override
+        void setConnectedSSID(const std::optional<QString> &name, const std::optional<QString> &mac) override
         {
             writes << QStringLiteral("name");
-            UITableViewExAppDelegate::setConnectedSSID(name);
+            UITableViewExAppDelegate::setConnectedSSID(name, mac);
         }
         QStringList writes;
     };
@@ -40,6 +40,12 @@ private:
             delegate.setConnectedSSIDtmp(QStringLiteral("Cafe"));
             delegate.createProgressionAlert(QStringLiteral("Cafe joining"), true);
             delegate.writes.clear();
+        }
+        // The outcome step with the answer of the internet check as it is now.
+        void messageDisplay()
+        {
+            delegate.ConnectionReachability([this](bool reachable) { delegate.messageDisplay(reachable); });
+            base.settle();
         }
         void reach(ReachabilityMonitor::Status link, ReachabilityMonitor::Status host)
         {
@@ -72,7 +78,7 @@ private slots:
         fixture.reach(ReachabilityMonitor::Status(link), ReachabilityMonitor::Status(host));
         const auto progress = fixture.base.alerts.alerts.last();
 
-        fixture.delegate.messageDisplay();
+        fixture.messageDisplay();
         QVERIFY(!progress->visible);
         QCOMPARE(progress->dismissedWith, 0);
         QVERIFY(!fixture.delegate.activityView().has_value());
@@ -110,7 +116,7 @@ private slots:
         QFETCH(QStringList, played);
         Fixture fixture(sound);
         fixture.reach(ReachabilityMonitor::ReachableViaWiFi, ReachabilityMonitor::ReachableViaWiFi);
-        fixture.delegate.messageDisplay();
+        fixture.messageDisplay();
         QCOMPARE(fixture.base.sounds.played, played);
     }
 
@@ -133,7 +139,7 @@ private slots:
         QFETCH(int, exits);
         Fixture fixture(1, action);
         fixture.reach(ReachabilityMonitor::ReachableViaWiFi, ReachabilityMonitor::ReachableViaWiFi);
-        fixture.delegate.messageDisplay();
+        fixture.messageDisplay();
         QCOMPARE(fixture.base.urlOpener.opened.isEmpty() ? QString()
                                                          : fixture.base.urlOpener.opened[0].toString(),
                  opened);
@@ -144,7 +150,7 @@ private slots:
     void aFailedCheckPlaysNothingAndRunsNothing()
     {
         Fixture fixture(3, 2);
-        fixture.delegate.messageDisplay();
+        fixture.messageDisplay();
         QVERIFY(fixture.base.sounds.played.isEmpty());
         QVERIFY(fixture.base.urlOpener.opened.isEmpty());
     }
@@ -152,9 +158,10 @@ private slots:
     void theNextAttemptDismissesTheOutcomeAlert()
     {
         Fixture fixture;
-        fixture.delegate.messageDisplay();
+        fixture.messageDisplay();
         const auto outcome = fixture.base.alerts.alerts.last();
         fixture.delegate.AutoConnectNetwork();
+        fixture.base.settle();
         QCOMPARE(outcome->dismissedWith, 0);
     }
 };

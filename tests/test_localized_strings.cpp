@@ -17,7 +17,7 @@ private slots:
         const QRegularExpression lookup(QStringLiteral("\"([A-Za-z0-9_]+Key)\""));
         QStringList missing;
         int lookups = 0;
-        for (const char *folder : {"Classes", "Core", "Gui", "Platform"}) {
+        for (const char *folder : {"App", "Classes", "Core", "Gui", "Platform"}) {
             QDirIterator files(QStringLiteral(ZORVI_SOURCE_DIR "/") + QLatin1String(folder),
                                {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                                QDirIterator::Subdirectories);

@@ -4,9 +4,11 @@
 #include "support/LogCapture.h"
 #include "support/WorldNetwork.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimer>
 
 // A join by hand: which access point it joins, what it says for each result, what it keeps.
 class TestManualConnection : public QObject
@@ -54,18 +56,21 @@ private slots:
         ManualConnection connection(fixture.delegate);
         connection.connect({name, QStringLiteral("AA:00:00:00:00:01"), QStringLiteral("WPA2")},
                            QStringLiteral("pw"), [](int) {});
-        // Told at once, with no progress alert, and nothing written.
-        QCOMPARE(fixture.alerts.alerts.size(), 1);
-        const auto outcome = fixture.alerts.alerts[0];
+        fixture.settle();
+        // Told as soon as the driver answers, the progress alert gone, and nothing written.
+        QCOMPARE(fixture.alerts.alerts.size(), 2);
+        QVERIFY(!fixture.alerts.alerts[0]->visible);
+        const auto outcome = fixture.alerts.alerts[1];
         QCOMPARE(outcome->request.message, localizedString(messageKey.toLatin1().constData()));
         QCOMPARE(outcome->request.buttons, QStringList{localizedString("CancelButtonKey")});
-        QCOMPARE(connection.CONNECT_RESULT(), ManualConnection::notInScan);
+        QCOMPARE(connection.CONNECT_RESULT(), int(JoinResult::NotInScan));
+        QVERIFY(!connection.inProgress());
         QVERIFY(!fixture.delegate.connectedSSID().has_value());
         QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("YES"));
         QVERIFY(fixture.database.rows(QStringLiteral("select * from known_list")).isEmpty());
     }
 
-    void aJoinWaitsItsTimeThenChecksAndRemembers_data()
+    void aJoinWaitsForTheInternetThenRemembers_data()
     {
         QTest::addColumn<QString>("security");
         QTest::addColumn<double>("wait");
@@ -75,7 +80,7 @@ private slots:
         QTest::newRow("secured, not saved") << "WPA2" << 5.0 << 0;
     }
 
-    void aJoinWaitsItsTimeThenChecksAndRemembers()
+    void aJoinWaitsForTheInternetThenRemembers()
     {
         QFETCH(QString, security);
         QFETCH(double, wait);
@@ -87,24 +92,30 @@ private slots:
                                        security, withPassphrase(QStringLiteral("right")))});
         fixture.database.exec(QStringLiteral("update setup_tab set save_password_flg=%1").arg(savePassword));
         fixture.delegate.getSetupDataFromDB();
-        fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
-        fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
         LogCapture log;
         ManualConnection connection(fixture.delegate);
         // The second twin is the one on screen; the driver's first of that name is joined.
         connection.connect({QStringLiteral("Twin"), QStringLiteral("AA:00:00:00:00:02"), security},
                            QStringLiteral("right"), [](int) {});
+        fixture.settle();
         QCOMPARE(joined(fixture), QStringLiteral("aa:00:00:00:00:01"));
         QCOMPARE(fixture.alerts.alerts.size(), 1);
+        QCOMPARE(fixture.alerts.alerts[0]->request.title,
+                 localizedString("connectingToNetworkMsgKey") + QStringLiteral(" Twin…"));
         QVERIFY(fixture.alerts.alerts[0]->request.activityIndicator.has_value());
         QVERIFY(!fixture.delegate.connectedSSID().has_value());
 
-        fixture.runLoop.advance(wait - 0.1);
+        // The internet answers before the wait is over: the outcome follows at once.
+        fixture.pass(wait - 1.0);
         QVERIFY(fixture.alerts.alerts[0]->visible);
-        fixture.runLoop.advance(0.1);
+        fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.pass(0.5);
         QVERIFY(!fixture.alerts.alerts[0]->visible);
         QCOMPARE(fixture.alerts.alerts.last()->request.message, localizedString("connectSuccessMsgKey"));
         QCOMPARE(fixture.delegate.connectedSSID(), QStringLiteral("Twin"));
+        // The access point joined is the connected one, not its twin on screen.
+        QCOMPARE(fixture.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:01"));
         QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("YES"));
         QVERIFY(connection.online());
 
@@ -120,17 +131,30 @@ private slots:
         QVERIFY(!log.lines().join(u'\n').contains(QStringLiteral("right")));
     }
 
+    void noInternetLeavesTheStateButStillRemembers_data()
+    {
+        QTest::addColumn<QString>("security");
+        QTest::addColumn<double>("wait");
+        QTest::newRow("open") << "OPEN" << 4.0;
+        QTest::newRow("secured") << "WPA2" << 5.0;
+    }
+
     void noInternetLeavesTheStateButStillRemembers()
     {
+        QFETCH(QString, security);
+        QFETCH(double, wait);
         DelegateFixture fixture;
         fixture.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:03"), -50,
-                                       QStringLiteral("OPEN"))});
+                                       security, withPassphrase(QStringLiteral("right")))});
         fixture.delegate.getSetupDataFromDB();
         ManualConnection connection(fixture.delegate);
-        connection.connect(
-            {QStringLiteral("Cafe"), QStringLiteral("AA:00:00:00:00:03"), QStringLiteral("OPEN")},
-            std::nullopt, [](int) {});
-        fixture.runLoop.advance(4.0);
+        connection.connect({QStringLiteral("Cafe"), QStringLiteral("AA:00:00:00:00:03"), security},
+                           QStringLiteral("right"), [](int) {});
+        // At the latest at the end of the wait, the outcome says so.
+        fixture.pass(wait - 0.1);
+        QCOMPARE(fixture.alerts.alerts.size(), 1);
+        QVERIFY(connection.inProgress());
+        fixture.pass(0.1);
         QCOMPARE(fixture.alerts.alerts.last()->request.message, localizedString("internetAccessErrorMsgKey"));
         QCOMPARE(fixture.alerts.alerts.last()->request.buttons, QStringList{localizedString("OkButtonKey")});
         QVERIFY(!fixture.delegate.connectedSSID().has_value());
@@ -149,7 +173,75 @@ private slots:
         connection.connect(
             {QStringLiteral("Blank"), QStringLiteral("AA:00:00:00:00:04"), QStringLiteral("WPA2")},
             QStringLiteral(""), [](int) {});
+        fixture.settle();
         QCOMPARE(joined(fixture), QStringLiteral("aa:00:00:00:00:04"));
+    }
+
+    // A join the simulated radio takes a while over, for what happens while it works.
+    static void slowWorld(DelegateFixture &fixture, double delay)
+    {
+        fixture.setWorld(
+            {worldNetwork(QStringLiteral("Slow"), QStringLiteral("aa:00:00:00:00:05"), -50,
+                          QStringLiteral("OPEN"), QJsonObject{{QStringLiteral("delay"), delay}})});
+        fixture.delegate.getSetupDataFromDB();
+    }
+
+    void theWindowLivesThroughASlowJoin()
+    {
+        DelegateFixture fixture;
+        slowWorld(fixture, 1.0);
+        QElapsedTimer clock;
+        QList<qint64> ticks;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ticks << clock.elapsed(); });
+        timer.start(10);
+        clock.start();
+        ManualConnection connection(fixture.delegate);
+        connection.connect(
+            {QStringLiteral("Slow"), QStringLiteral("AA:00:00:00:00:05"), QStringLiteral("OPEN")},
+            std::nullopt, [](int) {});
+        // The progress alert is up, with its way out, before the driver has answered.
+        QVERIFY(connection.inProgress());
+        QCOMPARE(fixture.alerts.alerts.size(), 1);
+        QVERIFY(fixture.alerts.alerts[0]->visible);
+        QCOMPARE(fixture.alerts.alerts[0]->request.buttons, QStringList{localizedString("CancelButtonKey")});
+        QVERIFY(!fixture.delegate.networkService().isIdle());
+        fixture.settle();
+        QVERIFY(clock.elapsed() >= 1000);
+        // The event loop ran all along: the timer kept its beat.
+        QVERIFY2(ticks.size() > 50, qPrintable(QString::number(ticks.size())));
+        qint64 longestGap = 0;
+        for (qsizetype index = 1; index < ticks.size(); ++index)
+            longestGap = std::max(longestGap, ticks[index] - ticks[index - 1]);
+        QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+        QCOMPARE(joined(fixture), QStringLiteral("aa:00:00:00:00:05"));
+    }
+
+    void cancelWritesNothingAndDropsTheLateResult()
+    {
+        DelegateFixture fixture;
+        slowWorld(fixture, 1.0);
+        fixture.database.exec(QStringLiteral("update setup_tab set save_password_flg=1"));
+        fixture.delegate.getSetupDataFromDB();
+        fixture.delegate.setConnectedSSID(QStringLiteral("Before"), QStringLiteral("AA:00:00:00:00:09"));
+        fixture.delegate.setConnectionStatus(QStringLiteral("YES"));
+        fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        ManualConnection connection(fixture.delegate);
+        connection.connect(
+            {QStringLiteral("Slow"), QStringLiteral("AA:00:00:00:00:05"), QStringLiteral("OPEN")},
+            std::nullopt, [](int) {});
+        QTest::qWait(200);
+        // The user presses the progress alert's Cancel.
+        fixture.alerts.answer(fixture.alerts.alerts[0], 0);
+        fixture.runLoop.advance(0);
+        QVERIFY(!connection.inProgress());
+        fixture.pass(6.0);
+        QCOMPARE(fixture.alerts.alerts.size(), 1);
+        QVERIFY(fixture.database.rows(QStringLiteral("select * from known_list")).isEmpty());
+        QCOMPARE(fixture.delegate.connectedSSID(), QStringLiteral("Before"));
+        QCOMPARE(fixture.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:09"));
+        QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("YES"));
     }
 };
 

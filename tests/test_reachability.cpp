@@ -1,14 +1,19 @@
 #include "Platform/LinuxReachability.h"
 #include "Platform/SimulatedReachability.h"
+#include "support/ProbeServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 
 // The internet check's two monitors: a real probe of a host, and the simulated device's state.
@@ -17,57 +22,70 @@ class TestReachability : public QObject
     Q_OBJECT
 
 private:
-    // A probe server on loopback in a thread of its own (the probe blocks the thread that asks).
-    class ProbeServer : public QThread
+    // What a monitor answered to one request, when, and what was wrong with how it answered.
+    struct Asked
     {
-    public:
-        explicit ProbeServer(QByteArray answer, int delayMilliseconds = 0)
-            : m_answer(std::move(answer)), m_delay(delayMilliseconds)
-        {
-            start();
-            while (!m_port.load())
-                QThread::msleep(1);
-        }
-        ~ProbeServer() override
-        {
-            m_stop = true;
-            wait();
-        }
-        quint16 port() const { return m_port.load(); }
-
-    protected:
-        void run() override
-        {
-            QTcpServer server;
-            server.listen(QHostAddress::LocalHost);
-            m_port = server.serverPort();
-            while (!m_stop) {
-                if (!server.waitForNewConnection(20))
-                    continue;
-                std::unique_ptr<QTcpSocket> client(server.nextPendingConnection());
-                client->waitForReadyRead(1000);
-                client->readAll();
-                QThread::msleep(m_delay);
-                client->write(m_answer);
-                client->flush();
-                client->disconnectFromHost();
-                if (client->state() != QAbstractSocket::UnconnectedState)
-                    client->waitForDisconnected(1000);
-            }
-        }
-
-    private:
-        QByteArray m_answer;
-        int m_delay;
-        std::atomic<quint16> m_port{0};
-        std::atomic<bool> m_stop{false};
+        ReachabilityMonitor::Status status = ReachabilityMonitor::NotReachable;
+        qint64 milliseconds = -1;
+        QString fault;
     };
 
-    static ReachabilityMonitor::Status probe(quint16 port, int timeout = 1000)
+    // Asks once and runs this thread's event loop until the answer, then a little longer to
+    // catch a second one. An answer from within the call, or from another thread, is a fault.
+    static Asked ask(ReachabilityMonitor &monitor, int limitMilliseconds = 10000)
     {
-        LinuxReachability reachability(QUrl(QStringLiteral("http://localhost:%1/check").arg(port)),
-                                       QStringLiteral("online"), timeout);
-        return reachability.host(QStringLiteral("localhost"))->currentStatus();
+        struct Answers
+        {
+            QList<ReachabilityMonitor::Status> statuses;
+            qint64 firstAfter = -1;
+            bool returned = false;
+            bool withinTheCall = false;
+            bool onAnotherThread = false;
+        };
+        // Shared with the answer, which may come after this returns.
+        const auto answers = std::make_shared<Answers>();
+        QEventLoop loop;
+        QElapsedTimer clock;
+        clock.start();
+        monitor.requestStatus([answers, clock, loop = QPointer<QEventLoop>(&loop),
+                               thread = QThread::currentThread()](ReachabilityMonitor::Status status) {
+            if (answers->statuses.isEmpty()) {
+                answers->firstAfter = clock.elapsed();
+                answers->withinTheCall = !answers->returned;
+                answers->onAnotherThread = QThread::currentThread() != thread;
+            }
+            answers->statuses.append(status);
+            if (loop)
+                loop->quit();
+        });
+        answers->returned = true;
+        if (answers->statuses.isEmpty()) {
+            QTimer::singleShot(limitMilliseconds, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        QTest::qWait(50);
+
+        Asked asked;
+        if (answers->statuses.isEmpty())
+            asked.fault = QStringLiteral("no answer within %1 ms").arg(limitMilliseconds);
+        else if (answers->withinTheCall)
+            asked.fault = QStringLiteral("answered within requestStatus");
+        else if (answers->onAnotherThread)
+            asked.fault = QStringLiteral("answered on another thread");
+        else if (answers->statuses.size() > 1)
+            asked.fault = QStringLiteral("answered %1 times").arg(answers->statuses.size());
+        if (!answers->statuses.isEmpty())
+            asked.status = answers->statuses.constFirst();
+        asked.milliseconds = answers->firstAfter;
+        return asked;
+    }
+
+    static QUrl probeUrl(quint16 port) { return QUrl(QStringLiteral("http://localhost:%1/check").arg(port)); }
+
+    static Asked probe(quint16 port, int timeout = 1000)
+    {
+        LinuxReachability reachability(probeUrl(port), QStringLiteral("online"), timeout);
+        return ask(*reachability.host(QStringLiteral("localhost")));
     }
 
 private slots:
@@ -92,28 +110,151 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(int, status);
         ProbeServer server(answer);
-        QCOMPARE(int(probe(server.port())), status);
+        const Asked asked = probe(server.port());
+        QVERIFY2(asked.fault.isEmpty(), qPrintable(asked.fault));
+        QCOMPARE(int(asked.status), status);
     }
 
-    void probeGivesUpAtItsTimeOut()
+    void hostsThatDoNotAnswerAreNotReachableInTime_data()
     {
-        ProbeServer server("HTTP/1.1 200 OK\r\n\r\nonline", 1500);
-        QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(probe(server.port(), 300), ReachabilityMonitor::NotReachable);
-        QVERIFY(timer.elapsed() < 1200);
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("peer");
+        QTest::newRow("closed port") << QStringLiteral("localhost") << QStringLiteral("closed");
+        QTest::newRow("server slower than the time-out")
+            << QStringLiteral("localhost") << QStringLiteral("slow");
+        QTest::newRow("server that never answers") << QStringLiteral("localhost") << QStringLiteral("silent");
+        QTest::newRow("name that does not resolve")
+            << QStringLiteral("host.invalid") << QStringLiteral("closed");
     }
 
-    void deadOrUnknownHostsAreNotReachable()
+    void hostsThatDoNotAnswerAreNotReachableInTime()
     {
-        QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost);
-        const quint16 port = closed.serverPort();
-        closed.close();
-        QCOMPARE(probe(port), ReachabilityMonitor::NotReachable);
-        LinuxReachability reachability(QUrl(QStringLiteral("http://example.invalid/")), QString(), 300);
-        QCOMPARE(reachability.host(QStringLiteral("host.invalid"))->currentStatus(),
-                 ReachabilityMonitor::NotReachable);
+        QFETCH(QString, host);
+        QFETCH(QString, peer);
+        // The slow server's answer would pass: only the time-out makes it fail.
+        std::unique_ptr<ProbeServer> slow;
+        // Never accepts; the kernel still completes the connection, and nothing ever comes.
+        QTcpServer silent;
+        quint16 port = 0;
+        if (peer == u"slow") {
+            slow = std::make_unique<ProbeServer>("HTTP/1.1 200 OK\r\n\r\nonline", 1500);
+            port = slow->port();
+        } else {
+            QVERIFY(silent.listen(QHostAddress::LocalHost));
+            port = silent.serverPort();
+            if (peer == u"closed")
+                silent.close();
+        }
+        LinuxReachability reachability(probeUrl(port), QStringLiteral("online"), 300);
+        const Asked asked = ask(*reachability.host(host));
+        QVERIFY2(asked.fault.isEmpty(), qPrintable(asked.fault));
+        QCOMPARE(asked.status, ReachabilityMonitor::NotReachable);
+        QVERIFY2(asked.milliseconds < 1200, qPrintable(QString::number(asked.milliseconds)));
+    }
+
+    void theCallersEventLoopRunsWhileTheProbeWaits()
+    {
+        ProbeServer server("HTTP/1.1 200 OK\r\n\r\nonline", 1000);
+        LinuxReachability reachability(probeUrl(server.port()), QStringLiteral("online"), 5000);
+        const std::unique_ptr<ReachabilityMonitor> monitor = reachability.host(QStringLiteral("localhost"));
+        QElapsedTimer clock;
+        QList<qint64> ticks;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.callOnTimeout([&] { ticks.append(clock.elapsed()); });
+        clock.start();
+        ticker.start(20);
+        const Asked asked = ask(*monitor);
+        ticker.stop();
+        QVERIFY2(asked.fault.isEmpty(), qPrintable(asked.fault));
+        QCOMPARE(asked.status, ReachabilityMonitor::ReachableViaWiFi);
+
+        const qsizetype beforeTheAnswer = std::count_if(
+            ticks.cbegin(), ticks.cend(), [&](qint64 tick) { return tick < asked.milliseconds; });
+        QVERIFY2(beforeTheAnswer >= 30, qPrintable(QString::number(beforeTheAnswer)));
+        qint64 longestGap = ticks.value(0, clock.elapsed());
+        for (qsizetype i = 1; i < ticks.size(); ++i)
+            longestGap = std::max(longestGap, ticks[i] - ticks[i - 1]);
+        QVERIFY2(longestGap < 100, qPrintable(QString::number(longestGap)));
+    }
+
+    void answersComeFromTheEventLoopAfterTheCall_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("status");
+        QTest::newRow("link") << true << QString() << 0;
+        QTest::newRow("host that answers") << false << QStringLiteral("localhost") << 1;
+        QTest::newRow("name that does not resolve") << false << QStringLiteral("host.invalid") << 0;
+        QTest::newRow("no name") << false << QString() << 0;
+    }
+
+    void answersComeFromTheEventLoopAfterTheCall()
+    {
+        QFETCH(bool, link);
+        QFETCH(QString, host);
+        QFETCH(int, status);
+        ProbeServer server("HTTP/1.1 204 No Content\r\n\r\n");
+        QTemporaryDir interfaces;
+        LinuxReachability reachability(probeUrl(server.port()), QString(), 1000, interfaces.path());
+        const std::unique_ptr<ReachabilityMonitor> monitor =
+            link ? reachability.localWiFi() : reachability.host(host);
+        // Again, once the name lookup is cached and the answer might seem ready at once.
+        for (int time = 0; time < 2; ++time) {
+            const Asked asked = ask(*monitor);
+            QVERIFY2(asked.fault.isEmpty(), qPrintable(asked.fault));
+            QCOMPARE(int(asked.status), status);
+        }
+    }
+
+    void requestsWhileAProbeRunsAreEachAnsweredOnceInTurn()
+    {
+        ProbeServer server("HTTP/1.1 204 No Content\r\n\r\n", 100);
+        LinuxReachability reachability(probeUrl(server.port()), QString(), 5000);
+        const std::unique_ptr<ReachabilityMonitor> monitor = reachability.host(QStringLiteral("localhost"));
+        QList<int> answered;
+        for (int request = 1; request <= 3; ++request) {
+            monitor->requestStatus([&answered, request](ReachabilityMonitor::Status status) {
+                answered.append(status == ReachabilityMonitor::ReachableViaWiFi ? request : -request);
+            });
+        }
+        QVERIFY(answered.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 3, 10000);
+        QTest::qWait(200);
+        QCOMPARE(answered, (QList<int>{1, 2, 3}));
+    }
+
+    void droppingTheMonitorMidProbeGivesNoAnswer_data()
+    {
+        // When the monitor goes, in milliseconds after asking; -1: from within its own answer.
+        QTest::addColumn<int>("dropAfter");
+        QTest::addColumn<int>("answers");
+        QTest::newRow("while looking the name up") << 0 << 0;
+        QTest::newRow("while waiting for the page") << 300 << 0;
+        QTest::newRow("from within its answer") << -1 << 1;
+    }
+
+    void droppingTheMonitorMidProbeGivesNoAnswer()
+    {
+        QFETCH(int, dropAfter);
+        QFETCH(int, answers);
+        ProbeServer server("HTTP/1.1 200 OK\r\n\r\nonline", dropAfter > 0 ? 600 : 0);
+        LinuxReachability reachability(probeUrl(server.port()), QStringLiteral("online"), 5000);
+        std::unique_ptr<ReachabilityMonitor> monitor = reachability.host(QStringLiteral("localhost"));
+        int answered = 0;
+        monitor->requestStatus([&](ReachabilityMonitor::Status) {
+            ++answered;
+            if (dropAfter < 0)
+                monitor.reset();
+        });
+        if (dropAfter == 0)
+            monitor.reset();
+        else if (dropAfter > 0)
+            QTimer::singleShot(dropAfter, this, [&] { monitor.reset(); });
+        // Past the server's answer, which an abandoned socket must not pass on.
+        QTest::qWait(1200);
+        QVERIFY(!monitor);
+        QCOMPARE(answered, answers);
     }
 
     void onlyAWirelessInterfaceCountsForTheLink()
@@ -122,10 +263,14 @@ private slots:
         QTemporaryDir interfaces;
         LinuxReachability reachability(QUrl(QStringLiteral("http://localhost/")), QString(), 300,
                                        interfaces.path());
-        QCOMPARE(reachability.localWiFi()->currentStatus(), ReachabilityMonitor::NotReachable);
+        Asked asked = ask(*reachability.localWiFi());
+        QVERIFY2(asked.fault.isEmpty(), qPrintable(asked.fault));
+        QCOMPARE(asked.status, ReachabilityMonitor::NotReachable);
         // The loopback interface is up with an address: dressed as wireless, it passes.
         QVERIFY(QDir(interfaces.path()).mkpath(QStringLiteral("lo/wireless")));
-        QCOMPARE(reachability.localWiFi()->currentStatus(), ReachabilityMonitor::ReachableViaWiFi);
+        asked = ask(*reachability.localWiFi());
+        QVERIFY2(asked.fault.isEmpty(), qPrintable(asked.fault));
+        QCOMPARE(asked.status, ReachabilityMonitor::ReachableViaWiFi);
     }
 
     void aCellularRouteIsStatusTwo()
@@ -139,8 +284,9 @@ private slots:
         uevent.close();
         LinuxReachability reachability(QUrl(QStringLiteral("http://localhost:%1/").arg(server.port())),
                                        QString(), 1000, interfaces.path());
-        QCOMPARE(reachability.host(QStringLiteral("localhost"))->currentStatus(),
-                 ReachabilityMonitor::ReachableViaCellular);
+        const Asked asked = ask(*reachability.host(QStringLiteral("localhost")));
+        QVERIFY2(asked.fault.isEmpty(), qPrintable(asked.fault));
+        QCOMPARE(asked.status, ReachabilityMonitor::ReachableViaCellular);
     }
 
     void simulatedStatusesFollowTheDeviceState_data()
@@ -168,8 +314,12 @@ private slots:
             file.write(state);
         }
         SimulatedReachability reachability(path);
-        QCOMPARE(int(reachability.localWiFi()->currentStatus()), link);
-        QCOMPARE(int(reachability.host(QStringLiteral("probe.example"))->currentStatus()), host);
+        Asked asked = ask(*reachability.localWiFi());
+        QVERIFY2(asked.fault.isEmpty(), qPrintable(asked.fault));
+        QCOMPARE(int(asked.status), link);
+        asked = ask(*reachability.host(QStringLiteral("probe.example")));
+        QVERIFY2(asked.fault.isEmpty(), qPrintable(asked.fault));
+        QCOMPARE(int(asked.status), host);
     }
 };
 

@@ -114,7 +114,7 @@ private slots:
             fixture.delegate.savedNetworks().ignore(mac, QStringLiteral("n"), QStringLiteral("WPA2"),
                                                     QStringLiteral("2026-01-01 00:00:00"));
         setDisplay(fixture, display);
-        QCOMPARE(summary(fixture.delegate.scanNetwork()), expected);
+        QCOMPARE(summary(fixture.scan()), expected);
     }
 
     void recordCarriesTheDriverValuesAndIsLogged()
@@ -126,7 +126,7 @@ private slots:
                 .array());
         fixture.delegate.getSetupDataFromDB();
         LogCapture log;
-        const QList<SingleNetwork> networks = fixture.delegate.scanNetwork();
+        const QList<SingleNetwork> networks = fixture.scan();
         QCOMPARE(networks.size(), 1);
         const SingleNetwork &network = networks[0];
         QCOMPARE(network.SSID(), QStringLiteral("Café\n%@"));
@@ -157,6 +157,7 @@ private slots:
         fixture.delegate.setZorviList(
             {SingleNetwork(QStringLiteral("stale"), {}, QStringLiteral("OPEN"), 0, 0, 0, 0, 2)});
         fixture.delegate.applicationDidFinishLaunching();
+        fixture.settle();
         QVERIFY(fixture.delegate.zorviList().isEmpty());
     }
 
@@ -170,7 +171,7 @@ private slots:
         fixture.delegate.getSetupDataFromDB();
         QFile::remove(fixture.delegate.getDBPath());
         // The settings were loaded before the file went: the network is listed, but not as known.
-        QCOMPARE(summary(fixture.delegate.scanNetwork()), QStringList{"n|WPA2|3"});
+        QCOMPARE(summary(fixture.scan()), QStringList{"n|WPA2|3"});
     }
 };
 

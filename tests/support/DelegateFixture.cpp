@@ -1,10 +1,12 @@
 #include "support/DelegateFixture.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-DelegateFixture::DelegateFixture()
+DelegateFixture::DelegateFixture(std::chrono::milliseconds driverLimit)
     : delegate(PlatformServices{runLoop,
                                 store,
                                 alerts,
@@ -16,7 +18,8 @@ DelegateFixture::DelegateFixture()
                                 analytics,
                                 database.directory(),
                                 QStringLiteral(ZORVI_SIM_DRIVER),
-                                {QStringLiteral(ZORVI_SOUNDS_DIR)}})
+                                {QStringLiteral(ZORVI_SOUNDS_DIR)},
+                                driverLimit})
 {
     makeCurrent();
     setWorld({});
@@ -56,4 +59,38 @@ void DelegateFixture::setWorldText(const QByteArray &text)
     QFile file(worldPath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
         qFatal("cannot write the world file");
+}
+
+void DelegateFixture::settle()
+{
+    // Answers come from the event loop in steps (the driver's, then a check's), so a few quiet
+    // rounds in a row tell that nothing more is on its way.
+    QDeadlineTimer limit(10'000);
+    int quietRounds = 0;
+    while (quietRounds < 5 && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        quietRounds = delegate.networkService().isIdle() ? quietRounds + 1 : 0;
+    }
+    if (limit.hasExpired())
+        qFatal("the driver's worker did not settle within 10 s");
+}
+
+QList<SingleNetwork> DelegateFixture::scan()
+{
+    std::optional<QList<SingleNetwork>> scanned;
+    delegate.scanNetwork([&](QList<SingleNetwork> networks) { scanned = std::move(networks); });
+    settle();
+    if (!scanned)
+        qFatal("the scan was not answered");
+    return *scanned;
+}
+
+void DelegateFixture::pass(double seconds)
+{
+    constexpr double step = 0.1;
+    settle();
+    for (double passed = 0; passed + step / 2 < seconds; passed += step) {
+        runLoop.advance(std::min(step, seconds - passed));
+        settle();
+    }
 }

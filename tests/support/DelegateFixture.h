@@ -20,11 +20,20 @@
 class DelegateFixture
 {
 public:
-    DelegateFixture();
+    explicit DelegateFixture(std::chrono::milliseconds driverLimit = NetworkService::defaultDriverLimit);
     ~DelegateFixture();
 
     // Points the simulated radio at this fixture's world and state (the newest fixture's by default).
     void makeCurrent() const;
+    // Runs the event loop until the driver's worker and the internet checks have answered all
+    // that was asked of them; the manual clock does not move.
+    void settle();
+    // Moves the manual clock on in steps of a tenth of a second, settling after each, as time
+    // passes for an application whose checks answer at once.
+    void pass(double seconds);
+    // A scan through the delegate, waited for.
+    QList<SingleNetwork> scan();
+
     // Writes the world file that the next scan reads.
     void setWorld(const QJsonArray &networks, const QString &scan = QStringLiteral("ok"));
     void setWorldText(const QByteArray &text);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// One network of a driver's scan, read once into typed fields. The driver's own dictionary is
+// kept beside them: a join hands the driver the network exactly as its scan gave it.
+struct ScanRecord
+{
+    QJsonObject dictionary;
+    // As the driver gives it, letter case included; empty when it gives none.
+    QString BSSID;
+    // The name; none for a hidden network.
+    std::optional<QString> SSID_STR;
+    int RSSI = 0;
+    int CHANNEL = 0;
+    int NOISE = 0;
+    int AP_MODE = 0;
+    // "WEP", "WPA", "WPA2" or "OPEN", by the first rule that applies to the driver's keys.
+    QString securityWord;
+
+    static ScanRecord fromDictionary(const QJsonObject &dictionary);
+
+    // The MAC address as saved networks are matched and kept: upper case.
+    QString mac() const { return BSSID.toUpper(); }
+    bool isOpen() const { return securityWord == u"OPEN"; }
+    bool isAdHoc() const { return AP_MODE == 1; }
+    // The name, or "[hidden]" when the driver gives none.
+    QString displayName() const { return SSID_STR.value_or(QStringLiteral("[hidden]")); }
+};

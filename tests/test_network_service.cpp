@@ -1,0 +1,114 @@
+#include "Core/NetworkService.h"
+#include "support/DelegateFixture.h"
+#include "support/WorldNetwork.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+// The driver's worker: answers in order on the window's thread, cancellation, and a driver that
+// does not come back in time.
+class TestNetworkService : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void slowJoinWorld(DelegateFixture &fixture, double delay)
+    {
+        fixture.setWorld(
+            {worldNetwork(QStringLiteral("Slow"), QStringLiteral("aa:00:00:00:00:01"), -50,
+                          QStringLiteral("OPEN"), QJsonObject{{QStringLiteral("delay"), delay}})});
+    }
+
+    static NetworkService::OperationId join(NetworkService &service, std::function<void(JoinResult)> answer,
+                                            std::function<void()> overdue = {})
+    {
+        return service.run<JoinResult>(
+            [](WirelessDriver &driver, const std::atomic<bool> &) {
+                const auto list = driver.scan();
+                return list && !list->isEmpty() ? driver.associate(list->first(), std::nullopt)
+                                                : JoinResult::NotInScan;
+            },
+            std::move(answer), std::move(overdue));
+    }
+
+private slots:
+    void answersComeInOrderOnTheCallersThread()
+    {
+        DelegateFixture fixture;
+        slowJoinWorld(fixture, 0.2);
+        NetworkService service(QStringLiteral(ZORVI_SIM_DRIVER));
+        QSignalSpy idle(&service, &NetworkService::idleChanged);
+        QStringList order;
+        QThread *worker = nullptr;
+        join(service, [&](JoinResult result) {
+            QCOMPARE(QThread::currentThread(), thread());
+            order << QStringLiteral("join %1").arg(int(result));
+        });
+        service.run<int>(
+            [&](WirelessDriver &, const std::atomic<bool> &) {
+                worker = QThread::currentThread();
+                return 7;
+            },
+            [&](int value) { order << QStringLiteral("work %1").arg(value); });
+        service.scan([&](const std::optional<QList<ScanRecord>> &list) {
+            order << QStringLiteral("scan %1").arg(list ? list->size() : -1);
+        });
+        // Asked for, and nothing answered from within the calls.
+        QVERIFY(order.isEmpty());
+        QVERIFY(!service.isIdle());
+        QTRY_VERIFY(service.isIdle());
+        QCOMPARE(order, QStringList({"join 0", "work 7", "scan 1"}));
+        QVERIFY(worker && worker != thread());
+        QCOMPARE(idle.count(), 2);
+        QCOMPARE(idle.first().first().toBool(), false);
+        QCOMPARE(idle.last().first().toBool(), true);
+    }
+
+    void aCancelledOperationIsNeverAnswered()
+    {
+        DelegateFixture fixture;
+        slowJoinWorld(fixture, 1.0);
+        NetworkService service(QStringLiteral(ZORVI_SIM_DRIVER));
+        bool answered = false;
+        bool scanned = false;
+        const auto joining = join(service, [&](JoinResult) { answered = true; });
+        service.scan([&](const std::optional<QList<ScanRecord>> &) { scanned = true; });
+        QTest::qWait(100);
+        service.cancel(joining);
+        QTRY_VERIFY(service.isIdle());
+        QVERIFY(!answered);
+        // The next operation is not taken down with it.
+        QVERIFY(scanned);
+    }
+
+    void aDriverPastItsLimitIsToldAndLaterOperationsWaitForIt()
+    {
+        DelegateFixture fixture;
+        slowJoinWorld(fixture, 1.5);
+        NetworkService service(QStringLiteral(ZORVI_SIM_DRIVER), std::chrono::milliseconds(300));
+        QElapsedTimer clock;
+        clock.start();
+        int overdue = 0;
+        qint64 overdueAt = -1;
+        bool answered = false;
+        qint64 scannedAt = -1;
+        join(
+            service, [&](JoinResult) { answered = true; },
+            [&] {
+                ++overdue;
+                overdueAt = clock.elapsed();
+            });
+        service.scan([&](const std::optional<QList<ScanRecord>> &) { scannedAt = clock.elapsed(); });
+        QTRY_VERIFY_WITH_TIMEOUT(service.isIdle(), 5000);
+        QCOMPARE(overdue, 1);
+        QVERIFY2(overdueAt >= 300 && overdueAt < 1000, qPrintable(QString::number(overdueAt)));
+        // The late answer is dropped; the scan ran once the driver was back, not beside it.
+        QVERIFY(!answered);
+        QVERIFY(scannedAt > overdueAt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNetworkService)
+#include "test_network_service.moc"
