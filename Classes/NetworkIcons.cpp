@@ -13,32 +13,37 @@ QString NetworkIcons::signalIcon(int RSSI)
     return QStringLiteral("wifi5.png");
 }
 
-QString NetworkIcons::securityIcon(const SingleNetwork &network, bool nameMatches, bool connectedUnknown)
+QString NetworkIcons::securityIcon(const SingleNetwork &network, bool matches, bool connectedUnknown)
 {
     if (network.AP_MODE() == 1)
         return QStringLiteral("open_attention.png");
     if (network.OPEN_NETWORK() == u"OPEN") {
         if (network.network_type_flg() == 1)
-            return nameMatches ? QStringLiteral("open_known_connected.png")
-                               : QStringLiteral("open_known.png");
+            return matches ? QStringLiteral("open_known_connected.png") : QStringLiteral("open_known.png");
         return connectedUnknown ? QStringLiteral("unlock_in.png") : QStringLiteral("unlock.png");
     }
     if (network.network_type_flg() == 0)
-        return nameMatches ? QStringLiteral("loc_known_connected.png") : QStringLiteral("loc_known.png");
+        return matches ? QStringLiteral("loc_known_connected.png") : QStringLiteral("loc_known.png");
     return connectedUnknown ? QStringLiteral("lock_in.png") : QStringLiteral("lock.png");
 }
 
+bool NetworkIcons::isConnected(const SingleNetwork &network, const std::optional<QString> &connectedMac)
+{
+    return connectedMac && !connectedMac->isEmpty() &&
+           network.BSSID().compare(*connectedMac, Qt::CaseInsensitive) == 0;
+}
+
 QString NetworkIcons::listSecurityIcon(const SingleNetwork &network,
-                                       const std::optional<QString> &connectedSSID,
+                                       const std::optional<QString> &connectedMac,
                                        const std::optional<QString> &connectionStatus)
 {
-    const bool nameMatches = connectedSSID && network.SSID_STR() == *connectedSSID;
-    return securityIcon(network, nameMatches, nameMatches && connectionStatus == QStringLiteral("YES"));
+    const bool matches = isConnected(network, connectedMac);
+    return securityIcon(network, matches, matches && connectionStatus == QStringLiteral("YES"));
 }
 
 QString NetworkIcons::detailSecurityIcon(const SingleNetwork &network,
-                                         const std::optional<QString> &connectedSSID)
+                                         const std::optional<QString> &connectedMac)
 {
-    const bool nameMatches = connectedSSID && network.SSID_STR() == *connectedSSID;
-    return securityIcon(network, nameMatches, nameMatches);
+    const bool matches = isConnected(network, connectedMac);
+    return securityIcon(network, matches, matches);
 }

@@ -13,13 +13,16 @@ public:
     // "wifi1.png" (weakest) to "wifi5.png" (strongest); each band includes its lower bound.
     static QString signalIcon(int RSSI);
 
-    // The list shows a network as connected only while the copied status is "YES"; the
-    // detail screen goes by the name alone. Known networks go by the name alone in both.
-    static QString listSecurityIcon(const SingleNetwork &network, const std::optional<QString> &connectedSSID,
+    // A network is the connected one when its own MAC address is the joined one: a twin of the
+    // same name is another access point. The list shows an unknown network as connected only
+    // while the status is "YES"; the detail screen goes by the match alone, and known networks
+    // go by the match alone in both.
+    static QString listSecurityIcon(const SingleNetwork &network, const std::optional<QString> &connectedMac,
                                     const std::optional<QString> &connectionStatus);
     static QString detailSecurityIcon(const SingleNetwork &network,
-                                      const std::optional<QString> &connectedSSID);
+                                      const std::optional<QString> &connectedMac);
+    static bool isConnected(const SingleNetwork &network, const std::optional<QString> &connectedMac);
 
 private:
-    static QString securityIcon(const SingleNetwork &network, bool nameMatches, bool connectedUnknown);
+    static QString securityIcon(const SingleNetwork &network, bool matches, bool connectedUnknown);
 };

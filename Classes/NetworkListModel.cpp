@@ -5,15 +5,33 @@
 #include "Platform/LocalizedStringTable.h"
 
 void NetworkListModel::reload(const QList<SingleNetwork> &networks, int bannerRows,
-                              const std::optional<QString> &connectedSSID,
+                              const std::optional<QString> &connectedMac,
                               const std::optional<QString> &connectionStatus)
 {
     beginResetModel();
     m_networks = networks;
     m_bannerRows = bannerRows;
-    m_connectedSSID = connectedSSID;
+    m_connectedMac = connectedMac;
     m_connectionStatus = connectionStatus;
     endResetModel();
+}
+
+void NetworkListModel::setConnection(const std::optional<QString> &connectedMac,
+                                     const std::optional<QString> &connectionStatus)
+{
+    m_connectedMac = connectedMac;
+    m_connectionStatus = connectionStatus;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+int NetworkListModel::rowOf(const QString &mac) const
+{
+    for (qsizetype record = 0; record < m_networks.size(); ++record) {
+        if (m_networks[record].BSSID().compare(mac, Qt::CaseInsensitive) == 0)
+            return int(record) + m_bannerRows;
+    }
+    return -1;
 }
 
 int NetworkListModel::rowCount(const QModelIndex &parent) const
@@ -35,10 +53,20 @@ QVariant NetworkListModel::data(const QModelIndex &index, int role) const
     if (!record)
         return role == BannerRole ? QVariant(true) : QVariant();
     const SingleNetwork &network = *record;
+    // Said in words when the icon says it too: an unknown network only once the join is confirmed.
+    const bool connected = NetworkIcons::isConnected(network, m_connectedMac) &&
+                           (network.isKnown() || m_connectionStatus == QStringLiteral("YES"));
     switch (role) {
     case NameRole:
-    case Qt::AccessibleTextRole:
         return PrintableText::escaped(network.SSID_STR());
+    case Qt::AccessibleTextRole:
+        return connected ? PrintableText::escaped(network.SSID_STR()) + QStringLiteral(", ") +
+                               localizedString("connectedMsgKey")
+                         : PrintableText::escaped(network.SSID_STR());
+    case ConnectedRole:
+        return connected;
+    case MacRole:
+        return network.BSSID().toUpper();
     case DetailRole:
         return QStringLiteral("MAC: %1  %2: %3")
             .arg(PrintableText::escaped(network.BSSID().toUpper()), localizedString("ChannelMsgKey"),
@@ -48,7 +76,7 @@ QVariant NetworkListModel::data(const QModelIndex &index, int role) const
     case SignalIconRole:
         return NetworkIcons::signalIcon(network.RSSI());
     case SecurityIconRole:
-        return NetworkIcons::listSecurityIcon(network, m_connectedSSID, m_connectionStatus);
+        return NetworkIcons::listSecurityIcon(network, m_connectedMac, m_connectionStatus);
     default:
         return {};
     }

@@ -7,7 +7,7 @@
 #include <optional>
 
 // The rows of the network list: the banner row when there is one, then one per record, drawn
-// from the list the screen holds and the connection state it copied at its last refresh.
+// from the list the screen holds and the connection state it copied last.
 class NetworkListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -20,14 +20,21 @@ public:
         SecurityRole,
         SignalIconRole,
         SecurityIconRole,
-        BannerRole
+        BannerRole,
+        ConnectedRole,
+        MacRole
     };
 
     using QAbstractListModel::QAbstractListModel;
 
     // Rebuilds every row at once, so the count and the contents never disagree.
     void reload(const QList<SingleNetwork> &networks, int bannerRows,
-                const std::optional<QString> &connectedSSID, const std::optional<QString> &connectionStatus);
+                const std::optional<QString> &connectedMac, const std::optional<QString> &connectionStatus);
+    // The connection changed: the rows stay, their marks are drawn again.
+    void setConnection(const std::optional<QString> &connectedMac,
+                       const std::optional<QString> &connectionStatus);
+    // The row of the access point with this MAC address (any letter case), or -1.
+    int rowOf(const QString &mac) const;
 
     // The record a row shows, or none for the banner row.
     const SingleNetwork *network(int row) const;
@@ -38,6 +45,6 @@ public:
 private:
     QList<SingleNetwork> m_networks;
     int m_bannerRows = 0;
-    std::optional<QString> m_connectedSSID;
+    std::optional<QString> m_connectedMac;
     std::optional<QString> m_connectionStatus;
 };

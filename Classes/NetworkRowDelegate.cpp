@@ -2,6 +2,7 @@
 
 #include "Classes/NetworkListModel.h"
 #include "Gui/FittedText.h"
+#include "Platform/LocalizedStringTable.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -84,7 +85,17 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                index.data(NetworkListModel::DetailRole).toString(), Qt::AlignLeft);
 
     painter->setPen(QColor(60, 66, 72));
-    drawFitted(painter, at(210 + stretch, 16, 50, 26), small,
-               index.data(NetworkListModel::SecurityRole).toString(), Qt::AlignRight);
+    const QString security = index.data(NetworkListModel::SecurityRole).toString();
+    if (index.data(NetworkListModel::ConnectedRole).toBool()) {
+        // Said in words too, not by the icon alone.
+        drawFitted(painter, at(195 + stretch, 4, 65, 20), small, security, Qt::AlignRight);
+        QFont mark = small;
+        mark.setBold(true);
+        painter->setPen(QColor(30, 130, 76));
+        drawFitted(painter, at(195 + stretch, 23, 65, 18), mark, localizedString("connectedMsgKey"),
+                   Qt::AlignRight);
+    } else {
+        drawFitted(painter, at(210 + stretch, 16, 50, 26), small, security, Qt::AlignRight);
+    }
     painter->restore();
 }

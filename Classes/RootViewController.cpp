@@ -18,11 +18,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
     : ViewController(parent), m_delegate(delegate), m_model(new NetworkListModel(this)),
@@ -61,7 +65,12 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     showRefreshButton();
     m_dataDropCount = 0;
     m_WiFiList = m_delegate.zorviList();
+    // The start-up may already have found the current association.
+    copyConnection();
     reloadRows();
+    // The wheel turns until the start-up scan is in.
+    if (m_delegate.startUpScanPending())
+        showActivityIndicator();
     setWindowTitle(QStringLiteral("Zorvi"));
     auto *title = new QLabel(QStringLiteral("Zorvi"));
     title->setObjectName(QStringLiteral("HeaderTitle"));
@@ -85,16 +94,28 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_adBanner->loadAd(QString::fromUtf8(BuildSettings::adUnit));
 
     PageViews::report(m_delegate.platform().analytics, QStringLiteral("/app/iphone/zorvi/3.0/ListView"));
+    connect(&m_delegate.connectionState(), &ConnectionState::changed, this,
+            &RootViewController::connectionChanged);
 }
 
 void RootViewController::reloadRows()
 {
+    // The keyboard's row and the top of the view stay with their networks through a rebuild.
+    const QString selectedMac = m_list->currentIndex().data(NetworkListModel::MacRole).toString();
+    const QString topMac = m_list->indexAt(QPoint(0, 0)).data(NetworkListModel::MacRole).toString();
+    const int topOffset = m_list->visualRect(m_list->indexAt(QPoint(0, 0))).top();
     // The list view deletes the holder of the banner row on a reload; the banner stays ours.
     for (QPropertyAnimation *slide : m_adBanner->findChildren<QPropertyAnimation *>())
         slide->stop();
     m_adBanner->hide();
     m_adBanner->setParent(this);
-    m_model->reload(m_WiFiList, m_bannerRowCount, m_connectedSSIDLocal, m_connectionStatusLocal);
+    m_model->reload(m_WiFiList, m_bannerRowCount, m_connectedMacLocal, m_connectionStatusLocal);
+    if (const int row = selectedMac.isEmpty() ? -1 : m_model->rowOf(selectedMac); row >= 0)
+        m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+    if (const int row = topMac.isEmpty() ? -1 : m_model->rowOf(topMac); row >= 0) {
+        m_list->scrollTo(m_model->index(row), QAbstractItemView::PositionAtTop);
+        m_list->verticalScrollBar()->setValue(m_list->verticalScrollBar()->value() - topOffset);
+    }
     if (m_bannerRowCount == 0)
         return;
     auto *holder = new QWidget;
@@ -147,9 +168,58 @@ QString RootViewController::headerMessage() const
 
 void RootViewController::reloadTableDataByButton()
 {
+    if (m_refreshUnderWay)
+        return;
+    m_refreshUnderWay = true;
+    m_savedNetworksChangedMeanwhile = false;
     showActivityIndicator();
-    m_delegate.setZorviList(m_delegate.scanNetwork());
-    const QList<SingleNetwork> &scanned = m_delegate.zorviList();
+    const QPointer<RootViewController> screen(this);
+    m_delegate.scanNetwork(
+        [screen](const QList<SingleNetwork> &scanned) {
+            if (screen)
+                screen->scanAnswered(scanned);
+        },
+        [screen] {
+            // The list on screen stays; the delegate has said why. No more scans are asked of the
+            // driver until it is back, so they do not pile up behind it.
+            if (!screen)
+                return;
+            screen->showRefreshButton();
+            screen->m_refreshButtonActionFlg = true;
+            NetworkService &service = screen->m_delegate.networkService();
+            auto *back = new QObject(screen);
+            QObject::connect(&service, &NetworkService::idleChanged, back, [screen, back](bool idle) {
+                if (!idle)
+                    return;
+                screen->m_refreshUnderWay = false;
+                back->deleteLater();
+            });
+        });
+}
+
+void RootViewController::startUpScanArrived()
+{
+    m_WiFiList = m_delegate.zorviList();
+    reloadRows();
+    if (!m_refreshUnderWay)
+        showRefreshButton();
+}
+
+void RootViewController::showCountMessage()
+{
+    showTopPageMessage(m_WiFiList.isEmpty()
+                           ? localizedString("networkStatusMsgKey")
+                           : QStringLiteral("%1 %2 ").arg(localizedString("totalNetworkMsgKey"),
+                                                          QString::number(m_WiFiList.size())));
+}
+
+void RootViewController::scanAnswered(const QList<SingleNetwork> &answered)
+{
+    m_refreshUnderWay = false;
+    // The answer was screened by the saved networks of its start; a change since then counts.
+    const QList<SingleNetwork> scanned =
+        std::exchange(m_savedNetworksChangedMeanwhile, false) ? m_delegate.rescreenLatestScan() : answered;
+    m_delegate.setZorviList(scanned);
     // One empty scan is taken for a glitch and ignored; a second one in a row empties the list.
     if (!scanned.isEmpty() || m_dataDropCount > 0) {
         m_WiFiList = scanned;
@@ -157,15 +227,43 @@ void RootViewController::reloadTableDataByButton()
     } else {
         m_dataDropCount = 1;
     }
-    m_connectedSSIDLocal = m_delegate.connectedSSID();
-    m_connectionStatusLocal = m_delegate.connectionStatus();
-    m_delegate.platform().runLoop.after(1.0, [this] { showRefreshButton(); });
+    copyConnection();
+    const QPointer<RootViewController> screen(this);
+    m_delegate.platform().runLoop.after(1.0, [screen] {
+        // A refresh started meanwhile keeps its wheel turning.
+        if (screen && !screen->m_refreshUnderWay)
+            screen->showRefreshButton();
+    });
     reloadRows();
-    showTopPageMessage(m_WiFiList.isEmpty()
-                           ? localizedString("networkStatusMsgKey")
-                           : QStringLiteral("%1 %2 ").arg(localizedString("totalNetworkMsgKey"),
-                                                          QString::number(m_WiFiList.size())));
+    showCountMessage();
     m_refreshButtonActionFlg = true;
+}
+
+void RootViewController::copyConnection()
+{
+    m_connectedMacLocal = m_delegate.connectionState().mac();
+    m_connectionStatusLocal = m_delegate.connectionStatus();
+}
+
+void RootViewController::connectionChanged()
+{
+    copyConnection();
+    m_model->setConnection(m_connectedMacLocal, m_connectionStatusLocal);
+    refillShownDetail();
+}
+
+void RootViewController::savedNetworksChanged()
+{
+    if (m_refreshUnderWay)
+        m_savedNetworksChangedMeanwhile = true;
+    // An ignored empty scan left the list before it on screen; that list has no scan to redo.
+    if (m_dataDropCount > 0)
+        return;
+    m_WiFiList = m_delegate.rescreenLatestScan();
+    m_delegate.setZorviList(m_WiFiList);
+    reloadRows();
+    refillShownDetail();
+    showCountMessage();
 }
 
 void RootViewController::reloadTableData()
@@ -214,6 +312,26 @@ void RootViewController::setMinuteTimer1(std::unique_ptr<RepeatingTimer> timer)
     m_minuteTimer1 = std::move(timer);
 }
 
+void RootViewController::fillDetail(const SingleNetwork &record)
+{
+    m_fruitView->fill({record.SSID_STR(), record.SSID(), record.BSSID().toUpper(), record.OPEN_NETWORK(),
+                       QString::number(record.RSSI() + 100), QString::number(record.CHANNEL()),
+                       QString::number(record.NOISE()),
+                       NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal)});
+}
+
+void RootViewController::refillShownDetail()
+{
+    if (!m_fruitView || !navigationStack() || navigationStack()->top() != m_fruitView)
+        return;
+    for (const SingleNetwork &record : std::as_const(m_WiFiList)) {
+        if (record.BSSID().toUpper() == m_fruitView->fields().mac) {
+            fillDetail(record);
+            return;
+        }
+    }
+}
+
 void RootViewController::selectRow(int row)
 {
     // The banner row, and anything outside the list, opens nothing.
@@ -221,12 +339,12 @@ void RootViewController::selectRow(int row)
     if (!network)
         return;
     const SingleNetwork &record = *network;
-    if (!m_fruitView)
+    if (!m_fruitView) {
         m_fruitView = new SingleNetworkViewController(m_delegate, this);
-    m_fruitView->fill({record.SSID_STR(), record.SSID(), record.BSSID().toUpper(), record.OPEN_NETWORK(),
-                       QString::number(record.RSSI() + 100), QString::number(record.CHANNEL()),
-                       QString::number(record.NOISE()),
-                       NetworkIcons::detailSecurityIcon(record, m_connectedSSIDLocal)});
+        connect(m_fruitView, &SingleNetworkViewController::savedNetworksChanged, this,
+                &RootViewController::savedNetworksChanged);
+    }
+    fillDetail(record);
     SystemLog::write(QStringLiteral("I am here ..."));
     if (navigationStack())
         navigationStack()->push(m_fruitView);

@@ -28,8 +28,12 @@ public:
     explicit RootViewController(UITableViewExAppDelegate &delegate, QWidget *parent = nullptr);
     ~RootViewController() override;
 
-    // The refresh procedure.
+    // The start-up scan has come in: it is what the list shows first.
+    void startUpScanArrived();
+    // The refresh procedure: the list on screen stays until the driver's answer is in, and a
+    // refresh asked for while one runs starts no second scan.
     void reloadTableDataByButton();
+    bool refreshUnderWay() const { return m_refreshUnderWay; }
     // The rescan timer's call: a refresh while automatic scanning is on.
     void reloadTableData();
     // One accelerometer sample, in g.
@@ -53,19 +57,36 @@ public:
 
 private:
     void slideInBanner();
+    // The rest of the refresh, once the driver has answered.
+    void scanAnswered(const QList<SingleNetwork> &answered);
+    // The connection state as the rows are drawn with it.
+    void copyConnection();
+    // The connection changed: the marks follow at once.
+    void connectionChanged();
+    // A network was forgotten or ignored: the latest scan is shown again in its new light.
+    void savedNetworksChanged();
+    void fillDetail(const SingleNetwork &record);
+    // The detail screen on show follows its network's new record.
+    void refillShownDetail();
     // Rebuilds every row from the current state; the banner row count takes effect here.
     void reloadRows();
     void showRefreshButton();
     void showActivityIndicator();
     void showTopPageMessage(const QString &message);
+    // The count of the list on screen, or that there is none.
+    void showCountMessage();
     void setTimerToExecute();
     void setMinuteTimer(std::unique_ptr<RepeatingTimer> timer);
     void setMinuteTimer1(std::unique_ptr<RepeatingTimer> timer);
 
     UITableViewExAppDelegate &m_delegate;
     QList<SingleNetwork> m_WiFiList;
-    std::optional<QString> m_connectedSSIDLocal;
+    // The joined access point: the connected mark goes by it, not by the name.
+    std::optional<QString> m_connectedMacLocal;
     std::optional<QString> m_connectionStatusLocal;
+    bool m_refreshUnderWay = false;
+    // A forget or an ignore while the refresh's scan was under way.
+    bool m_savedNetworksChangedMeanwhile = false;
     int m_dataDropCount = 0;
     bool m_refreshButtonActionFlg = false;
     bool m_accelerometerStarted = false;

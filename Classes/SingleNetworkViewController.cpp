@@ -5,6 +5,7 @@
 #include "Core/PrintableText.h"
 #include "Core/StoredDate.h"
 #include "Gui/AdBannerView.h"
+#include "Gui/NavigationStack.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
 #include "ui_SingleNetworkViewController.h"
@@ -12,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -44,6 +46,14 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
         caption->setObjectName(caption->objectName() + QStringLiteral("Caption"));
     m_ui->lablNetworkName->setObjectName(QStringLiteral("DetailName"));
     connect(m_ui->btnConnect, &QPushButton::clicked, this, &SingleNetworkViewController::inputPWD);
+    m_ui->btnDisconnect->setObjectName(QStringLiteral("DisconnectButton"));
+    m_ui->btnDisconnect->setText(localizedString("DisconnectButtonKey"));
+    connect(m_ui->btnDisconnect, &QPushButton::clicked, this,
+            &SingleNetworkViewController::disconnectNetwork);
+    m_ui->lablConnectionStatus->setObjectName(QStringLiteral("ConnectionStatus"));
+    m_ui->lablConnectionStatus->setText(localizedString("connectedMsgKey"));
+    connect(&delegate.connectionState(), &ConnectionState::changed, this,
+            &SingleNetworkViewController::showConnectionState);
 
     // The screen lives as long as the application, and so does its one banner.
     auto *banner =
@@ -67,7 +77,33 @@ void SingleNetworkViewController::fill(const Fields &fields)
     m_fields = fields;
     m_ui->imgSecurityStatus->setPixmap(
         QIcon(QStringLiteral(":/images/") + fields.securityStatusIcon).pixmap(30, 30));
+    showConnectionState();
     emit headerItemsChanged();
+}
+
+void SingleNetworkViewController::showConnectionState()
+{
+    const bool connected = m_delegate.connectionState().isJoined(m_fields.mac);
+    m_ui->lablConnectionStatus->setVisible(connected);
+    m_ui->btnDisconnect->setVisible(connected && m_delegate.canDisconnect());
+}
+
+void SingleNetworkViewController::disconnectNetwork()
+{
+    m_ui->btnDisconnect->setEnabled(false);
+    const QPointer<SingleNetworkViewController> screen(this);
+    m_delegate.disconnect([screen](bool left) {
+        if (!screen)
+            return;
+        screen->m_ui->btnDisconnect->setEnabled(true);
+        if (left)
+            return;
+        AlertRequest failed;
+        failed.title = localizedString("connectionStatusTitleMsgKey");
+        failed.message = localizedString("disconnectFailMsgKey");
+        failed.buttons = {localizedString("OkButtonKey")};
+        screen->m_delegate.platform().alerts.show(failed, [](int) {});
+    });
 }
 
 QString SingleNetworkViewController::lastLoginLine() const
@@ -91,10 +127,21 @@ void SingleNetworkViewController::contextMenuEvent(QContextMenuEvent *event)
 
 void SingleNetworkViewController::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Menu)
+    switch (event->key()) {
+    case Qt::Key_Menu:
         showDialogActionButtons();
-    else
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_ui->btnConnect->click();
+        break;
+    case Qt::Key_Escape:
+        if (navigationStack() && navigationStack()->depth() > 1)
+            navigationStack()->pop();
+        break;
+    default:
         ViewController::keyPressEvent(event);
+    }
 }
 
 void SingleNetworkViewController::viewWillDisappear()
@@ -143,10 +190,14 @@ void SingleNetworkViewController::promptAnswered(int buttonIndex)
     if (buttonIndex != 1 || !prompt)
         return;
     m_PasswordVal = prompt->entryText();
-    m_connection.connect(network(), m_PasswordVal, [this](int index) { promptAnswered(index); });
-    // A join the driver refused forgets what was typed.
-    if (!m_connection.outcomePending())
-        m_PasswordVal.reset();
+    const QPointer<SingleNetworkViewController> screen(this);
+    m_connection.connect(
+        network(), m_PasswordVal, [this](int index) { promptAnswered(index); },
+        [screen] {
+            // A join the driver refused forgets what was typed.
+            if (screen)
+                screen->m_PasswordVal.reset();
+        });
 }
 
 void SingleNetworkViewController::showDialogActionButtons()
@@ -175,10 +226,19 @@ void SingleNetworkViewController::sheetAnswered(const QString &buttonText)
 void SingleNetworkViewController::updateDatabase(const QString &mac, QStringView action)
 {
     SavedNetworks saved = m_delegate.savedNetworks();
-    if (action == u"ForgetNetwork")
+    if (action == u"ForgetNetwork") {
         saved.forgetKnown(mac);
-    else if (action == u"IgnoreNetwork")
+        // A forgotten network has no last login to show.
+        m_ui->lablLastLoginDate->clear();
+    } else if (action == u"IgnoreNetwork") {
         saved.ignore(mac, m_fields.networkName, m_fields.authentication,
                      StoredDate::text(m_delegate.platform().runLoop.now()));
+    }
     m_PasswordVal.reset();
+    emit savedNetworksChanged();
+    // An ignored network is no longer listed, so its screen closes with it; one the file could
+    // not take is still listed, and its screen stays.
+    if (action == u"IgnoreNetwork" && navigationStack() && navigationStack()->top() == this &&
+        saved.ignoredMacs().contains(mac))
+        navigationStack()->pop();
 }

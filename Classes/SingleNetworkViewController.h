@@ -47,6 +47,13 @@ public:
     void viewDidAppear() override;
     void viewWillDisappear() override;
 
+    // The join under way from this screen, if any.
+    const ManualConnection &connection() const { return m_connection; }
+
+signals:
+    // A forget or an ignore changed the saved networks: the list shows them anew.
+    void savedNetworksChanged();
+
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -58,6 +65,9 @@ private:
     void promptAnswered(int buttonIndex);
     void sheetAnswered(const QString &buttonText);
     void updateDatabase(const QString &mac, QStringView action);
+    // Whether the network shown is the joined access point, said in words with a way to leave it.
+    void showConnectionState();
+    void disconnectNetwork();
     ManualConnection::Network network() const;
 
     std::unique_ptr<Ui::SingleNetworkViewController> m_ui;

@@ -2,6 +2,7 @@
 
 #include "Gui/AlertDialog.h"
 
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,6 +24,27 @@ private:
     QPointer<AlertDialog> m_dialog;
 };
 
+// Dims the whole window behind an alert, however the window is resized meanwhile.
+class AlertShade : public QWidget
+{
+public:
+    explicit AlertShade(QWidget *window) : QWidget(window)
+    {
+        setObjectName(QStringLiteral("AlertShade"));
+        setAttribute(Qt::WA_StyledBackground);
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+};
+
 } // namespace
 
 std::shared_ptr<Alert> QtAlertPresenter::show(const AlertRequest &request, Receiver receiver)
@@ -35,10 +57,7 @@ std::shared_ptr<Alert> QtAlertPresenter::show(const AlertRequest &request, Recei
     });
     if (m_window) {
         // The window dims behind the alert while it is open.
-        auto *shade = new QWidget(m_window);
-        shade->setObjectName(QStringLiteral("AlertShade"));
-        shade->setAttribute(Qt::WA_StyledBackground);
-        shade->setGeometry(m_window->rect());
+        auto *shade = new AlertShade(m_window);
         shade->show();
         QObject::connect(dialog, &QObject::destroyed, shade, &QObject::deleteLater);
         // The keyboard goes back to the window: without a window manager nobody else hands it back.

@@ -35,77 +35,77 @@ private slots:
         QCOMPARE(NetworkIcons::signalIcon(rssi), icon);
     }
 
-    void securityIconsByKindNameAndStatus_data()
+    void securityIconsByKindMatchAndStatus_data()
     {
         QTest::addColumn<QString>("security");
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("apMode");
-        QTest::addColumn<QString>("connected"); // null: no connected name copied yet
+        QTest::addColumn<QString>("connected"); // the joined MAC; null: none copied yet
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("listIcon");
         QTest::addColumn<QString>("detailIcon");
 
-        QTest::newRow("ad-hoc open") << "OPEN" << 2 << 1 << "Net"
+        QTest::newRow("ad-hoc open") << "OPEN" << 2 << 1 << "AA:BB:CC:DD:EE:FF"
                                      << "YES"
                                      << "open_attention.png"
                                      << "open_attention.png";
-        QTest::newRow("ad-hoc known secured") << "WPA2" << 0 << 1 << "Net"
+        QTest::newRow("ad-hoc known secured") << "WPA2" << 0 << 1 << "AA:BB:CC:DD:EE:FF"
                                               << "YES"
                                               << "open_attention.png"
                                               << "open_attention.png";
-        QTest::newRow("known open, connected, status NO") << "OPEN" << 1 << 2 << "Net"
+        QTest::newRow("known open, connected, status NO") << "OPEN" << 1 << 2 << "AA:BB:CC:DD:EE:FF"
                                                           << "NO"
                                                           << "open_known_connected.png"
                                                           << "open_known_connected.png";
-        QTest::newRow("known open, other name") << "OPEN" << 1 << 2 << "Other"
-                                                << "YES"
-                                                << "open_known.png"
-                                                << "open_known.png";
-        QTest::newRow("open, connected, YES") << "OPEN" << 2 << 2 << "Net"
+        QTest::newRow("known open, another access point") << "OPEN" << 1 << 2 << "AA:BB:CC:DD:EE:00"
+                                                          << "YES"
+                                                          << "open_known.png"
+                                                          << "open_known.png";
+        QTest::newRow("open, connected, YES") << "OPEN" << 2 << 2 << "AA:BB:CC:DD:EE:FF"
                                               << "YES"
                                               << "unlock_in.png"
                                               << "unlock_in.png";
-        QTest::newRow("open, connected, NO") << "OPEN" << 2 << 2 << "Net"
+        QTest::newRow("open, connected, NO") << "OPEN" << 2 << 2 << "AA:BB:CC:DD:EE:FF"
                                              << "NO"
                                              << "unlock.png"
                                              << "unlock_in.png";
-        QTest::newRow("open, other name") << "OPEN" << 2 << 2 << "Other"
-                                          << "YES"
-                                          << "unlock.png"
-                                          << "unlock.png";
-        QTest::newRow("known secured, connected, NO") << "WPA2" << 0 << 2 << "Net"
+        QTest::newRow("open, another access point") << "OPEN" << 2 << 2 << "AA:BB:CC:DD:EE:00"
+                                                    << "YES"
+                                                    << "unlock.png"
+                                                    << "unlock.png";
+        QTest::newRow("known secured, connected, NO") << "WPA2" << 0 << 2 << "AA:BB:CC:DD:EE:FF"
                                                       << "NO"
                                                       << "loc_known_connected.png"
                                                       << "loc_known_connected.png";
-        QTest::newRow("known secured, other name") << "WEP" << 0 << 2 << "Other"
-                                                   << "YES"
-                                                   << "loc_known.png"
-                                                   << "loc_known.png";
-        QTest::newRow("secured, connected, YES") << "WPA" << 3 << 2 << "Net"
+        QTest::newRow("known secured, another access point") << "WEP" << 0 << 2 << "AA:BB:CC:DD:EE:00"
+                                                             << "YES"
+                                                             << "loc_known.png"
+                                                             << "loc_known.png";
+        QTest::newRow("secured, connected, YES") << "WPA" << 3 << 2 << "AA:BB:CC:DD:EE:FF"
                                                  << "YES"
                                                  << "lock_in.png"
                                                  << "lock_in.png";
-        QTest::newRow("secured, connected, NO") << "WPA" << 3 << 2 << "Net"
+        QTest::newRow("secured, connected, NO") << "WPA" << 3 << 2 << "AA:BB:CC:DD:EE:FF"
                                                 << "NO"
                                                 << "lock.png"
                                                 << "lock_in.png";
-        QTest::newRow("case matters") << "WPA" << 3 << 2 << "net"
-                                      << "YES"
-                                      << "lock.png"
-                                      << "lock.png";
+        QTest::newRow("letter case of the MAC does not matter") << "WPA" << 3 << 2 << "aa:bb:cc:dd:ee:ff"
+                                                                << "YES"
+                                                                << "lock_in.png"
+                                                                << "lock_in.png";
         QTest::newRow("before the first refresh, known open")
             << "OPEN" << 1 << 2 << QString() << QString() << "open_known.png"
             << "open_known.png";
         QTest::newRow("before the first refresh, secured")
             << "WPA2" << 3 << 2 << QString() << QString() << "lock.png"
             << "lock.png";
-        QTest::newRow("empty connected name after a failure") << "OPEN" << 2 << 2 << ""
-                                                              << "NO"
-                                                              << "unlock.png"
-                                                              << "unlock.png";
+        QTest::newRow("empty connected MAC after a failure") << "OPEN" << 2 << 2 << ""
+                                                             << "NO"
+                                                             << "unlock.png"
+                                                             << "unlock.png";
     }
 
-    void securityIconsByKindNameAndStatus()
+    void securityIconsByKindMatchAndStatus()
     {
         QFETCH(QString, security);
         QFETCH(int, type);
@@ -115,10 +115,10 @@ private slots:
         QFETCH(QString, listIcon);
         QFETCH(QString, detailIcon);
         const SingleNetwork record = network(QStringLiteral("Net"), security, type, apMode);
-        const auto name = connected.isNull() ? std::nullopt : std::optional<QString>(connected);
+        const auto mac = connected.isNull() ? std::nullopt : std::optional<QString>(connected);
         const auto copiedStatus = status.isNull() ? std::nullopt : std::optional<QString>(status);
-        QCOMPARE(NetworkIcons::listSecurityIcon(record, name, copiedStatus), listIcon);
-        QCOMPARE(NetworkIcons::detailSecurityIcon(record, name), detailIcon);
+        QCOMPARE(NetworkIcons::listSecurityIcon(record, mac, copiedStatus), listIcon);
+        QCOMPARE(NetworkIcons::detailSecurityIcon(record, mac), detailIcon);
     }
 
     void timersFirstFireByTheLocalClock_data()

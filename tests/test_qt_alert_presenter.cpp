@@ -199,6 +199,22 @@ private slots:
         alert->dismiss(0);
     }
 
+    void theShadeCoversTheWindowThroughAResize()
+    {
+        Stage stage;
+        stage.window.resize(360, 640);
+        AlertRequest progress;
+        progress.title = QStringLiteral("Joining");
+        progress.buttons = {QStringLiteral("Cancel")};
+        const auto alert = stage.presenter.show(progress, [](int) {});
+        auto *shade = stage.window.findChild<QWidget *>(QStringLiteral("AlertShade"));
+        QVERIFY(shade);
+        stage.window.resize(500, 700);
+        QTRY_COMPARE(shade->geometry(), stage.window.rect());
+        alert->dismiss(0);
+        QTRY_VERIFY(!stage.window.findChild<QWidget *>(QStringLiteral("AlertShade")));
+    }
+
     void entryFieldIsMaskedAndPrefilled()
     {
         Stage stage;

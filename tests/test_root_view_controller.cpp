@@ -1,4 +1,5 @@
 #include "App/MainWindow.h"
+#include "Classes/NetworkListModel.h"
 #include "Classes/RootViewController.h"
 #include "Classes/SingleNetworkViewController.h"
 #include "Gui/ActivityIndicator.h"
@@ -11,35 +12,58 @@
 #include "support/WorldNetwork.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QListView>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
-// The home tab in the window: the refresh procedure, its timers and shakes, on the manual clock.
+// The home tab in the window: the refresh procedure, its timers and shakes, on the manual clock,
+// with the driver answering from its worker.
 class TestRootViewController : public QObject
 {
     Q_OBJECT
 
 private:
+    static QJsonArray homeAndCafe()
+    {
+        return {worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -40,
+                             QStringLiteral("WPA2"), withPassphrase(QStringLiteral("right"))),
+                worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"), -70,
+                             QStringLiteral("OPEN"))};
+    }
+
+    // The start-up, waited for: the window takes the start-up scan's list when it is made.
+    static void startUp(DelegateFixture &base)
+    {
+        base.delegate.applicationDidFinishLaunching();
+        base.settle();
+    }
+
     struct Fixture
     {
-        Fixture()
+        explicit Fixture(const QJsonArray &world = homeAndCafe())
         {
-            base.setWorld({worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -40,
-                                        QStringLiteral("WPA2")),
-                           worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"), -70,
-                                        QStringLiteral("OPEN"))});
-            base.delegate.applicationDidFinishLaunching();
-            // Made after the start-up, as the application makes it: it shows the start-up scan.
+            base.setWorld(world);
+            startUp(base);
             windowHolder = std::make_unique<MainWindow>(base.delegate, true);
         }
         DelegateFixture base;
         std::unique_ptr<MainWindow> windowHolder;
         MainWindow &window() { return *windowHolder; }
         RootViewController &root() { return *windowHolder->rootViewController(); }
+        QAbstractItemModel &rows() { return *root().listView()->model(); }
+        ActivityIndicator &wheel()
+        {
+            return *windowHolder->findChild<ActivityIndicator *>(QStringLiteral("ActivityIndicator"));
+        }
     };
 
     static QString countMessage(int count)
@@ -47,22 +71,95 @@ private:
         return localizedString("totalNetworkMsgKey") + u' ' + QString::number(count) + u' ';
     }
 
+    // A scan for the list logs one such line per network it lists.
+    static qsizetype listedLines(const LogCapture &log)
+    {
+        return log.lines().filter(QRegularExpression(QStringLiteral("^known \\{"))).size();
+    }
+
+    static QModelIndex rowOf(const QAbstractItemModel &rows, const QString &mac)
+    {
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QModelIndex index = rows.index(row, 0);
+            if (index.data(NetworkListModel::MacRole).toString() == mac)
+                return index;
+        }
+        return {};
+    }
+
+    static QStringList connectedMacs(const QAbstractItemModel &rows)
+    {
+        QStringList macs;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QModelIndex index = rows.index(row, 0);
+            if (index.data(NetworkListModel::ConnectedRole).toBool())
+                macs << index.data(NetworkListModel::MacRole).toString();
+        }
+        return macs;
+    }
+
+    static void online(DelegateFixture &base, bool reachable = true)
+    {
+        const auto status =
+            reachable ? ReachabilityMonitor::ReachableViaWiFi : ReachabilityMonitor::NotReachable;
+        base.reachability.linkStatus = status;
+        base.reachability.hostStatus = status;
+    }
+
+    static void writeState(const DelegateFixture &base, const QJsonObject &state)
+    {
+        QFile file(base.statePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(QJsonDocument(state).toJson()) > 0);
+    }
+
+    // The longest wait between two ticks, in milliseconds.
+    static qint64 longestGap(const QList<qint64> &ticks)
+    {
+        qint64 longest = 0;
+        for (qsizetype index = 1; index < ticks.size(); ++index)
+            longest = std::max(longest, ticks[index] - ticks[index - 1]);
+        return longest;
+    }
+
 private slots:
     void showsTheStartUpScanAndNoMessageBeforeTheFirstRefresh()
     {
         Fixture fixture;
         QCOMPARE(fixture.root().WiFiList().size(), 2);
-        QCOMPARE(fixture.root().listView()->model()->rowCount(), 2);
+        QCOMPARE(fixture.rows().rowCount(), 2);
         QCOMPARE(fixture.root().headerMessage(), QString());
+        QVERIFY(fixture.root().refreshButtonShown());
         QCOMPARE(fixture.window().tabs()->count(), 4);
         QCOMPARE(fixture.window().tabs()->tabText(0), localizedString("homeKey"));
         QCOMPARE(fixture.window().tabs()->tabText(3), localizedString("aboutKey"));
+    }
+
+    void theWheelTurnsUntilTheStartUpScanIsIn()
+    {
+        // In the application's order: the window first, the driver's answer after.
+        DelegateFixture base;
+        base.setWorld(homeAndCafe());
+        QPointer<RootViewController> root;
+        base.delegate.applicationDidFinishLaunching([&root] {
+            if (root)
+                root->startUpScanArrived();
+        });
+        MainWindow window(base.delegate, true);
+        root = window.rootViewController();
+        QVERIFY(!root->refreshButtonShown());
+        QCOMPARE(root->listView()->model()->rowCount(), 0);
+        base.settle();
+        QVERIFY(root->refreshButtonShown());
+        QCOMPARE(root->listView()->model()->rowCount(), 2);
+        QCOMPARE(root->headerMessage(), QString());
     }
 
     void oneEmptyScanIsIgnoredTwoEmptyTheList()
     {
         Fixture fixture;
         fixture.root().reloadTableDataByButton();
+        fixture.base.settle();
         QCOMPARE(fixture.root().headerMessage(), countMessage(2));
         QVERIFY(!fixture.root().refreshButtonShown());
         fixture.base.runLoop.advance(1.0);
@@ -70,16 +167,135 @@ private slots:
 
         fixture.base.setWorld({});
         fixture.root().reloadTableDataByButton();
+        fixture.base.settle();
         QCOMPARE(fixture.root().WiFiList().size(), 2);
         QCOMPARE(fixture.root().dataDropCount(), 1);
         QCOMPARE(fixture.root().headerMessage(), countMessage(2));
         QVERIFY(fixture.base.delegate.zorviList().isEmpty());
 
         fixture.root().reloadTableDataByButton();
+        fixture.base.settle();
         QCOMPARE(fixture.root().WiFiList().size(), 0);
         QCOMPARE(fixture.root().dataDropCount(), 0);
-        QCOMPARE(fixture.root().listView()->model()->rowCount(), 0);
+        QCOMPARE(fixture.rows().rowCount(), 0);
         QCOMPARE(fixture.root().headerMessage(), localizedString("networkStatusMsgKey"));
+    }
+
+    void refreshesInARowScanOnce_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("the button twice") << "button";
+        QTest::newRow("the button, then the rescan timer") << "timer";
+        QTest::newRow("the button, then a shake") << "shake";
+    }
+
+    void refreshesInARowScanOnce()
+    {
+        QFETCH(QString, second);
+        Fixture fixture;
+        fixture.window().show();
+        RootViewController &root = fixture.root();
+        QJsonArray three = homeAndCafe();
+        three.append(worldNetwork(QStringLiteral("Attic"), QStringLiteral("aa:00:00:00:00:03"), -60,
+                                  QStringLiteral("WPA2")));
+        fixture.base.setWorld(three);
+        fixture.base.accelerometer.sample(0, 0, -1);
+        LogCapture log;
+
+        root.reloadTableDataByButton();
+        if (second == u"button")
+            root.reloadTableDataByButton();
+        else if (second == u"timer")
+            root.reloadTableData();
+        else
+            fixture.base.accelerometer.sample(3.0, -2.0, -1.0);
+        // Until the driver answers, the wheel turns over the list that was on screen.
+        QVERIFY(root.refreshUnderWay());
+        QVERIFY(fixture.wheel().isTurning());
+        QCOMPARE(root.WiFiList().size(), 2);
+        QCOMPARE(fixture.rows().rowCount(), 2);
+        QCOMPARE(root.headerMessage(), QString());
+
+        fixture.base.settle();
+        QCOMPARE(listedLines(log), 3);
+        QVERIFY(!root.refreshUnderWay());
+        QCOMPARE(fixture.rows().rowCount(), 3);
+        QCOMPARE(root.headerMessage(), countMessage(3));
+
+        // A refresh once the answer is in scans again, and the earlier refresh's second of
+        // wheel does not stop the wheel of this one.
+        fixture.base.runLoop.advance(0.5);
+        root.reloadTableDataByButton();
+        fixture.base.runLoop.advance(0.5);
+        QVERIFY(fixture.wheel().isTurning());
+        fixture.base.settle();
+        QCOMPARE(listedLines(log), 6);
+        fixture.base.runLoop.advance(1.0);
+        QVERIFY(!fixture.wheel().isTurning());
+    }
+
+    void theKeyboardRowAndTheTopRowStayWithTheirNetworks_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("shift"); // how far the two rows move
+        QTest::addColumn<bool>("byPixel");
+        QTest::newRow("same order") << "none" << 0 << false;
+        QTest::newRow("the three strongest now weakest") << "rotate" << -3 << false;
+        QTest::newRow("a network above gone") << "drop" << -1 << false;
+        QTest::newRow("a banner row above") << "banner" << 1 << false;
+        QTest::newRow("part of a row scrolled, order changed") << "rotate" << -3 << true;
+    }
+
+    void theKeyboardRowAndTheTopRowStayWithTheirNetworks()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, shift);
+        QFETCH(bool, byPixel);
+        const auto world = [](int from, int weakened) {
+            QJsonArray networks;
+            for (int number = from; number < 16; ++number)
+                networks.append(
+                    worldNetwork(QStringLiteral("Net %1").arg(number),
+                                 QStringLiteral("aa:00:00:00:01:%1").arg(number, 2, 10, QChar(u'0')),
+                                 number < weakened ? -90 - number : -40 - number, QStringLiteral("WPA2")));
+            return networks;
+        };
+        Fixture fixture(world(0, 0));
+        fixture.window().resize(360, 480);
+        fixture.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window()));
+        QListView &list = *fixture.root().listView();
+        if (byPixel)
+            list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        fixture.base.settle();
+        QVERIFY(list.verticalScrollBar()->maximum() > 0);
+
+        const QString selected = QStringLiteral("AA:00:00:00:01:10");
+        const QString top = QStringLiteral("AA:00:00:00:01:06");
+        list.setCurrentIndex(rowOf(fixture.rows(), selected));
+        list.scrollTo(rowOf(fixture.rows(), top), QAbstractItemView::PositionAtTop);
+        if (byPixel)
+            list.verticalScrollBar()->setValue(list.verticalScrollBar()->value() + 20);
+        const QModelIndex topBefore = list.indexAt(QPoint(0, 0));
+        QCOMPARE(topBefore.data(NetworkListModel::MacRole).toString(), top);
+        const int offset = list.visualRect(topBefore).top();
+        QCOMPARE(offset, byPixel ? -20 : 0);
+
+        if (change == u"rotate")
+            fixture.base.setWorld(world(0, 3));
+        else if (change == u"drop")
+            fixture.base.setWorld(world(1, 0));
+        else if (change == u"banner")
+            emit fixture.root().adBanner()->adReceived();
+        fixture.root().reloadTableDataByButton();
+        fixture.base.settle();
+
+        QCOMPARE(list.currentIndex().data(NetworkListModel::MacRole).toString(), selected);
+        QCOMPARE(list.currentIndex().row(), 10 + shift);
+        const QModelIndex topAfter = list.indexAt(QPoint(0, 0));
+        QCOMPARE(topAfter.data(NetworkListModel::MacRole).toString(), top);
+        QCOMPARE(topAfter.row(), 6 + shift);
+        QCOMPARE(list.visualRect(topAfter).top(), offset);
     }
 
     void timersRunOnlyWhileTheListIsVisible()
@@ -90,14 +306,14 @@ private slots:
         fixture.base.delegate.getSetupDataFromDB();
         fixture.window().show();
         const int before = fixture.base.reachability.checks;
-        fixture.base.runLoop.advance(61);
+        fixture.base.pass(61);
         // The automatic join ran on its 15-second timer; the rescan timer refreshed nothing.
         QVERIFY(fixture.base.reachability.checks - before >= 4);
         QCOMPARE(fixture.root().headerMessage(), QString());
 
         fixture.window().tabs()->setCurrentIndex(1);
         const int hidden = fixture.base.reachability.checks;
-        fixture.base.runLoop.advance(61);
+        fixture.base.pass(61);
         QCOMPARE(fixture.base.reachability.checks, hidden);
     }
 
@@ -107,8 +323,10 @@ private slots:
         fixture.window().show();
         QCOMPARE(fixture.base.accelerometer.startedInterval, 0.04);
         fixture.base.accelerometer.sample(0, 0, -1);
+        fixture.base.settle();
         QCOMPARE(fixture.root().headerMessage(), QString());
         fixture.base.accelerometer.sample(3.0, -2.0, -1.0);
+        fixture.base.settle();
         QCOMPARE(fixture.root().headerMessage(), countMessage(2));
 
         fixture.base.database.exec(QStringLiteral("update setup_tab set scan_on_shake=0"));
@@ -117,6 +335,8 @@ private slots:
         // Switched off, and shown over by another tab: samples still arrive, but nothing refreshes.
         fixture.window().tabs()->setCurrentIndex(2);
         fixture.base.accelerometer.sample(-3.0, 2.0, -1.0);
+        QVERIFY(!fixture.root().refreshUnderWay());
+        fixture.base.settle();
         QCOMPARE(fixture.root().dataDropCount(), 0);
     }
 
@@ -125,12 +345,12 @@ private slots:
         DelegateFixture base;
         base.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:0b:cc:00:00:01"), -60,
                                     QStringLiteral("OPEN"))});
-        base.delegate.applicationDidFinishLaunching();
+        startUp(base);
+        // A name alone marks no access point.
         base.delegate.setConnectedSSID(QStringLiteral("Cafe"));
         MainWindow window(base.delegate, true);
         window.show();
         RootViewController &root = *window.rootViewController();
-        // Before any refresh no connected name was copied: the detail icon shows no connection.
         root.selectRow(0);
         QVERIFY(root.fruitView());
         QCOMPARE(root.navigationStack()->top(), root.fruitView());
@@ -143,11 +363,15 @@ private slots:
 
         root.navigationStack()->pop();
         QCOMPARE(root.navigationStack()->top(), &root);
-        // After a refresh the detail icon goes by the name alone, whatever the status.
         root.reloadTableDataByButton();
+        base.settle();
         SingleNetworkViewController *detail = root.fruitView();
         root.selectRow(0);
         QCOMPARE(root.fruitView(), detail);
+        QCOMPARE(detail->fields().securityStatusIcon, QStringLiteral("unlock.png"));
+        // Its own MAC address marks it on the screen shown, at once and whatever the status.
+        base.delegate.setConnectedSSID(QStringLiteral("Cafe"), QStringLiteral("aa:0b:cc:00:00:01"));
+        QCOMPARE(base.delegate.connectionStatus(), QStringLiteral("NO"));
         QCOMPARE(detail->fields().securityStatusIcon, QStringLiteral("unlock_in.png"));
         root.selectRow(5);
         QCOMPARE(root.navigationStack()->depth(), 2);
@@ -160,13 +384,13 @@ private slots:
             QStringLiteral("update setup_tab set auto_connect_flg=1, display_open_network=0"));
         fixture.base.delegate.getSetupDataFromDB();
         fixture.window().show();
-        fixture.base.runLoop.advance(2); // the start-up attempt
+        fixture.base.pass(2); // the start-up attempt
         fixture.root().selectRow(0);
         const int covered = fixture.base.reachability.checks;
-        fixture.base.runLoop.advance(61);
+        fixture.base.pass(61);
         QCOMPARE(fixture.base.reachability.checks, covered);
         fixture.root().navigationStack()->pop();
-        fixture.base.runLoop.advance(61);
+        fixture.base.pass(61);
         QVERIFY(fixture.base.reachability.checks > covered);
     }
 
@@ -175,7 +399,7 @@ private slots:
         DelegateFixture base;
         base.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:0b:cc:00:00:01"), -60,
                                     QStringLiteral("OPEN"))});
-        base.delegate.applicationDidFinishLaunching();
+        startUp(base);
         LogCapture log;
         MainWindow window(base.delegate, true);
         window.show();
@@ -195,6 +419,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(root.adBanner()->pos(),
                                   QPoint(0, root.height() - root.adBanner()->height()), 3000);
         root.reloadTableDataByButton();
+        base.settle();
         QAbstractItemModel *rows = root.listView()->model();
         QCOMPARE(rows->rowCount(), 2);
         QCOMPARE(root.listView()->sizeHintForRow(0), 54);
@@ -208,13 +433,16 @@ private slots:
         // Two empty scans leave the banner row alone in the list.
         base.setWorld({});
         root.reloadTableDataByButton();
+        base.settle();
         root.reloadTableDataByButton();
+        base.settle();
         QCOMPARE(rows->rowCount(), 1);
         root.selectRow(0);
         QCOMPARE(root.navigationStack()->depth(), 1);
 
         emit root.adBanner()->adFailed(QStringLiteral("gone"));
         root.reloadTableDataByButton();
+        base.settle();
         QCOMPARE(rows->rowCount(), 0);
     }
 
@@ -231,13 +459,11 @@ private slots:
     {
         DelegateFixture base;
         base.setWorld({worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -40,
-                                    QStringLiteral("WPA2"),
-                                    QJsonObject{{QStringLiteral("passphrase"), QStringLiteral("right")}}),
+                                    QStringLiteral("WPA2"), withPassphrase(QStringLiteral("right"))),
                        worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"), -50,
                                     QStringLiteral("OPEN"))});
-        base.delegate.applicationDidFinishLaunching();
-        base.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
-        base.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        startUp(base);
+        online(base);
         MainWindow window(base.delegate, true);
         window.show();
         RootViewController &root = *window.rootViewController();
@@ -253,6 +479,7 @@ private slots:
                  QStringList({localizedString("CancelButtonKey"), localizedString("OkButtonKey")}));
         base.alerts.answer(prompt, 0); // cancel: nothing happens
         base.runLoop.advance(0);
+        base.settle();
         QCOMPARE(base.alerts.alerts.size(), 1);
 
         detail.inputPWD();
@@ -260,6 +487,7 @@ private slots:
         prompt->typed = QStringLiteral("wrong");
         base.alerts.answer(prompt, 1);
         base.runLoop.advance(0);
+        base.settle();
         QCOMPARE(base.alerts.alerts.last()->request.message, localizedString("authenticationFailMsgKey"));
         QVERIFY(!detail.PasswordVal().has_value());
 
@@ -267,17 +495,25 @@ private slots:
         prompt = base.alerts.alerts.last();
         prompt->typed = QStringLiteral("right");
         base.alerts.answer(prompt, 1);
-        base.runLoop.advance(5.0);
+        base.runLoop.advance(0);
+        // The internet answers at once, so the outcome needs no time on the clock.
+        base.settle();
         QCOMPARE(base.alerts.alerts.last()->request.message, localizedString("connectSuccessMsgKey"));
         QCOMPARE(detail.PasswordVal(), QStringLiteral("right"));
-        QCOMPARE(base.delegate.connectedSSID(), QStringLiteral("Home"));
+        QCOMPARE(base.delegate.connectedSSID().value_or(QString()), QStringLiteral("Home"));
 
-        // Back on the list, the next refresh shows it known and connected.
+        // Back on the list it is marked connected at once; the next refresh shows it known too.
         root.navigationStack()->pop();
+        QAbstractItemModel &rows = *root.listView()->model();
+        QCOMPARE(connectedMacs(rows), QStringList{QStringLiteral("AA:00:00:00:00:01")});
+        QCOMPARE(rowOf(rows, QStringLiteral("AA:00:00:00:00:01")).data(NetworkListModel::SecurityIconRole),
+                 QStringLiteral("lock_in.png"));
         root.reloadTableDataByButton();
-        const QModelIndex home = root.listView()->model()->index(0, 0);
-        QCOMPARE(home.data(Qt::UserRole + 1).toString(), QStringLiteral("Home"));
-        QCOMPARE(home.data(Qt::UserRole + 5).toString(), QStringLiteral("loc_known_connected.png"));
+        base.settle();
+        const QModelIndex home = rows.index(0, 0);
+        QCOMPARE(home.data(NetworkListModel::NameRole).toString(), QStringLiteral("Home"));
+        QCOMPARE(home.data(NetworkListModel::SecurityIconRole).toString(),
+                 QStringLiteral("loc_known_connected.png"));
     }
 
     void anOpenNetworkNeverPrompts()
@@ -285,7 +521,7 @@ private slots:
         DelegateFixture base;
         base.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"), -50,
                                     QStringLiteral("OPEN"))});
-        base.delegate.applicationDidFinishLaunching();
+        startUp(base);
         MainWindow window(base.delegate, true);
         window.rootViewController()->selectRow(0);
         window.rootViewController()->fruitView()->inputPWD();
@@ -299,10 +535,297 @@ private slots:
         DelegateFixture base;
         base.setWorld({worldNetwork(QStringLiteral("<b>x</b><img src=a>\u202Eevil"),
                                     QStringLiteral("aa:00:00:00:00:01"), -40, QStringLiteral("OPEN"))});
-        base.delegate.applicationDidFinishLaunching();
+        startUp(base);
         MainWindow window(base.delegate, true);
         const QModelIndex first = window.rootViewController()->listView()->model()->index(0, 0);
-        QCOMPARE(first.data(Qt::UserRole + 1).toString(), QStringLiteral("<b>x</b><img src=a>\\u202eevil"));
+        QCOMPARE(first.data(NetworkListModel::NameRole).toString(),
+                 QStringLiteral("<b>x</b><img src=a>\\u202eevil"));
+    }
+
+    void theConnectedMarkFollowsTheJoinedMac_data()
+    {
+        QTest::addColumn<QString>("security");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("joinedIcon");
+        QTest::addColumn<QString>("twinIcon");
+        QTest::newRow("secured, online") << "WPA2" << false << "YES"
+                                         << "lock_in.png"
+                                         << "lock.png";
+        QTest::newRow("secured, not yet online") << "WPA2" << false << "NO"
+                                                 << "lock.png"
+                                                 << "lock.png";
+        QTest::newRow("secured and known, not yet online") << "WPA2" << true << "NO"
+                                                           << "loc_known_connected.png"
+                                                           << "loc_known.png";
+        QTest::newRow("open, online") << "OPEN" << false << "YES"
+                                      << "unlock_in.png"
+                                      << "unlock.png";
+    }
+
+    void theConnectedMarkFollowsTheJoinedMac()
+    {
+        QFETCH(QString, security);
+        QFETCH(bool, known);
+        QFETCH(QString, status);
+        QFETCH(QString, joinedIcon);
+        QFETCH(QString, twinIcon);
+        const QString joined = QStringLiteral("AA:00:00:00:00:02");
+        const QString twin = QStringLiteral("AA:00:00:00:00:01");
+        const QString other = QStringLiteral("AA:00:00:00:00:03");
+        DelegateFixture base;
+        // The twin is the stronger, so it is listed first.
+        base.setWorld({worldNetwork(QStringLiteral("Twin"), twin.toLower(), -40, security),
+                       worldNetwork(QStringLiteral("Twin"), joined.toLower(), -50, security),
+                       worldNetwork(QStringLiteral("Other"), other.toLower(), -60, security)});
+        if (known) {
+            for (const QString &mac : {twin, joined, other})
+                base.delegate.addToKnownList(mac, QStringLiteral("Twin"), security, QStringLiteral("pw"));
+        }
+        startUp(base);
+        MainWindow window(base.delegate, true);
+        window.show();
+        RootViewController &root = *window.rootViewController();
+        QAbstractItemModel &rows = *root.listView()->model();
+        QSignalSpy rebuilt(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy redrawn(&rows, &QAbstractItemModel::dataChanged);
+        LogCapture log;
+
+        base.delegate.setConnectionStatus(status);
+        base.delegate.setConnectedSSID(QStringLiteral("Twin"), joined.toLower());
+        // The word goes with the icon: an unknown network says it once the join is confirmed.
+        const bool said = known || status == u"YES";
+        QCOMPARE(connectedMacs(rows), said ? QStringList{joined} : QStringList());
+        QCOMPARE(rowOf(rows, joined).data(NetworkListModel::SecurityIconRole).toString(), joinedIcon);
+        QCOMPARE(rowOf(rows, twin).data(NetworkListModel::SecurityIconRole).toString(), twinIcon);
+        QCOMPARE(rowOf(rows, joined).data(Qt::AccessibleTextRole).toString(),
+                 said ? QStringLiteral("Twin, ") + localizedString("connectedMsgKey")
+                      : QStringLiteral("Twin"));
+        QCOMPARE(rowOf(rows, twin).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Twin"));
+
+        // Another network joined: the old mark goes at once, with no scan and no rebuild.
+        const qsizetype told = redrawn.size();
+        base.delegate.setConnectedSSID(QStringLiteral("Other"), other);
+        QCOMPARE(connectedMacs(rows), said ? QStringList{other} : QStringList());
+        QCOMPARE(rowOf(rows, joined).data(NetworkListModel::SecurityIconRole).toString(), twinIcon);
+        QVERIFY(redrawn.size() > told);
+        QCOMPARE(redrawn.last().at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(redrawn.last().at(1).value<QModelIndex>().row(), rows.rowCount() - 1);
+        QCOMPARE(rebuilt.size(), 0);
+        QVERIFY(!root.refreshUnderWay());
+        QVERIFY(base.delegate.networkService().isIdle());
+        base.settle();
+        QCOMPARE(listedLines(log), 0);
+    }
+
+    void anAutomaticJoinMovesTheMarkToTheAccessPointItJoined()
+    {
+        const QString first = QStringLiteral("AA:00:00:00:00:01");
+        const QString second = QStringLiteral("AA:00:00:00:00:02");
+        DelegateFixture base;
+        // The driver offers the weaker twin first, and that is the one the join takes.
+        base.setWorld({worldNetwork(QStringLiteral("Twin"), first.toLower(), -50, QStringLiteral("OPEN")),
+                       worldNetwork(QStringLiteral("Twin"), second.toLower(), -40, QStringLiteral("OPEN"))});
+        base.database.exec(QStringLiteral("update setup_tab set auto_connect_flg=1"));
+        startUp(base);
+        MainWindow window(base.delegate, true);
+        window.show();
+        RootViewController &root = *window.rootViewController();
+        QAbstractItemModel &rows = *root.listView()->model();
+        QCOMPARE(rows.index(0, 0).data(NetworkListModel::MacRole).toString(), second);
+        base.delegate.setConnectionStatus(QStringLiteral("YES"));
+        base.delegate.setConnectedSSID(QStringLiteral("Twin"), second);
+        QCOMPARE(connectedMacs(rows), QStringList{second});
+        QSignalSpy rebuilt(&rows, &QAbstractItemModel::modelReset);
+
+        // The start-up attempt finds no internet, leaves the old network and joins the first twin.
+        base.pass(1.0);
+        QCOMPARE(connectedMacs(rows), QStringList());
+        QVERIFY(base.delegate.autoJoinUnderWay());
+        online(base);
+        base.pass(InternetWait::retryInterval);
+        QCOMPARE(base.delegate.lastAutoJoinEnd(), UITableViewExAppDelegate::AutoJoinEnd::Online);
+        QCOMPARE(connectedMacs(rows), QStringList{first});
+        QCOMPARE(rowOf(rows, first).data(NetworkListModel::SecurityIconRole).toString(),
+                 QStringLiteral("unlock_in.png"));
+        QCOMPARE(rowOf(rows, second).data(NetworkListModel::SecurityIconRole).toString(),
+                 QStringLiteral("unlock.png"));
+        QCOMPARE(rebuilt.size(), 0);
+    }
+
+    void startUpMarksTheCurrentAssociation_data()
+    {
+        QTest::addColumn<QString>("stateBssid");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("windowFirst");
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("online") << "aa:00:00:00:00:01" << true << false << "AA:00:00:00:00:01"
+                                << "YES";
+        QTest::newRow("online, the window made first")
+            << "aa:00:00:00:00:01" << true << true << "AA:00:00:00:00:01"
+            << "YES";
+        QTest::newRow("no internet") << "aa:00:00:00:00:01" << false << false << "AA:00:00:00:00:01"
+                                     << "NO";
+        QTest::newRow("an access point out of range") << "aa:00:00:00:00:09" << true << false << ""
+                                                      << "YES";
+        QTest::newRow("no state file") << "" << true << false << ""
+                                       << "NO";
+        QTest::newRow("no state file, the window made first") << "" << true << true << ""
+                                                              << "NO";
+    }
+
+    void startUpMarksTheCurrentAssociation()
+    {
+        QFETCH(QString, stateBssid);
+        QFETCH(bool, reachable);
+        QFETCH(bool, windowFirst);
+        QFETCH(QString, marked);
+        QFETCH(QString, status);
+        DelegateFixture base;
+        base.setWorld(homeAndCafe());
+        if (!stateBssid.isEmpty())
+            writeState(base, {{QStringLiteral("BSSID"), stateBssid},
+                              {QStringLiteral("SSID_STR"), QStringLiteral("Home")},
+                              {QStringLiteral("internet"), QStringLiteral("wifi")}});
+        online(base, reachable);
+        std::unique_ptr<MainWindow> window;
+        QPointer<RootViewController> root;
+        base.delegate.applicationDidFinishLaunching([&root] {
+            if (root)
+                root->startUpScanArrived();
+        });
+        const auto makeWindow = [&] {
+            window = std::make_unique<MainWindow>(base.delegate, true);
+            root = window->rootViewController();
+        };
+        if (windowFirst)
+            makeWindow();
+        base.settle();
+        if (!windowFirst)
+            makeWindow();
+
+        const QAbstractItemModel &rows = *root->listView()->model();
+        QCOMPARE(rows.rowCount(), 2);
+        // Marked by its icon at once; said in words once the internet check confirmed it.
+        QCOMPARE(connectedMacs(rows),
+                 marked.isEmpty() || status != u"YES" ? QStringList() : QStringList{marked});
+        QCOMPARE(base.delegate.connectionStatus(), status);
+        QCOMPARE(base.delegate.connectedSSID(),
+                 stateBssid.isEmpty() ? std::nullopt : std::optional(QStringLiteral("Home")));
+        if (!marked.isEmpty())
+            QCOMPARE(rowOf(rows, marked).data(NetworkListModel::SecurityIconRole).toString(),
+                     reachable ? QStringLiteral("lock_in.png") : QStringLiteral("lock.png"));
+    }
+
+    void forgetAndIgnoreShowAtOnce_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("duringRefresh");
+        QTest::newRow("forget") << "ForgetButtonKey" << false;
+        QTest::newRow("ignore") << "IgnoreButtonKey" << false;
+        QTest::newRow("forget while a refresh runs") << "ForgetButtonKey" << true;
+        QTest::newRow("ignore while a refresh runs") << "IgnoreButtonKey" << true;
+    }
+
+    void forgetAndIgnoreShowAtOnce()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, duringRefresh);
+        const bool forget = button == u"ForgetButtonKey";
+        const QString home = QStringLiteral("AA:00:00:00:00:01");
+        DelegateFixture base;
+        base.setWorld(homeAndCafe());
+        base.delegate.addToKnownList(home, QStringLiteral("Home"), QStringLiteral("WPA2"),
+                                     QStringLiteral("right"));
+        startUp(base);
+        MainWindow window(base.delegate, true);
+        window.show();
+        RootViewController &root = *window.rootViewController();
+        QAbstractItemModel &rows = *root.listView()->model();
+        QCOMPARE(rowOf(rows, home).data(NetworkListModel::SecurityIconRole).toString(),
+                 QStringLiteral("loc_known.png"));
+
+        root.selectRow(rowOf(rows, home).row());
+        SingleNetworkViewController &detail = *root.fruitView();
+        QCOMPARE(detail.fields().securityStatusIcon, QStringLiteral("loc_known.png"));
+        if (duringRefresh)
+            root.reloadTableDataByButton();
+        detail.showDialogActionButtons();
+        const auto sheet = base.alerts.alerts.last();
+        base.alerts.answer(
+            sheet, int(sheet->request.buttons.indexOf(localizedString(button.toLatin1().constData()))));
+        base.runLoop.advance(0);
+
+        const auto check = [&] {
+            if (forget) {
+                QCOMPARE(rows.rowCount(), 2);
+                QCOMPARE(rowOf(rows, home).data(NetworkListModel::SecurityIconRole).toString(),
+                         QStringLiteral("lock.png"));
+                QCOMPARE(root.navigationStack()->top(), &detail);
+                QCOMPARE(detail.fields().securityStatusIcon, QStringLiteral("lock.png"));
+            } else {
+                QCOMPARE(rows.rowCount(), 1);
+                QVERIFY(!rowOf(rows, home).isValid());
+                QCOMPARE(root.navigationStack()->top(), &root);
+                QCOMPARE(root.headerMessage(), countMessage(1));
+            }
+        };
+        check();
+        if (QTest::currentTestFailed())
+            return;
+        // A scan asked for before the change does not bring the old marks back.
+        base.settle();
+        check();
+    }
+
+    void timersKeepTheirBeatWhileTheDriverIsSlow_data()
+    {
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("an automatic join") << false;
+        QTest::newRow("a refresh behind an automatic join") << true;
+    }
+
+    void timersKeepTheirBeatWhileTheDriverIsSlow()
+    {
+        QFETCH(bool, refresh);
+        const QJsonObject slow =
+            worldNetwork(QStringLiteral("Slow"), QStringLiteral("aa:00:00:00:00:05"), -50,
+                         QStringLiteral("OPEN"), QJsonObject{{QStringLiteral("delay"), 1.0}});
+        Fixture fixture({slow});
+        fixture.base.database.exec(QStringLiteral("update setup_tab set auto_connect_flg=1"));
+        fixture.base.delegate.getSetupDataFromDB();
+        fixture.window().show();
+        RootViewController &root = fixture.root();
+        fixture.base.setWorld({slow, worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"),
+                                                  -60, QStringLiteral("OPEN"))});
+
+        QElapsedTimer clock;
+        QList<qint64> ticks;
+        bool oldListHeld = true;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ticks << clock.elapsed();
+            if (root.refreshUnderWay())
+                oldListHeld = oldListHeld && fixture.rows().rowCount() == 1 && fixture.wheel().isTurning();
+        });
+        timer.start(10);
+        clock.start();
+        fixture.base.delegate.AutoConnectNetwork();
+        // The join goes to the driver once the check has found no internet.
+        QTRY_VERIFY(!fixture.base.delegate.networkService().isIdle());
+        if (refresh) {
+            root.reloadTableDataByButton();
+            QVERIFY(root.refreshUnderWay());
+        }
+        fixture.base.settle();
+        QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(ticks.size() > 50, qPrintable(QString::number(ticks.size())));
+        QVERIFY2(longestGap(ticks) < 200, qPrintable(QString::number(longestGap(ticks))));
+        QCOMPARE(fixture.base.delegate.connectedSSIDtmp(), QStringLiteral("Slow"));
+        QVERIFY(!root.refreshUnderWay());
+        QVERIFY(oldListHeld);
+        QCOMPARE(fixture.rows().rowCount(), refresh ? 2 : 1);
     }
 
     void theWindowFitsFromAPhoneToADesktop()
@@ -322,11 +845,11 @@ private slots:
         QVERIFY(tabs.tabRect(tabs.count() - 1).right() < tabs.width());
 
         // While a refresh runs, the header's wheel turns, and it stops when the refresh is done.
-        auto *wheel = window.findChild<ActivityIndicator *>(QStringLiteral("ActivityIndicator"));
         fixture.root().reloadTableDataByButton();
-        QVERIFY(wheel->isTurning());
+        QVERIFY(fixture.wheel().isTurning());
+        fixture.base.settle();
         fixture.base.runLoop.advance(1.0);
-        QVERIFY(!wheel->isTurning());
+        QVERIFY(!fixture.wheel().isTurning());
 
         // A desktop window keeps the detail card at a readable width, in the middle.
         window.resize(1000, 640);
@@ -350,14 +873,15 @@ private slots:
         base.setWorldText(demo.readAll());
         base.delegate.addToKnownList(QStringLiteral("C8:3A:35:5E:B1:02"), QStringLiteral("Linden Flat"),
                                      QStringLiteral("WPA2"), std::nullopt);
-        base.delegate.applicationDidFinishLaunching();
-        base.delegate.setConnectedSSID(QStringLiteral("Linden Flat"));
+        startUp(base);
+        base.delegate.setConnectedSSID(QStringLiteral("Linden Flat"), QStringLiteral("C8:3A:35:5E:B1:02"));
         base.delegate.setConnectionStatus(QStringLiteral("YES"));
         ApplicationLook::apply();
         MainWindow window(base.delegate, true);
         window.show();
         window.rootViewController()->reloadTableDataByButton();
         QVERIFY(window.grab().save(directory + QStringLiteral("/home-refreshing.png")));
+        base.settle();
         base.runLoop.advance(1.0);
         QVERIFY(window.grab().save(directory + QStringLiteral("/home.png")));
         // The narrowest window, as on a small phone.

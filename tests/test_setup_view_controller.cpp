@@ -46,6 +46,7 @@ private:
         void launch()
         {
             base.delegate.applicationDidFinishLaunching();
+            base.settle();
             window = std::make_unique<MainWindow>(base.delegate, true);
             window->show();
             window->tabs()->setCurrentIndex(1);
@@ -494,6 +495,7 @@ private slots:
         QVERIFY(fixture.base.database.rows(QStringLiteral("select mac from ignore_list")).isEmpty());
         fixture.window->tabs()->setCurrentIndex(0);
         root.reloadTableDataByButton();
+        fixture.base.settle();
         QCOMPARE(root.WiFiList().size(), 2);
     }
 
@@ -507,6 +509,7 @@ private slots:
         // The scan's filter.
         QTest::mouseClick(setup.showOpenNetworkSwitch(), Qt::LeftButton);
         root.reloadTableDataByButton();
+        fixture.base.settle();
         QCOMPARE(root.WiFiList().size(), 1);
 
         // The automatic join, on its next 15-second timer once the list is back.
@@ -516,18 +519,20 @@ private slots:
         // The rescan timer takes the new interval when the list appears again.
         drag(*setup.scanRepeatTimeSlider(), 5.0f);
         fixture.window->tabs()->setCurrentIndex(0);
-        fixture.base.runLoop.advance(16);
+        fixture.base.pass(16);
         QVERIFY(!fixture.base.alerts.alerts.isEmpty());
+        QCOMPARE(fixture.base.alerts.alerts.first()->request.title,
+                 QStringLiteral("Home") + localizedString("autoConnectPopupMsgKey"));
         fixture.base.setWorld(
             {worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -40,
                           QStringLiteral("WPA2"), withPassphrase(QStringLiteral("right")))});
-        fixture.base.runLoop.advance(5.5);
-        fixture.base.runLoop.advance(5.5);
+        fixture.base.pass(5.5);
+        fixture.base.pass(5.5);
         QCOMPARE(root.dataDropCount(), 0);
         QCOMPARE(root.WiFiList().size(), 1);
         fixture.base.setWorld({});
-        fixture.base.runLoop.advance(5.5);
-        fixture.base.runLoop.advance(5.5);
+        fixture.base.pass(5.5);
+        fixture.base.pass(5.5);
         // Two empty scans in a row empty the list: two rescans in eleven seconds.
         QVERIFY(root.WiFiList().isEmpty());
     }

@@ -11,17 +11,25 @@
 #include "support/WorldNetwork.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <future>
 
 using RecordedAlert = RecordingAlertPresenter::RecordedAlert;
 
 // The detail screen in the window: what it looks up on each display, what it forgets on each
-// departure, its pass-phrase prompt, and forget and ignore from its sheet.
+// departure, its pass-phrase prompt and the join it starts, the joined access point's state,
+// its keys, and forget and ignore from its sheet.
 class TestSingleNetworkViewController : public QObject
 {
     Q_OBJECT
@@ -30,18 +38,29 @@ private:
     // "Home" (secured, pass phrase "right"), "Cafe" (open) and a hidden open network.
     struct Fixture
     {
-        explicit Fixture(QJsonArray world = {})
+        explicit Fixture(QJsonArray world = {},
+                         std::chrono::milliseconds driverLimit = NetworkService::defaultDriverLimit)
+            : base(driverLimit)
         {
             if (world.isEmpty())
-                world = {worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -40,
-                                      QStringLiteral("WPA2"), withPassphrase(QStringLiteral("right"))),
-                         worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"), -45,
-                                      QStringLiteral("OPEN")),
+                world = {home(), cafe(),
                          worldNetwork(QString(), QStringLiteral("aa:00:00:00:00:03"), -50,
                                       QStringLiteral("OPEN"))};
             base.setWorld(world);
             base.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
             base.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        }
+
+        static QJsonObject home()
+        {
+            return worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -40,
+                                QStringLiteral("WPA2"), withPassphrase(QStringLiteral("right")));
+        }
+        // The join takes the driver this many seconds.
+        static QJsonObject cafe(double delay = 0)
+        {
+            return worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"), -45,
+                                QStringLiteral("OPEN"), QJsonObject{{QStringLiteral("delay"), delay}});
         }
 
         // Home becomes a known network with this pass phrase, as a join would leave it.
@@ -55,25 +74,49 @@ private:
         void launch()
         {
             base.delegate.applicationDidFinishLaunching();
+            base.settle();
             window = std::make_unique<MainWindow>(base.delegate, true);
             window->show();
         }
 
         RootViewController &root() { return *window->rootViewController(); }
+        NavigationStack &stack() { return *root().navigationStack(); }
 
-        SingleNetworkViewController &open(const QString &name)
+        // The list's row of the network of that MAC address, or of the first of that name.
+        int row(const QString &name, const QString &mac = QString())
         {
             const QAbstractItemModel &rows = *root().listView()->model();
             for (int row = 0; row < rows.rowCount(); ++row) {
-                if (rows.index(row, 0).data(NetworkListModel::NameRole).toString() == name) {
-                    root().selectRow(row);
-                    return *root().fruitView();
-                }
+                const QModelIndex index = rows.index(row, 0);
+                if (mac.isEmpty() ? index.data(NetworkListModel::NameRole).toString() == name
+                                  : index.data(NetworkListModel::MacRole).toString() == mac)
+                    return row;
             }
-            qFatal("no such network in the list");
+            return -1;
         }
 
-        void back() { root().navigationStack()->pop(); }
+        QString listIcon(const QString &mac)
+        {
+            const int found = row(QString(), mac);
+            return found < 0 ? QString()
+                             : root()
+                                   .listView()
+                                   ->model()
+                                   ->index(found, 0)
+                                   .data(NetworkListModel::SecurityIconRole)
+                                   .toString();
+        }
+
+        SingleNetworkViewController &open(const QString &name, const QString &mac = QString())
+        {
+            const int found = row(name, mac);
+            if (found < 0)
+                qFatal("no such network in the list");
+            root().selectRow(found);
+            return *root().fruitView();
+        }
+
+        void back() { stack().pop(); }
 
         std::shared_ptr<RecordedAlert> lastAlert() const { return base.alerts.alerts.last(); }
 
@@ -102,6 +145,18 @@ private:
             answer(prompt, button);
         }
 
+        // Home joined from its screen with its pass phrase, the outcome read, and back to the list.
+        void joinHome()
+        {
+            prompt(open(QStringLiteral("Home"), QStringLiteral("AA:00:00:00:00:01")),
+                   QStringLiteral("right"));
+            base.settle();
+            if (lastAlert()->request.message != localizedString("connectSuccessMsgKey"))
+                qFatal("Home did not join");
+            answer(lastAlert(), 0);
+            back();
+        }
+
         QJsonObject joined() const
         {
             QFile state(base.statePath());
@@ -113,6 +168,32 @@ private:
         DelegateFixture base;
         std::unique_ptr<MainWindow> window;
     };
+
+    static QLabel &connectedLabel(SingleNetworkViewController &detail)
+    {
+        return *detail.findChild<QLabel *>(QStringLiteral("ConnectionStatus"));
+    }
+    static QPushButton &connectButton(SingleNetworkViewController &detail)
+    {
+        return *detail.findChild<QPushButton *>(QStringLiteral("ConnectButton"));
+    }
+    static QPushButton &disconnectButton(SingleNetworkViewController &detail)
+    {
+        return *detail.findChild<QPushButton *>(QStringLiteral("DisconnectButton"));
+    }
+    static bool saysConnected(SingleNetworkViewController &detail)
+    {
+        return connectedLabel(detail).isVisibleTo(&detail);
+    }
+    static bool offersDisconnect(SingleNetworkViewController &detail)
+    {
+        return disconnectButton(detail).isVisibleTo(&detail);
+    }
+
+    static QString progressTitle(const QString &name)
+    {
+        return localizedString("connectingToNetworkMsgKey") + u' ' + name + u'…';
+    }
 
     static QStringList sheetWith(bool forget)
     {
@@ -127,6 +208,27 @@ private:
         return date.isEmpty() ? localizedString("lastLoginDateKey")
                               : localizedString("lastLoginDateKey") + u' ' + date;
     }
+
+    // A timer on the window's thread, to tell whether the event loop kept running.
+    struct Beat
+    {
+        Beat()
+        {
+            QObject::connect(&timer, &QTimer::timeout, [this] { ticks << clock.elapsed(); });
+            clock.start();
+            timer.start(10);
+        }
+        qint64 longestGap() const
+        {
+            qint64 longest = ticks.isEmpty() ? clock.elapsed() : ticks.first();
+            for (qsizetype index = 1; index < ticks.size(); ++index)
+                longest = std::max(longest, ticks[index] - ticks[index - 1]);
+            return longest;
+        }
+        QElapsedTimer clock;
+        QList<qint64> ticks;
+        QTimer timer;
+    };
 
 private slots:
     void eachDisplayLooksUpTheExactMac_data()
@@ -231,6 +333,8 @@ private slots:
 
         // Cancel starts nothing and keeps what was remembered.
         fixture.answer(prompt, 0);
+        QVERIFY(fixture.base.delegate.networkService().isIdle());
+        fixture.base.settle();
         QCOMPARE(fixture.base.alerts.alerts.size(), 1);
         QVERIFY(fixture.joined().isEmpty());
         QCOMPARE(detail.PasswordVal(), QStringLiteral("right"));
@@ -246,9 +350,10 @@ private slots:
         fixture.answer(fixture.lastAlert(), 0);
 
         fixture.prompt(detail, QStringLiteral("right"));
+        QCOMPARE(fixture.lastAlert()->request.title, progressTitle(QStringLiteral("Home")));
         QCOMPARE(fixture.lastAlert()->request.activityIndicator.has_value(), true);
         QCOMPARE(fixture.sheet(detail), sheetWith(true)); // before the outcome: typed, not yet saved
-        fixture.base.runLoop.advance(5.0);
+        fixture.base.settle();
         QCOMPARE(fixture.lastAlert()->request.message, localizedString("connectSuccessMsgKey"));
         fixture.answer(fixture.lastAlert(), 0);
         detail.inputPWD();
@@ -262,6 +367,9 @@ private slots:
         fixture.launch();
         SingleNetworkViewController &detail = fixture.open(QStringLiteral("Home"));
         fixture.prompt(detail, QStringLiteral("old"));
+        // Forgotten when the driver refuses, not before.
+        QCOMPARE(detail.PasswordVal(), QStringLiteral("old"));
+        fixture.base.settle();
         QCOMPARE(fixture.lastAlert()->request.message, localizedString("authenticationFailMsgKey"));
         QCOMPARE(fixture.sheet(detail), sheetWith(false));
         detail.inputPWD();
@@ -300,19 +408,23 @@ private slots:
              worldNetwork(QString(), QStringLiteral("aa:00:00:00:00:03"), -50, QStringLiteral("OPEN"))});
         fixture.launch();
         SingleNetworkViewController &detail = fixture.open(name);
-        if (typed.isNull()) {
+        if (typed.isNull())
             detail.inputPWD();
-            QCOMPARE(fixture.base.alerts.alerts.size(), 1); // at once, no progress alert
-        } else {
+        else
             fixture.prompt(detail, typed);
-            QCOMPARE(fixture.base.alerts.alerts.size(), 2); // the prompt, then the outcome
-        }
+        // The progress alert at once, the outcome when the driver has answered.
+        const auto progress = fixture.lastAlert();
+        QCOMPARE(progress->request.title, progressTitle(name));
+        fixture.base.settle();
+        QCOMPARE(fixture.base.alerts.alerts.size(), typed.isNull() ? 2 : 3);
+        QVERIFY(!progress->visible);
         const AlertRequest &outcome = fixture.lastAlert()->request;
         QCOMPARE(outcome.title, localizedString("connectionStatusTitleMsgKey"));
         QCOMPARE(outcome.message, localizedString(messageKey.toLatin1().constData()));
         QCOMPARE(outcome.buttons, QStringList{localizedString("CancelButtonKey")});
         QVERIFY(!detail.PasswordVal());
         QVERIFY(fixture.base.database.rows(QStringLiteral("select * from known_list")).isEmpty());
+        QVERIFY(!saysConnected(detail));
     }
 
     void anOpenNetworkJoinsWithoutAPassPhrase()
@@ -321,8 +433,12 @@ private slots:
         fixture.launch();
         fixture.open(QStringLiteral("Cafe")).inputPWD();
         QVERIFY(!fixture.lastAlert()->request.entryField);
+        QCOMPARE(fixture.lastAlert()->request.title, progressTitle(QStringLiteral("Cafe")));
+        const QDateTime started = fixture.base.runLoop.now();
+        fixture.base.settle();
         QCOMPARE(fixture.joined().value(QLatin1String("withPassphrase")), QJsonValue(false));
-        fixture.base.runLoop.advance(4.0);
+        // The internet answered at once, so the outcome did not wait its four seconds.
+        QCOMPARE(fixture.base.runLoop.now(), started);
         QCOMPARE(fixture.lastAlert()->request.message, localizedString("connectSuccessMsgKey"));
         QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac, ssid, security from known_list")),
                  QList<QVariantList>{QVariantList({"AA:00:00:00:00:02", "Cafe", "OPEN"})});
@@ -334,6 +450,7 @@ private slots:
                                       QStringLiteral("WPA2"), withPassphrase(QString()))});
         fixture.launch();
         fixture.prompt(fixture.open(QStringLiteral("Blank")), QString());
+        fixture.base.settle();
         QCOMPARE(fixture.joined().value(QLatin1String("withPassphrase")), QJsonValue(true));
         QCOMPARE(fixture.joined().value(QLatin1String("BSSID")), QJsonValue("aa:00:00:00:00:04"));
     }
@@ -348,10 +465,165 @@ private slots:
         SingleNetworkViewController &detail = fixture.open(QStringLiteral("Twin")); // the stronger one
         QCOMPARE(detail.fields().mac, QStringLiteral("AA:00:00:00:00:06"));
         detail.inputPWD();
-        fixture.base.runLoop.advance(4.0);
+        fixture.base.settle();
         QCOMPARE(fixture.joined().value(QLatin1String("BSSID")), QJsonValue("aa:00:00:00:00:05"));
         QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac from known_list")),
                  QList<QVariantList>{QVariantList({"AA:00:00:00:00:06"})});
+        // Connected is the access point the driver joined, not the one on screen.
+        QCOMPARE(fixture.base.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:05"));
+        QVERIFY(!saysConnected(detail));
+    }
+
+    void theProgressAlertIsUpWhileTheDriverJoins()
+    {
+        Fixture fixture({Fixture::cafe(1.0)});
+        fixture.launch();
+        SingleNetworkViewController &detail = fixture.open(QStringLiteral("Cafe"));
+        Beat beat;
+        QTest::mouseClick(&connectButton(detail), Qt::LeftButton);
+        // Up before the driver has answered, with its wheel and its way out.
+        QVERIFY(!fixture.base.delegate.networkService().isIdle());
+        QCOMPARE(fixture.base.alerts.alerts.size(), 1);
+        const auto progress = fixture.lastAlert();
+        QVERIFY(progress->visible);
+        QCOMPARE(progress->request.title, progressTitle(QStringLiteral("Cafe")));
+        QVERIFY(progress->request.activityIndicator.has_value());
+        QCOMPARE(progress->request.buttons, QStringList{localizedString("CancelButtonKey")});
+        QVERIFY(detail.connection().inProgress());
+        QVERIFY(fixture.joined().isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!progress->visible, 10'000);
+        QVERIFY(beat.clock.elapsed() >= 1000);
+        // The event loop ran all along: the timer kept its beat.
+        QVERIFY2(beat.ticks.size() > 50, qPrintable(QString::number(beat.ticks.size())));
+        QVERIFY2(beat.longestGap() < 200, qPrintable(QString::number(beat.longestGap())));
+        fixture.base.settle();
+        QCOMPARE(fixture.base.alerts.alerts.size(), 2);
+        QCOMPARE(fixture.lastAlert()->request.message, localizedString("connectSuccessMsgKey"));
+        QCOMPARE(fixture.joined().value(QLatin1String("BSSID")), QJsonValue("aa:00:00:00:00:02"));
+        QVERIFY(saysConnected(detail));
+    }
+
+    void cancelWritesNothingAndDropsTheLateResult_data()
+    {
+        QTest::addColumn<bool>("driverBusy");
+        QTest::newRow("while the driver joins") << false;
+        // The cancel reaches the join before the driver has begun it.
+        QTest::newRow("while the driver finishes something else") << true;
+    }
+
+    void cancelWritesNothingAndDropsTheLateResult()
+    {
+        QFETCH(bool, driverBusy);
+        Fixture fixture({Fixture::home(), Fixture::cafe(1.0)});
+        fixture.launch();
+        fixture.joinHome();
+        const QList<QVariantList> known =
+            fixture.base.database.rows(QStringLiteral("select mac, last_login_date from known_list"));
+        QCOMPARE(known.size(), 1);
+        const qsizetype alertsBefore = fixture.base.alerts.alerts.size();
+
+        std::promise<void> release;
+        if (driverBusy)
+            fixture.base.delegate.networkService().run<int>(
+                [finished = release.get_future().share()](WirelessDriver &, const std::atomic<bool> &) {
+                    finished.wait();
+                    return 0;
+                },
+                [](int) {});
+        SingleNetworkViewController &detail = fixture.open(QStringLiteral("Cafe"));
+        QTest::mouseClick(&connectButton(detail), Qt::LeftButton);
+        const auto progress = fixture.lastAlert();
+        QCOMPARE(progress->request.title, progressTitle(QStringLiteral("Cafe")));
+        fixture.answer(progress, 0);
+        QVERIFY(!progress->visible);
+        QVERIFY(!detail.connection().inProgress());
+        release.set_value();
+
+        // The driver answers, then the longest wait for the internet passes: nothing follows.
+        fixture.base.settle();
+        fixture.base.pass(6.0);
+        QCOMPARE(fixture.base.alerts.alerts.size(), alertsBefore + 1);
+        QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac, last_login_date from known_list")),
+                 known);
+        QCOMPARE(fixture.base.delegate.connectedSSID(), QStringLiteral("Home"));
+        QCOMPARE(fixture.base.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:01"));
+        QCOMPARE(fixture.base.delegate.connectionStatus(), QStringLiteral("YES"));
+        QVERIFY(!saysConnected(detail));
+        if (driverBusy)
+            QCOMPARE(fixture.joined().value(QLatin1String("BSSID")), QJsonValue("aa:00:00:00:00:01"));
+
+        // The screen joins again as before.
+        QTest::mouseClick(&connectButton(detail), Qt::LeftButton);
+        fixture.base.settle();
+        QCOMPARE(fixture.lastAlert()->request.message, localizedString("connectSuccessMsgKey"));
+        QVERIFY(saysConnected(detail));
+    }
+
+    void theJoinedAccessPointSaysConnectedAndOffersDisconnect_data()
+    {
+        QTest::addColumn<bool>("driverLeaves");
+        QTest::newRow("the driver leaves") << true;
+        QTest::newRow("the driver cannot leave") << false;
+    }
+
+    void theJoinedAccessPointSaysConnectedAndOffersDisconnect()
+    {
+        QFETCH(bool, driverLeaves);
+        // Home's twin of the same name comes later in the driver's list: the join takes Home.
+        Fixture fixture(
+            {Fixture::home(), worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:0a"), -60,
+                                           QStringLiteral("WPA2"), withPassphrase(QStringLiteral("right")))});
+        fixture.launch();
+        QVERIFY(fixture.base.delegate.canDisconnect());
+        SingleNetworkViewController &detail =
+            fixture.open(QStringLiteral("Home"), QStringLiteral("AA:00:00:00:00:01"));
+        QVERIFY(!saysConnected(detail));
+        QVERIFY(!offersDisconnect(detail));
+
+        fixture.prompt(detail, QStringLiteral("right"));
+        QVERIFY(!saysConnected(detail)); // not before the join is confirmed
+        fixture.base.settle();
+        // On the screen that is up, at once.
+        QVERIFY(saysConnected(detail));
+        QCOMPARE(connectedLabel(detail).text(), localizedString("connectedMsgKey"));
+        QVERIFY(offersDisconnect(detail));
+        fixture.answer(fixture.lastAlert(), 0);
+
+        fixture.back();
+        SingleNetworkViewController &twin =
+            fixture.open(QStringLiteral("Home"), QStringLiteral("AA:00:00:00:00:0A"));
+        QVERIFY(!saysConnected(twin));
+        QVERIFY(!offersDisconnect(twin));
+        fixture.back();
+        fixture.open(QStringLiteral("Home"), QStringLiteral("AA:00:00:00:00:01"));
+        QVERIFY(saysConnected(detail));
+
+        if (!driverLeaves) {
+            // The simulated device cannot write that it left.
+            QVERIFY(QFile::remove(fixture.base.statePath()));
+            QVERIFY(QDir().mkdir(fixture.base.statePath()));
+        }
+        const qsizetype alertsBefore = fixture.base.alerts.alerts.size();
+        QTest::mouseClick(&disconnectButton(detail), Qt::LeftButton);
+        QVERIFY(!disconnectButton(detail).isEnabled()); // one press, one driver call
+        fixture.base.settle();
+        QVERIFY(disconnectButton(detail).isEnabled());
+        if (driverLeaves) {
+            QCOMPARE(fixture.base.delegate.connectionStatus(), QStringLiteral("NO"));
+            QVERIFY(fixture.base.delegate.connectionState().mac().value_or(QString()).isEmpty());
+            QVERIFY(!saysConnected(detail));
+            QVERIFY(!offersDisconnect(detail));
+            QVERIFY(!fixture.joined().contains(QLatin1String("BSSID")));
+            QCOMPARE(fixture.base.alerts.alerts.size(), alertsBefore);
+        } else {
+            QCOMPARE(fixture.base.alerts.alerts.size(), alertsBefore + 1);
+            QCOMPARE(fixture.lastAlert()->request.message, localizedString("disconnectFailMsgKey"));
+            QCOMPARE(fixture.base.delegate.connectionStatus(), QStringLiteral("YES"));
+            QCOMPARE(fixture.base.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:01"));
+            QVERIFY(saysConnected(detail));
+            QVERIFY(offersDisconnect(detail));
+        }
     }
 
     void forgetRemovesExactlyTheShownMacsRows()
@@ -365,45 +637,84 @@ private slots:
         fixture.base.store.store(QStringLiteral("AA:00:00:00:00:01"), QStringLiteral("right"));
         fixture.launch();
         SingleNetworkViewController &detail = fixture.open(QStringLiteral("Home"));
-        const QString line = detail.lastLoginLine();
+        QVERIFY(!detail.lastLoginLine().isEmpty());
 
         QCOMPARE(fixture.sheet(detail, localizedString("ForgetButtonKey")), sheetWith(true));
         QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac from known_list")),
                  QList<QVariantList>{QVariantList({"aa:00:00:00:00:01"})});
         QVERIFY(!fixture.base.store.read(QStringLiteral("AA:00:00:00:00:01")));
-        // The sheet follows at once; the line stays until the screen is left.
+        // The sheet and the line follow at once.
         QCOMPARE(fixture.sheet(detail), sheetWith(false));
-        QCOMPARE(detail.lastLoginLine(), line);
+        QVERIFY(detail.lastLoginLine().isEmpty());
     }
 
-    void ignoringTwiceKeepsOneRowDatedByTheSecond()
+    void theListAndTheScreenFollowAForgetOrAnIgnoreAtOnce_data()
+    {
+        QTest::addColumn<QString>("buttonKey");
+        QTest::addColumn<int>("depth");
+        // Empty when the network is no longer listed.
+        QTest::addColumn<QString>("listIcon");
+        QTest::newRow("forget") << "ForgetButtonKey" << 2 << "lock.png";
+        QTest::newRow("ignore") << "IgnoreButtonKey" << 1 << QString();
+    }
+
+    void theListAndTheScreenFollowAForgetOrAnIgnoreAtOnce()
+    {
+        QFETCH(QString, buttonKey);
+        QFETCH(int, depth);
+        QFETCH(QString, listIcon);
+        const QString mac = QStringLiteral("AA:00:00:00:00:01");
+        Fixture fixture;
+        fixture.knowHome(QStringLiteral("right"));
+        fixture.launch();
+        SingleNetworkViewController &detail = fixture.open(QStringLiteral("Home"));
+        QCOMPARE(detail.fields().securityStatusIcon, QStringLiteral("loc_known.png"));
+        QCOMPARE(fixture.listIcon(mac), QStringLiteral("loc_known.png"));
+        const int rowsBefore = fixture.root().listView()->model()->rowCount();
+
+        fixture.sheet(detail, localizedString(buttonKey.toLatin1().constData()));
+        // From the latest scan: the driver is not asked again.
+        QVERIFY(fixture.base.delegate.networkService().isIdle());
+        QCOMPARE(fixture.stack().depth(), depth);
+        QCOMPARE(fixture.listIcon(mac), listIcon);
+        QCOMPARE(fixture.root().listView()->model()->rowCount(), rowsBefore - (listIcon.isEmpty() ? 1 : 0));
+        if (depth == 2) {
+            QCOMPARE(detail.fields().securityStatusIcon, listIcon);
+            QCOMPARE(fixture.sheet(detail), sheetWith(false));
+        }
+    }
+
+    void anIgnoreKeepsOneRowDatedByTheLatest()
     {
         Fixture fixture;
         fixture.knowHome(QStringLiteral("right"));
         fixture.launch();
         LogCapture log;
         SingleNetworkViewController &detail = fixture.open(QStringLiteral("Home"));
+        // Ignored meanwhile from the command line, which leaves the screen as it is.
+        fixture.base.database.exec(
+            QStringLiteral("insert into ignore_list(mac,ssid,security,ignore_date) "
+                           "values('AA:00:00:00:00:01','Home','WPA2','2026-01-01 11:00:00')"));
+        fixture.base.runLoop.advance(90);
         fixture.sheet(detail, localizedString("IgnoreButtonKey"));
         QVERIFY(!detail.PasswordVal());
-        fixture.base.runLoop.advance(90);
-        fixture.back();
-        SingleNetworkViewController &again = fixture.open(QStringLiteral("Home"));
-        fixture.sheet(again, localizedString("IgnoreButtonKey"));
 
-        const QString second = fixture.base.runLoop.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString latest = fixture.base.runLoop.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QCOMPARE(
             fixture.base.database.rows(
                 QStringLiteral("select mac, ssid, security, password, ignore_date from ignore_list")),
-            QList<QVariantList>{QVariantList({"AA:00:00:00:00:01", "Home", "WPA2", QVariant(), second})});
-        QCOMPARE(log.lines().filter(QStringLiteral("Insert statement pass")).size(), 2);
+            QList<QVariantList>{QVariantList({"AA:00:00:00:00:01", "Home", "WPA2", QVariant(), latest})});
+        QCOMPARE(log.lines().filter(QStringLiteral("Insert statement pass")).size(), 1);
         QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac from known_list")).size(), 1);
 
-        // The list leaves it out from its next refresh on.
-        fixture.back();
+        // The screen has closed, and the list leaves it out from now on.
+        QCOMPARE(fixture.stack().depth(), 1);
+        QCOMPARE(fixture.row(QStringLiteral("Home")), -1);
         fixture.root().reloadTableDataByButton();
-        const QAbstractItemModel &rows = *fixture.root().listView()->model();
-        for (int row = 0; row < rows.rowCount(); ++row)
-            QVERIFY(rows.index(row, 0).data(NetworkListModel::NameRole).toString() != u"Home");
+        fixture.base.settle();
+        QVERIFY(!fixture.root().refreshUnderWay());
+        QCOMPARE(fixture.row(QStringLiteral("Cafe")), 0);
+        QCOMPARE(fixture.row(QStringLiteral("Home")), -1);
     }
 
     void withoutItsDatabaseTheScreenChangesNothing()
@@ -418,6 +729,91 @@ private slots:
         QCOMPARE(fixture.sheet(detail, localizedString("IgnoreButtonKey")), sheetWith(false));
         QVERIFY(log.lines().filter(QStringLiteral("Insert statement pass")).isEmpty());
         QVERIFY(!QFile::exists(fixture.base.database.path()));
+        // Nothing was ignored: the network stays listed and its screen stays up.
+        QCOMPARE(fixture.stack().depth(), 2);
+        QVERIFY(fixture.row(QStringLiteral("Home")) >= 0);
+    }
+
+    void enterConnectsAndEscapeGoesBack_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("throughWindow");
+        // Empty when no alert follows.
+        QTest::addColumn<QString>("alertTitle");
+        QTest::addColumn<int>("depth");
+        const QString prompt = localizedString("PasswordEntryRequestMsgKey");
+        QTest::newRow("Return, secured") << int(Qt::Key_Return) << "Home" << false << prompt << 2;
+        QTest::newRow("Enter, open") << int(Qt::Key_Enter) << "Cafe" << false << progressTitle("Cafe") << 2;
+        // As a real key press arrives: at the Connect button, which has the keyboard.
+        QTest::newRow("Return through the window")
+            << int(Qt::Key_Return) << "Cafe" << true << progressTitle("Cafe") << 2;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "Home" << false << QString() << 1;
+        QTest::newRow("Escape through the window") << int(Qt::Key_Escape) << "Home" << true << QString() << 1;
+    }
+
+    void enterConnectsAndEscapeGoesBack()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        QFETCH(bool, throughWindow);
+        QFETCH(QString, alertTitle);
+        QFETCH(int, depth);
+        Fixture fixture;
+        fixture.launch();
+        SingleNetworkViewController &detail = fixture.open(name);
+        QCOMPARE(fixture.stack().depth(), 2);
+        if (throughWindow) {
+            QApplication::setActiveWindow(fixture.window.get());
+            QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+            QCOMPARE(QApplication::focusWidget(), &connectButton(detail));
+            QTest::keyClick(fixture.window->windowHandle(), Qt::Key(key));
+        } else {
+            QTest::keyClick(&detail, Qt::Key(key));
+        }
+        QCOMPARE(fixture.stack().depth(), depth);
+        QCOMPARE(fixture.base.alerts.alerts.size(), alertTitle.isEmpty() ? 0 : 1);
+        if (!alertTitle.isEmpty())
+            QCOMPARE(fixture.lastAlert()->request.title, alertTitle);
+        fixture.base.settle();
+        // Only the open network joins from the key alone; the secured one waits for its prompt.
+        QCOMPARE(fixture.joined().value(QLatin1String("BSSID")).toString(),
+                 name == u"Cafe" ? QStringLiteral("aa:00:00:00:00:02") : QString());
+    }
+
+    void aDriverThatDoesNotAnswerIsToldAndTheWindowGoesOn()
+    {
+        // Longer than the window waits for this driver.
+        Fixture fixture({Fixture::home(), Fixture::cafe(5.0)}, std::chrono::milliseconds(300));
+        fixture.launch();
+        SingleNetworkViewController &detail = fixture.open(QStringLiteral("Cafe"));
+        QTest::mouseClick(&connectButton(detail), Qt::LeftButton);
+        const auto progress = fixture.lastAlert();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.base.alerts.alerts.size() == 2, 5'000);
+        const AlertRequest &told = fixture.lastAlert()->request;
+        QCOMPARE(told.title, localizedString("connectionStatusTitleMsgKey"));
+        QVERIFY2(told.message.startsWith(localizedString("driverNotAnsweringMsgKey")),
+                 qPrintable(told.message));
+        QCOMPARE(told.buttons, QStringList{localizedString("OkButtonKey")});
+        QVERIFY(!progress->visible);
+        QVERIFY(!detail.connection().inProgress());
+        fixture.answer(fixture.lastAlert(), 0);
+
+        // Told to stop, the driver is free for the next operation; nothing of the join was kept.
+        fixture.base.settle();
+        QVERIFY(fixture.base.database.rows(QStringLiteral("select * from known_list")).isEmpty());
+        QVERIFY(!fixture.base.delegate.connectionState().mac());
+        QCOMPARE(fixture.base.alerts.alerts.size(), 2);
+        QTest::keyClick(&detail, Qt::Key_Escape);
+        QCOMPARE(fixture.stack().depth(), 1);
+        fixture.base.setWorld({Fixture::home(), Fixture::cafe()});
+        fixture.root().reloadTableDataByButton();
+        fixture.base.settle();
+        QVERIFY(!fixture.root().refreshUnderWay());
+        QTest::mouseClick(&connectButton(fixture.open(QStringLiteral("Cafe"))), Qt::LeftButton);
+        fixture.base.settle();
+        QCOMPARE(fixture.lastAlert()->request.message, localizedString("connectSuccessMsgKey"));
+        QVERIFY(saysConnected(detail));
     }
 
     void theKeyboardReachesTheScreenAndItsSheet()
@@ -476,6 +872,14 @@ private slots:
         detail.showDialogActionButtons();
         grabWithAlert(QStringLiteral("/detail-sheet.png"));
         fixture.answer(fixture.lastAlert(), int(fixture.lastAlert()->request.buttons.size()) - 1);
+
+        fixture.prompt(detail, QStringLiteral("right"));
+        fixture.base.settle();
+        QCOMPARE(fixture.lastAlert()->request.message, localizedString("connectSuccessMsgKey"));
+        fixture.answer(fixture.lastAlert(), 0);
+        QVERIFY(saysConnected(detail));
+        QTest::qWait(50);
+        QVERIFY(fixture.window->grab().save(directory + QStringLiteral("/detail-connected.png")));
         fixture.base.alerts.display = nullptr;
         qApp->setStyleSheet(QString());
     }
