@@ -81,18 +81,20 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QFont small = option.font;
     small.setPixelSize(12);
     painter->setPen(QColor(74, 112, 139));
-    drawFitted(painter, at(45, 25, 160 + stretch, 15), small,
+    // The connected row's word takes some of the detail line's room.
+    const bool connected = index.data(NetworkListModel::ConnectedRole).toBool();
+    drawFitted(painter, at(45, 25, (connected ? 145 : 160) + stretch, 15), small,
                index.data(NetworkListModel::DetailRole).toString(), Qt::AlignLeft);
 
     painter->setPen(QColor(60, 66, 72));
     const QString security = index.data(NetworkListModel::SecurityRole).toString();
-    if (index.data(NetworkListModel::ConnectedRole).toBool()) {
+    if (connected) {
         // Said in words too, not by the icon alone.
-        drawFitted(painter, at(195 + stretch, 4, 65, 20), small, security, Qt::AlignRight);
+        drawFitted(painter, at(192 + stretch, 4, 68, 20), small, security, Qt::AlignRight);
         QFont mark = small;
         mark.setBold(true);
         painter->setPen(QColor(30, 130, 76));
-        drawFitted(painter, at(195 + stretch, 23, 65, 18), mark, localizedString("connectedMsgKey"),
+        drawFitted(painter, at(192 + stretch, 23, 68, 18), mark, localizedString("connectedMsgKey"),
                    Qt::AlignRight);
     } else {
         drawFitted(painter, at(210 + stretch, 16, 50, 26), small, security, Qt::AlignRight);
