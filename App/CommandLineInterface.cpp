@@ -107,13 +107,18 @@ void waitUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// The first network of a fresh scan for which the test holds.
+// The first network of a fresh scan for which the test holds; `answered` is false when the
+// driver did not answer in time.
 std::optional<ScanRecord> firstScanned(UITableViewExAppDelegate &delegate,
-                                       const std::function<bool(const ScanRecord &)> &test)
+                                       const std::function<bool(const ScanRecord &)> &test, bool &answered)
 {
     std::optional<std::optional<QList<ScanRecord>>> scan;
+    answered = true;
     delegate.networkService().scan([&](std::optional<QList<ScanRecord>> list) { scan = std::move(list); },
-                                   [&] { scan.emplace(); });
+                                   [&] {
+                                       answered = false;
+                                       scan.emplace();
+                                   });
     waitUntil([&] { return scan.has_value(); });
     for (const ScanRecord &record : scan->value_or(QList<ScanRecord>())) {
         if (test(record))
@@ -122,17 +127,28 @@ std::optional<ScanRecord> firstScanned(UITableViewExAppDelegate &delegate,
     return std::nullopt;
 }
 
+QString notAnswering(UITableViewExAppDelegate &delegate)
+{
+    return QStringLiteral("The wireless driver %1 did not answer within %2 s.")
+        .arg(delegate.networkService().driverLibrary(),
+             QString::number(double(delegate.networkService().driverLimit().count()) / 1000.0));
+}
+
 } // namespace
 
 int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
 {
     delegate.AutoConnectNetwork();
     waitUntil([&] { return !delegate.autoJoinUnderWay(); });
+    if (delegate.lastAutoJoinEnd() == UITableViewExAppDelegate::AutoJoinEnd::AlreadyOnline) {
+        std::fprintf(stderr, "zorvi: no network joined: the internet already answers\n");
+        return 1;
+    }
     if (delegate.lastAutoJoinEnd() != UITableViewExAppDelegate::AutoJoinEnd::Online &&
         delegate.lastAutoJoinEnd() != UITableViewExAppDelegate::AutoJoinEnd::NotOnline) {
         std::fprintf(stderr,
-                     "zorvi: no network joined (automatic joining is off, the internet already answers, "
-                     "or no acceptable network is in range)\n");
+                     "zorvi: no network joined (automatic joining is off, or no acceptable network is in "
+                     "range)\n");
         return 1;
     }
     return delegate.lastAutoJoinEnd() == UITableViewExAppDelegate::AutoJoinEnd::Online ? 0 : 1;
@@ -156,11 +172,14 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
     const QString name = m_options.commandArguments.first();
     // The network as the list would show it: the first of that name in a fresh scan.
     ManualConnection::Network network{name, QString(), QStringLiteral("OPEN")};
-    if (const auto record =
-            firstScanned(delegate, [&](const ScanRecord &candidate) { return candidate.SSID_STR == name; })) {
+    bool answered = true;
+    if (const auto record = firstScanned(
+            delegate, [&](const ScanRecord &candidate) { return candidate.SSID_STR == name; }, answered)) {
         network.mac = record->mac();
         network.security = record->securityWord;
     }
+    if (!answered)
+        return fail(notAnswering(delegate));
     std::optional<QString> passphrase;
     if (m_options.passphraseFromStandardInput) {
         QTextStream in(stdin);
@@ -180,8 +199,12 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
 int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 {
     const QString mac = m_options.commandArguments.first().toUpper();
-    if (const auto network =
-            firstScanned(delegate, [&](const ScanRecord &candidate) { return candidate.mac() == mac; })) {
+    bool answered = true;
+    const auto network = firstScanned(
+        delegate, [&](const ScanRecord &candidate) { return candidate.mac() == mac; }, answered);
+    if (!answered)
+        return fail(notAnswering(delegate));
+    if (network) {
         delegate.savedNetworks().ignore(mac, network->displayName(), network->securityWord,
                                         StoredDate::text(delegate.platform().runLoop.now()));
         return 0;
@@ -193,9 +216,16 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 {
     std::optional<QList<SingleNetwork>> scanned;
+    bool answered = true;
     delegate.scanNetwork([&](QList<SingleNetwork> list) { scanned = std::move(list); },
-                         [&] { scanned.emplace(); });
+                         [&] {
+                             answered = false;
+                             scanned.emplace();
+                         });
     waitUntil([&] { return scanned.has_value(); });
+    // An empty table would pass for no networks in range.
+    if (!answered)
+        return fail(notAnswering(delegate));
     const QList<SingleNetwork> &networks = *scanned;
     if (m_options.json) {
         QJsonArray array;

@@ -43,6 +43,7 @@ void ManualConnection::connect(const Network &network, const std::optional<QStri
         return;
     const std::optional<QString> given = network.security == u"OPEN" ? std::nullopt : passphrase;
     m_inProgress = true;
+    m_delegate.setManualJoinUnderWay(true);
     m_joined.reset();
     AlertRequest progress = ConnectionAlerts::progress(localizedString("connectingToNetworkMsgKey") + u' ' +
                                                        PrintableText::escaped(network.name) + u'…');
@@ -57,7 +58,7 @@ void ManualConnection::connect(const Network &network, const std::optional<QStri
         m_lifetime.guard([this] {
             m_operation.reset();
             closeProgressAlert();
-            m_inProgress = false;
+            finish();
             m_delegate.reportOverdueDriver();
         }));
 }
@@ -97,7 +98,15 @@ void ManualConnection::cancel()
     m_operation.reset();
     m_wait.reset();
     closeProgressAlert();
+    finish();
+    // Nothing of the attempt is written, but the driver may have left the network it was on.
+    m_delegate.markCurrentNetwork();
+}
+
+void ManualConnection::finish()
+{
     m_inProgress = false;
+    m_delegate.setManualJoinUnderWay(false);
 }
 
 void ManualConnection::closeProgressAlert()
@@ -130,7 +139,7 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
         outcome = ConnectionAlerts::outcome(m_online ? "connectSuccessMsgKey" : "internetAccessErrorMsgKey",
                                             "OkButtonKey");
     }
-    m_inProgress = false;
+    finish();
     m_delegate.platform().alerts.show(outcome, outcomeReceiver);
     if (m_CONNECT_RESULT == 0 && m_delegate.currentSettings().save_password_flg() == 1)
         savePassword(network, passphrase);

@@ -65,6 +65,7 @@ private:
                         const AlertPresenter::Receiver &outcomeReceiver, bool reachable);
     void savePassword(const Network &network, const std::optional<QString> &passphrase);
     void closeProgressAlert();
+    void finish();
 
     UITableViewExAppDelegate &m_delegate;
     int m_CONNECT_RESULT = 0;

@@ -92,18 +92,24 @@ void SingleNetworkViewController::disconnectNetwork()
 {
     m_ui->btnDisconnect->setEnabled(false);
     const QPointer<SingleNetworkViewController> screen(this);
-    m_delegate.disconnect([screen](bool left) {
-        if (!screen)
-            return;
-        screen->m_ui->btnDisconnect->setEnabled(true);
-        if (left)
-            return;
-        AlertRequest failed;
-        failed.title = localizedString("connectionStatusTitleMsgKey");
-        failed.message = localizedString("disconnectFailMsgKey");
-        failed.buttons = {localizedString("OkButtonKey")};
-        screen->m_delegate.platform().alerts.show(failed, [](int) {});
-    });
+    m_delegate.disconnect(
+        [screen](bool left) {
+            if (!screen)
+                return;
+            screen->m_ui->btnDisconnect->setEnabled(true);
+            if (left)
+                return;
+            AlertRequest failed;
+            failed.title = localizedString("connectionStatusTitleMsgKey");
+            failed.message = localizedString("disconnectFailMsgKey");
+            failed.buttons = {localizedString("OkButtonKey")};
+            screen->m_delegate.platform().alerts.show(failed, [](int) {});
+        },
+        [screen] {
+            // The delegate has said why; the button is there for another try.
+            if (screen)
+                screen->m_ui->btnDisconnect->setEnabled(true);
+        });
 }
 
 QString SingleNetworkViewController::lastLoginLine() const

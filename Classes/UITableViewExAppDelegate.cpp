@@ -61,14 +61,24 @@ void UITableViewExAppDelegate::markCurrentNetwork()
         },
         m_lifetime.guard([this](const Association &association) {
             m_canDisconnect = association.canDisconnect;
-            // A driver that cannot tell leaves the state as start-up set it.
-            if (!association.current || !association.current->network)
+            // A driver that cannot tell leaves the state as it is.
+            if (!association.current)
                 return;
+            if (!association.current->network) {
+                if (m_connectionState.mac()) {
+                    setConnectedSSID(QString());
+                    setConnectionStatus(QStringLiteral("NO"));
+                }
+                return;
+            }
             const ScanRecord &network = *association.current->network;
+            if (m_connectionState.isJoined(network.mac()))
+                return;
             setConnectedSSID(network.SSID_STR.value_or(QString()), network.mac());
-            ConnectionReachability(m_lifetime.guard([this](bool reachable) {
-                if (reachable)
-                    setConnectionStatus(QStringLiteral("YES"));
+            ConnectionReachability(m_lifetime.guard([this, mac = network.mac()](bool reachable) {
+                // A join made meanwhile has said its own.
+                if (m_connectionState.isJoined(mac))
+                    setConnectionStatus(reachable ? QStringLiteral("YES") : QStringLiteral("NO"));
             }));
         }));
 }
@@ -206,7 +216,7 @@ QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const ListPlan &plan,
 }
 
 // What the worker needs to choose a network: read from the file before it goes, so that the
-// database is only used from the window's thread.
+// database and the keychain are only used from the window's thread.
 struct UITableViewExAppDelegate::AutoJoinPlan
 {
     QList<KnownNetworkEntry> known;
@@ -217,8 +227,9 @@ struct UITableViewExAppDelegate::AutoJoinPlan
 
 void UITableViewExAppDelegate::AutoConnectNetwork()
 {
-    // A timer that fires while the driver or an attempt is still busy waits for its next turn.
-    if (m_autoJoinUnderWay || !m_networkService.isIdle())
+    // A timer that fires while an attempt is still under way, automatic or by hand, waits for its
+    // next turn; a busy driver does not: the join queues behind what it is doing.
+    if (m_autoJoinUnderWay || m_manualJoinUnderWay)
         return;
     if (m_progressAlert)
         m_progressAlert->dismiss(0);
@@ -228,6 +239,11 @@ void UITableViewExAppDelegate::AutoConnectNetwork()
     m_autoJoinUnderWay = true;
     ConnectionReachability(m_lifetime.guard([this](bool reachable) {
         if (reachable) {
+            endAutoJoin(AutoJoinEnd::AlreadyOnline);
+            return;
+        }
+        // A join by hand started meanwhile has the say.
+        if (m_manualJoinUnderWay) {
             endAutoJoin(AutoJoinEnd::NothingJoined);
             return;
         }
@@ -235,6 +251,22 @@ void UITableViewExAppDelegate::AutoConnectNetwork()
         setConnectionStatus(QStringLiteral("NO"));
         autoJoinWithDriver();
     }));
+}
+
+void UITableViewExAppDelegate::setManualJoinUnderWay(bool underWay)
+{
+    m_manualJoinUnderWay = underWay;
+    if (!underWay || !m_autoJoinUnderWay)
+        return;
+    // The person's choice wins over the automatic one: it is abandoned, alerts and all.
+    if (m_autoJoinOperation)
+        m_networkService.cancel(*m_autoJoinOperation);
+    m_outcomeWait.reset();
+    if (m_progressAlert)
+        m_progressAlert->dismiss(0);
+    setActivityView(std::nullopt);
+    setProgressAlert(nullptr);
+    endAutoJoin(AutoJoinEnd::NothingJoined);
 }
 
 void UITableViewExAppDelegate::autoJoinWithDriver()
@@ -252,32 +284,66 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
     for (qsizetype index = plan.known.size() - 1; index >= 0; --index)
         plan.firstKnown.insert(plan.known[index].mac, index);
 
-    m_networkService.run<std::optional<ScanRecord>>(
-        [plan = std::move(plan), saved](
-            WirelessDriver &driver, const std::atomic<bool> &cancelled) mutable -> std::optional<ScanRecord> {
+    // The worker scans and picks the candidates in the order they are to be tried; the pass
+    // phrases are read here, on the window's thread, as the keychain's jobs must be; then the
+    // worker tries them. Two operations, so that nothing of the keychain runs on the worker.
+    struct Candidate
+    {
+        ScanRecord network;
+        std::optional<qsizetype> knownEntry;
+    };
+    m_autoJoinOperation = m_networkService.run<std::optional<QList<Candidate>>>(
+        [plan](WirelessDriver &driver, const std::atomic<bool> &) -> std::optional<QList<Candidate>> {
             const std::optional<QList<ScanRecord>> list = driver.scan();
             if (!list)
                 return std::nullopt;
             const int threshold = plan.settings.autoConnectThreshold();
+            QList<Candidate> candidates;
             for (const ScanRecord &network : *list) {
                 const auto entry = plan.firstKnown.constFind(network.mac());
-                if (network.isOpen() || plan.ignoredMacs.contains(network.mac()) ||
-                    entry == plan.firstKnown.constEnd() || network.RSSI < threshold ||
-                    plan.settings.display_secure_network() != 1 || network.isAdHoc() || !network.SSID_STR)
-                    continue;
-                if (cancelled)
-                    return std::nullopt;
-                if (driver.associate(network, saved.passphraseOf(plan.known[*entry])) == JoinResult::Joined)
-                    return network;
+                if (!network.isOpen() && !plan.ignoredMacs.contains(network.mac()) &&
+                    entry != plan.firstKnown.constEnd() && network.RSSI >= threshold &&
+                    plan.settings.display_secure_network() == 1 && !network.isAdHoc() && network.SSID_STR)
+                    candidates.append({network, *entry});
             }
             for (const ScanRecord &network : *list) {
-                if (!network.isOpen() || plan.ignoredMacs.contains(network.mac()) ||
-                    network.RSSI < threshold || plan.settings.display_open_network() != 1 ||
-                    network.isAdHoc())
-                    continue;
+                if (network.isOpen() && !plan.ignoredMacs.contains(network.mac()) &&
+                    network.RSSI >= threshold && plan.settings.display_open_network() == 1 &&
+                    !network.isAdHoc())
+                    candidates.append({network, std::nullopt});
+            }
+            return candidates;
+        },
+        m_lifetime.guard([this, known = plan.known](const std::optional<QList<Candidate>> &candidates) {
+            if (!candidates || candidates->isEmpty()) {
+                endAutoJoin(AutoJoinEnd::NothingJoined);
+                return;
+            }
+            SavedNetworks saved = savedNetworks();
+            QList<std::pair<ScanRecord, std::optional<QString>>> attempts;
+            for (const Candidate &candidate : *candidates)
+                attempts.append({candidate.network, candidate.knownEntry ? std::optional(saved.passphraseOf(
+                                                                               known[*candidate.knownEntry]))
+                                                                         : std::nullopt});
+            tryAutoJoinCandidates(std::move(attempts));
+        }),
+        m_lifetime.guard([this] {
+            reportOverdueDriver();
+            endAutoJoin(AutoJoinEnd::NothingJoined);
+        }));
+}
+
+void UITableViewExAppDelegate::tryAutoJoinCandidates(
+    QList<std::pair<ScanRecord, std::optional<QString>>> attempts)
+{
+    m_autoJoinOperation = m_networkService.run<std::optional<ScanRecord>>(
+        [attempts = std::move(attempts)](WirelessDriver &driver,
+                                         const std::atomic<bool> &cancelled) -> std::optional<ScanRecord> {
+            // The first that joins ends the run; a refusal is not reported.
+            for (const auto &[network, passphrase] : attempts) {
                 if (cancelled)
                     return std::nullopt;
-                if (driver.associate(network, std::nullopt) == JoinResult::Joined)
+                if (driver.associate(network, passphrase) == JoinResult::Joined)
                     return network;
             }
             return std::nullopt;
@@ -312,6 +378,7 @@ void UITableViewExAppDelegate::autoJoined(const std::optional<ScanRecord> &joine
 void UITableViewExAppDelegate::endAutoJoin(AutoJoinEnd end)
 {
     m_autoJoinUnderWay = false;
+    m_autoJoinOperation.reset();
     m_lastAutoJoinEnd = end;
 }
 
@@ -320,7 +387,7 @@ void UITableViewExAppDelegate::reportOverdueDriver()
     const QString driver = QFileInfo(m_networkService.driverLibrary()).fileName();
     AlertRequest request;
     request.title = localizedString("connectionStatusTitleMsgKey");
-    request.message = localizedString("driverNotAnsweringMsgKey") + u'\n' + driver;
+    request.message = localizedString("driverNotAnsweringMsgKey") + QStringLiteral(" (") + driver + u')';
     request.buttons = {localizedString("OkButtonKey")};
     SystemLog::write(
         QStringLiteral("The wireless driver %1 has not answered within %2 s")
@@ -328,7 +395,8 @@ void UITableViewExAppDelegate::reportOverdueDriver()
     m_platform.alerts.show(request, [](int) {});
 }
 
-void UITableViewExAppDelegate::disconnect(std::function<void(bool left)> answer)
+void UITableViewExAppDelegate::disconnect(std::function<void(bool left)> answer,
+                                          std::function<void()> overdue)
 {
     m_networkService.run<bool>(
         [](WirelessDriver &driver, const std::atomic<bool> &) { return driver.disconnect(); },
@@ -339,7 +407,11 @@ void UITableViewExAppDelegate::disconnect(std::function<void(bool left)> answer)
             }
             answer(left);
         }),
-        m_lifetime.guard([this] { reportOverdueDriver(); }));
+        m_lifetime.guard([this, overdue = std::move(overdue)] {
+            reportOverdueDriver();
+            if (overdue)
+                overdue();
+        }));
 }
 
 void UITableViewExAppDelegate::createProgressionAlert(const QString &text, bool withActivity)

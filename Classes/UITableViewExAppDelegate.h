@@ -78,16 +78,19 @@ public:
     // How an automatic join ended, for a caller that waits for it.
     enum class AutoJoinEnd
     {
+        AlreadyOnline,
         NothingJoined,
         Online,
         NotOnline
     };
     bool autoJoinUnderWay() const { return m_autoJoinUnderWay; }
+    // A join by hand holds the automatic ones back, and abandons one under way.
+    void setManualJoinUnderWay(bool underWay);
     std::optional<AutoJoinEnd> lastAutoJoinEnd() const { return m_lastAutoJoinEnd; }
 
     // Leaves the joined network, where the driver can; the state follows its answer.
     bool canDisconnect() const { return m_canDisconnect; }
-    void disconnect(std::function<void(bool left)> answer);
+    void disconnect(std::function<void(bool left)> answer, std::function<void()> overdue = {});
 
     // The known and ignored networks with their pass phrases, for the operations built on them.
     SavedNetworks savedNetworks();
@@ -133,15 +136,18 @@ public:
     NetworkService &networkService() { return m_networkService; }
     ConnectionState &connectionState() { return m_connectionState; }
 
+    // Asks the driver which network the device is on, and marks it; for start-up, and after a
+    // join abandoned half-way has left the device somewhere else.
+    void markCurrentNetwork();
     // The alert that says the driver has not answered in time.
     void reportOverdueDriver();
 
 private:
     struct AutoJoinPlan;
     void autoJoinWithDriver();
+    void tryAutoJoinCandidates(QList<std::pair<ScanRecord, std::optional<QString>>> attempts);
     void autoJoined(const std::optional<ScanRecord> &joined);
     void endAutoJoin(AutoJoinEnd end);
-    void markCurrentNetwork();
 
     PlatformServices m_platform;
     ConnectionState m_connectionState;
@@ -157,6 +163,8 @@ private:
     std::shared_ptr<ReachabilityMonitor> m_hostReach;
     std::unique_ptr<InternetWait> m_outcomeWait;
     bool m_autoJoinUnderWay = false;
+    bool m_manualJoinUnderWay = false;
+    std::optional<NetworkService::OperationId> m_autoJoinOperation;
     std::optional<AutoJoinEnd> m_lastAutoJoinEnd;
     bool m_canDisconnect = false;
     bool m_startUpScanPending = false;

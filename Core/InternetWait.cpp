@@ -70,13 +70,3 @@ InternetWait::InternetWait(RunLoop &runLoop, Check check, double deadlineSeconds
 }
 
 InternetWait::~InternetWait() = default;
-
-void InternetWait::cancel()
-{
-    m_state->waiting = false;
-}
-
-bool InternetWait::isWaiting() const
-{
-    return m_state->waiting;
-}

@@ -7,7 +7,7 @@ class RunLoop;
 
 // The wait after a join: the internet check runs again and again from the join on, and the
 // outcome follows the first check that passes, or at the latest the first one that ends at or
-// after the deadline. Dropping the wait, or cancelling it, ends it with no outcome.
+// after the deadline. Dropping the wait ends it with no outcome.
 class InternetWait
 {
 public:
@@ -21,9 +21,6 @@ public:
     ~InternetWait();
     InternetWait(const InternetWait &) = delete;
     InternetWait &operator=(const InternetWait &) = delete;
-
-    void cancel();
-    bool isWaiting() const;
 
 private:
     struct State;

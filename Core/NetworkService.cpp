@@ -39,6 +39,7 @@ NetworkService::OperationId NetworkService::enqueue(Work work, std::function<voi
     operation->id = m_nextId++;
     operation->work = std::move(work);
     m_tracked.emplace(operation->id, Tracking{operation, std::move(overdue)});
+    startLimit(operation->id);
     if (m_unfinished++ == 0)
         emit idleChanged(false);
     {
@@ -80,10 +81,9 @@ void NetworkService::workOff()
             m_queue.pop_front();
             m_running = operation;
         }
-        QMetaObject::invokeMethod(
-            this, [this, id = operation->id] { started(id); }, Qt::QueuedConnection);
         Delivery delivery;
-        {
+        // One given up on while it waited is not started at all.
+        if (!operation->cancelled) {
             WirelessDriver driver(m_driverLibrary);
             {
                 std::lock_guard lock(m_mutex);
@@ -103,11 +103,9 @@ void NetworkService::workOff()
     }
 }
 
-void NetworkService::started(OperationId operation)
+void NetworkService::startLimit(OperationId operation)
 {
-    const auto tracked = m_tracked.find(operation);
-    if (tracked == m_tracked.end())
-        return;
+    // Counted from the asking: whoever waits behind a driver that hangs is told too.
     auto *limit = new QTimer(this);
     limit->setSingleShot(true);
     connect(limit, &QTimer::timeout, this, [this, operation] {
@@ -116,14 +114,13 @@ void NetworkService::started(OperationId operation)
             return;
         const std::function<void()> tell = std::move(overdue->second.overdue);
         overdue->second.overdue = nullptr;
-        if (!overdue->second.operation->cancelled) {
-            cancel(operation);
-            if (tell)
-                tell();
-        }
+        const bool wasCancelled = overdue->second.operation->cancelled;
+        cancel(operation);
+        if (!wasCancelled && tell)
+            tell();
     });
     limit->start(m_driverLimit);
-    tracked->second.limit = limit;
+    m_tracked[operation].limit = limit;
 }
 
 void NetworkService::finished(OperationId operation, const Delivery &delivery)

@@ -37,8 +37,9 @@ public:
 
     // Runs the work on the worker with a driver of its own, then the answer with its result. The
     // work sees `cancelled` turn true when the operation is cancelled or overdue; its answer is
-    // then dropped. `overdue` is told instead when the driver has not returned within the limit;
-    // later operations wait for it.
+    // then dropped. `overdue` is told instead when no answer has come within the limit of the
+    // asking, whether the driver is still on this operation or on one before it; later
+    // operations wait for the driver, and one given up on before it started is never started.
     template <typename Result>
     OperationId run(std::function<Result(WirelessDriver &driver, const std::atomic<bool> &cancelled)> work,
                     std::function<void(Result)> answer, std::function<void()> overdue = {})
@@ -82,7 +83,7 @@ private:
 
     OperationId enqueue(Work work, std::function<void()> overdue);
     void workOff();
-    void started(OperationId operation);
+    void startLimit(OperationId operation);
     void finished(OperationId operation, const Delivery &delivery);
 
     QString m_driverLibrary;

@@ -24,11 +24,13 @@ private:
     QPointer<AlertDialog> m_dialog;
 };
 
-// Dims the whole window behind an alert, however the window is resized meanwhile.
+// Dims the whole window behind an alert and keeps the alert in its place, however the window
+// is resized meanwhile: without a window manager nobody else moves it.
 class AlertShade : public QWidget
 {
 public:
-    explicit AlertShade(QWidget *window) : QWidget(window)
+    AlertShade(QWidget *window, AlertDialog *dialog, bool sheet)
+        : QWidget(window), m_dialog(dialog), m_sheet(sheet)
     {
         setObjectName(QStringLiteral("AlertShade"));
         setAttribute(Qt::WA_StyledBackground);
@@ -36,13 +38,34 @@ public:
         window->installEventFilter(this);
     }
 
+    // A sheet along the window's bottom edge over its whole width; an alert in its middle.
+    void placeDialog()
+    {
+        if (!m_dialog)
+            return;
+        const QRect window = parentWidget()->frameGeometry();
+        if (m_sheet) {
+            m_dialog->setFixedWidth(parentWidget()->width());
+            m_dialog->adjustSize();
+            m_dialog->move(window.left(), window.bottom() + 1 - m_dialog->frameGeometry().height());
+        } else {
+            m_dialog->move(window.center() - (m_dialog->frameGeometry().center() - m_dialog->pos()));
+        }
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parentWidget() && event->type() == QEvent::Resize)
+        if (watched == parentWidget() && event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
+            placeDialog();
+        }
         return false;
     }
+
+private:
+    QPointer<AlertDialog> m_dialog;
+    bool m_sheet;
 };
 
 } // namespace
@@ -55,9 +78,10 @@ std::shared_ptr<Alert> QtAlertPresenter::show(const AlertRequest &request, Recei
     QObject::connect(dialog, &AlertDialog::answered, dialog, [receiver](int index) {
         QTimer::singleShot(0, [receiver, index] { receiver(index); });
     });
+    AlertShade *shade = nullptr;
     if (m_window) {
         // The window dims behind the alert while it is open.
-        auto *shade = new AlertShade(m_window);
+        shade = new AlertShade(m_window, dialog, request.style == AlertRequest::Style::ActionSheet);
         shade->show();
         QObject::connect(dialog, &QObject::destroyed, shade, &QObject::deleteLater);
         // The keyboard goes back to the window: without a window manager nobody else hands it back.
@@ -65,12 +89,8 @@ std::shared_ptr<Alert> QtAlertPresenter::show(const AlertRequest &request, Recei
                          [window = m_window] { window->activateWindow(); });
     }
     dialog->open();
-    if (request.style == AlertRequest::Style::ActionSheet && m_window) {
-        // Over the whole window, tab bar included, along its bottom edge.
-        dialog->setFixedWidth(m_window->width());
-        dialog->adjustSize();
-        const QRect window = m_window->frameGeometry();
-        dialog->move(window.left(), window.top() + window.height() - dialog->frameGeometry().height());
-    }
+    // A sheet covers the whole window, tab bar included.
+    if (shade && request.style == AlertRequest::Style::ActionSheet)
+        shade->placeDialog();
     return std::make_shared<DialogAlert>(dialog);
 }

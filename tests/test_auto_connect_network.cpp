@@ -1,3 +1,4 @@
+#include "Classes/ManualConnection.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
 #include "support/LogCapture.h"
@@ -252,6 +253,50 @@ private slots:
         QCOMPARE(fixture.reachability.checks, 0);
         fixture.runLoop.advance(0.01);
         QCOMPARE(fixture.reachability.checks, 1);
+    }
+
+    void aBusyDriverDelaysTheJoinButDoesNotSkipIt()
+    {
+        DelegateFixture fixture;
+        fixture.setWorld({worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:01"), -40,
+                                       QStringLiteral("OPEN"))});
+        switchOn(fixture);
+        // A rescan that fires at the same moment has the driver first.
+        fixture.delegate.scanNetwork([](const QList<SingleNetwork> &) {});
+        fixture.delegate.AutoConnectNetwork();
+        fixture.settle();
+        QCOMPARE(joined(fixture), QStringLiteral("aa:00:00:00:00:01"));
+        QVERIFY(fixture.delegate.autoJoinUnderWay());
+    }
+
+    void aJoinByHandAbandonsTheAutomaticOne()
+    {
+        DelegateFixture fixture;
+        fixture.setWorld({worldNetwork(QStringLiteral("Slow"), QStringLiteral("aa:00:00:00:00:01"), -40,
+                                       QStringLiteral("OPEN"), QJsonObject{{QStringLiteral("delay"), 1.0}}),
+                          worldNetwork(QStringLiteral("Mine"), QStringLiteral("aa:00:00:00:00:02"), -50,
+                                       QStringLiteral("OPEN"))});
+        switchOn(fixture);
+        fixture.delegate.AutoConnectNetwork();
+        QTRY_VERIFY(!fixture.delegate.networkService().isIdle());
+        ManualConnection byHand(fixture.delegate);
+        byHand.connect({QStringLiteral("Mine"), QStringLiteral("AA:00:00:00:00:02"), QStringLiteral("OPEN")},
+                       std::nullopt, [](int) {});
+        QVERIFY(!fixture.delegate.autoJoinUnderWay());
+        // A timer that fires during the join by hand starts nothing.
+        fixture.delegate.AutoConnectNetwork();
+        QVERIFY(!fixture.delegate.autoJoinUnderWay());
+        fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.pass(5.0);
+        // The device ends on the network chosen by hand, and only its alerts were shown.
+        QCOMPARE(joined(fixture), QStringLiteral("aa:00:00:00:00:02"));
+        QCOMPARE(fixture.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:02"));
+        // The abandoned join remembered nothing; the one by hand, as its setting says.
+        QVERIFY(!fixture.database.rows(QStringLiteral("select mac from known_list"))
+                     .contains(QVariantList{QStringLiteral("AA:00:00:00:00:01")}));
+        QCOMPARE(fixture.alerts.alerts.size(), 2);
+        QCOMPARE(fixture.alerts.alerts.last()->request.message, localizedString("connectSuccessMsgKey"));
     }
 
     void thePassPhraseShowsNowhere()

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 // A join by hand: which access point it joins, what it says for each result, what it keeps.
@@ -239,7 +240,41 @@ private slots:
         fixture.pass(6.0);
         QCOMPARE(fixture.alerts.alerts.size(), 1);
         QVERIFY(fixture.database.rows(QStringLiteral("select * from known_list")).isEmpty());
-        QCOMPARE(fixture.delegate.connectedSSID(), QStringLiteral("Before"));
+        // Nothing of the join is written; what the state says is where the driver says the
+        // device is: the simulated radio left the old network for the join it was told to stop.
+        QCOMPARE(fixture.delegate.connectedSSID(), QString());
+        QVERIFY(!fixture.delegate.connectionState().mac());
+        QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("NO"));
+    }
+
+    void cancelWhileQueuedLeavesTheDeviceAndTheStateAsTheyWere()
+    {
+        DelegateFixture fixture;
+        slowWorld(fixture, 1.0);
+        fixture.setWorld({worldNetwork(QStringLiteral("Slow"), QStringLiteral("aa:00:00:00:00:05"), -50,
+                                       QStringLiteral("OPEN"), QJsonObject{{QStringLiteral("delay"), 1.0}}),
+                          worldNetwork(QStringLiteral("Before"), QStringLiteral("aa:00:00:00:00:09"), -50,
+                                       QStringLiteral("OPEN"))});
+        fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        ManualConnection first(fixture.delegate);
+        first.connect({QStringLiteral("Before"), QStringLiteral("AA:00:00:00:00:09"), QStringLiteral("OPEN")},
+                      std::nullopt, [](int) {});
+        fixture.settle();
+        QCOMPARE(fixture.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:09"));
+        // A join queued behind a slow scan is cancelled before the driver ever sees it.
+        fixture.delegate.networkService().run<int>(
+            [](WirelessDriver &, const std::atomic<bool> &) {
+                QThread::msleep(300);
+                return 0;
+            },
+            [](int) {});
+        ManualConnection second(fixture.delegate);
+        second.connect({QStringLiteral("Slow"), QStringLiteral("AA:00:00:00:00:05"), QStringLiteral("OPEN")},
+                       std::nullopt, [](int) {});
+        second.cancel();
+        fixture.settle();
+        QCOMPARE(joined(fixture), QStringLiteral("aa:00:00:00:00:09"));
         QCOMPARE(fixture.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:09"));
         QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("YES"));
     }

@@ -86,27 +86,35 @@ private slots:
     void aDriverPastItsLimitIsToldAndLaterOperationsWaitForIt()
     {
         DelegateFixture fixture;
-        slowJoinWorld(fixture, 1.5);
+        slowJoinWorld(fixture, 0);
         NetworkService service(QStringLiteral(ZORVI_SIM_DRIVER), std::chrono::milliseconds(300));
         QElapsedTimer clock;
         clock.start();
-        int overdue = 0;
-        qint64 overdueAt = -1;
+        QList<qint64> overdue;
         bool answered = false;
-        qint64 scannedAt = -1;
-        join(
-            service, [&](JoinResult) { answered = true; },
-            [&] {
-                ++overdue;
-                overdueAt = clock.elapsed();
-            });
-        service.scan([&](const std::optional<QList<ScanRecord>> &) { scannedAt = clock.elapsed(); });
+        bool queuedAnswered = false;
+        // A driver call that no cancel can stop.
+        service.run<int>(
+            [](WirelessDriver &, const std::atomic<bool> &) {
+                QThread::msleep(1500);
+                return 0;
+            },
+            [&](int) { answered = true; }, [&] { overdue << clock.elapsed(); });
+        // Asked for while the driver is stuck: told at its own limit, and never started.
+        QTest::qWait(150);
+        service.scan([&](const std::optional<QList<ScanRecord>> &) { queuedAnswered = true; },
+                     [&] { overdue << clock.elapsed(); });
         QTRY_VERIFY_WITH_TIMEOUT(service.isIdle(), 5000);
-        QCOMPARE(overdue, 1);
-        QVERIFY2(overdueAt >= 300 && overdueAt < 1000, qPrintable(QString::number(overdueAt)));
-        // The late answer is dropped; the scan ran once the driver was back, not beside it.
+        QCOMPARE(overdue.size(), 2);
+        QVERIFY2(overdue[0] >= 280 && overdue[0] < 1000, qPrintable(QString::number(overdue[0])));
+        QVERIFY2(overdue[1] >= 400 && overdue[1] < 1400, qPrintable(QString::number(overdue[1])));
         QVERIFY(!answered);
-        QVERIFY(scannedAt > overdueAt);
+        QVERIFY(!queuedAnswered);
+
+        // Once the driver is back, the next operation runs as usual.
+        bool scanned = false;
+        service.scan([&](const std::optional<QList<ScanRecord>> &list) { scanned = list.has_value(); });
+        QTRY_VERIFY(scanned);
     }
 };
 

@@ -211,6 +211,8 @@ private slots:
         QVERIFY(shade);
         stage.window.resize(500, 700);
         QTRY_COMPARE(shade->geometry(), stage.window.rect());
+        // The alert moves with the window's middle.
+        QTRY_COMPARE(openAlert()->frameGeometry().center().x(), stage.window.frameGeometry().center().x());
         alert->dismiss(0);
         QTRY_VERIFY(!stage.window.findChild<QWidget *>(QStringLiteral("AlertShade")));
     }
