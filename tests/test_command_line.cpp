@@ -173,15 +173,26 @@ private slots:
     void autojoinPrintsItsAlertsAndExitsByTheOutcome_data()
     {
         QTest::addColumn<QString>("storedPassphrase");
+        QTest::addColumn<QString>("keychain");
         QTest::addColumn<QStringList>("printed");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("known secured network joins")
             << "home-secret-42"
+            << "memory"
+            << QStringList{"Home \u2014 joining automatically\u2026",
+                           "Wi-Fi Connection: You are connected and online."}
+            << 0;
+        // The pass phrase moves into the Secret Service on the window's thread, and is read
+        // back there for the join: the keychain's jobs must not run on the driver's thread.
+        QTest::newRow("known secured network joins, Secret Service")
+            << "home-secret-42"
+            << "system"
             << QStringList{"Home \u2014 joining automatically\u2026",
                            "Wi-Fi Connection: You are connected and online."}
             << 0;
         QTest::newRow("wrong pass phrase goes on to the open network")
             << "wrong-secret-17"
+            << "memory"
             << QStringList{"Cafe \u2014 joining automatically\u2026",
                            "Wi-Fi Connection: Connected to the network, but the internet can't be reached."}
             << 1;
@@ -190,8 +201,14 @@ private slots:
     void autojoinPrintsItsAlertsAndExitsByTheOutcome()
     {
         QFETCH(QString, storedPassphrase);
+        QFETCH(QString, keychain);
         QFETCH(QStringList, printed);
         QFETCH(int, exitCode);
+        if (keychain == u"system" && !SecretServiceCredentialStore::isAvailable()) {
+            if (qEnvironmentVariable("ZORVI_TEST_SECRET_SERVICE") == u"required")
+                QFAIL("no Secret Service on the session bus");
+            QSKIP("no Secret Service on the session bus");
+        }
         TestDatabase database;
         database.exec(QStringLiteral("update setup_tab set auto_connect_flg=1;"
                                      "insert into known_list(mac,ssid,security,password) "
@@ -202,8 +219,10 @@ private slots:
 
         const Result result =
             zorvi({QStringLiteral("autojoin"), QStringLiteral("--data-dir"), database.directory(),
-                   QStringLiteral("--keychain"), QStringLiteral("memory"), QStringLiteral("--driver"),
+                   QStringLiteral("--keychain"), keychain, QStringLiteral("--driver"),
                    QStringLiteral("sim"), QStringLiteral("--world"), world});
+        if (keychain == u"system")
+            SecretServiceCredentialStore().remove(QStringLiteral("AA:00:00:00:00:02"));
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(QString::fromUtf8(result.out).trimmed().split(u'\n'), printed);
         for (const QByteArray &secret : {QByteArray("home-secret-42"), QByteArray("wrong-secret-17")})

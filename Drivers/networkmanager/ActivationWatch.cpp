@@ -13,9 +13,8 @@ constexpr uint activeConnectionDeactivated = 4;
 constexpr std::chrono::milliseconds pollInterval{100};
 constexpr std::chrono::milliseconds reasonGrace{1000};
 
-// NetworkManager's signals reach the watch only through the event loop. The user's input waits,
-// as it waits for any association; a timer of the application's may run meanwhile, though not the
-// one whose handler started this join (Qt does not fire a timer inside its own handler).
+// NetworkManager's signals reach the watch only through the event loop of the thread that joins;
+// that thread may be a caller's own, with a window on it, whose input must wait.
 constexpr QEventLoop::ProcessEventsFlags waitingEvents = QEventLoop::ExcludeUserInputEvents;
 
 const QString stateChanged = QStringLiteral("StateChanged");
