@@ -219,8 +219,8 @@ private slots:
 
         const Result result =
             zorvi({QStringLiteral("autojoin"), QStringLiteral("--data-dir"), database.directory(),
-                   QStringLiteral("--keychain"), keychain, QStringLiteral("--driver"),
-                   QStringLiteral("sim"), QStringLiteral("--world"), world});
+                   QStringLiteral("--keychain"), keychain, QStringLiteral("--driver"), QStringLiteral("sim"),
+                   QStringLiteral("--world"), world});
         if (keychain == u"system")
             SecretServiceCredentialStore().remove(QStringLiteral("AA:00:00:00:00:02"));
         QCOMPARE(result.exitCode, exitCode);
