@@ -1,15 +1,14 @@
 #include "Classes/ManualConnection.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
+#include "support/Heartbeat.h"
 #include "support/LogCapture.h"
 #include "support/WorldNetwork.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
 // A join by hand: which access point it joins, what it says for each result, what it keeps.
 class TestManualConnection : public QObject
@@ -191,12 +190,7 @@ private slots:
     {
         DelegateFixture fixture;
         slowWorld(fixture, 1.0);
-        QElapsedTimer clock;
-        QList<qint64> ticks;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] { ticks << clock.elapsed(); });
-        timer.start(10);
-        clock.start();
+        Heartbeat beat;
         ManualConnection connection(fixture.delegate);
         connection.connect(
             {QStringLiteral("Slow"), QStringLiteral("AA:00:00:00:00:05"), QStringLiteral("OPEN")},
@@ -208,13 +202,10 @@ private slots:
         QCOMPARE(fixture.alerts.alerts[0]->request.buttons, QStringList{localizedString("CancelButtonKey")});
         QVERIFY(!fixture.delegate.networkService().isIdle());
         fixture.settle();
-        QVERIFY(clock.elapsed() >= 1000);
+        QVERIFY(beat.elapsed() >= 1000);
         // The event loop ran all along: the timer kept its beat.
-        QVERIFY2(ticks.size() > 50, qPrintable(QString::number(ticks.size())));
-        qint64 longestGap = 0;
-        for (qsizetype index = 1; index < ticks.size(); ++index)
-            longestGap = std::max(longestGap, ticks[index] - ticks[index - 1]);
-        QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+        QVERIFY2(beat.beats().size() > 50, qPrintable(QString::number(beat.beats().size())));
+        QVERIFY2(beat.longestGap() < 200, qPrintable(QString::number(beat.longestGap())));
         QCOMPARE(joined(fixture), QStringLiteral("aa:00:00:00:00:05"));
     }
 

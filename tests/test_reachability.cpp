@@ -1,5 +1,6 @@
 #include "Platform/LinuxReachability.h"
 #include "Platform/SimulatedReachability.h"
+#include "support/Heartbeat.h"
 #include "support/ProbeServer.h"
 
 #include <QDir>
@@ -157,25 +158,15 @@ private slots:
         ProbeServer server("HTTP/1.1 200 OK\r\n\r\nonline", 1000);
         LinuxReachability reachability(probeUrl(server.port()), QStringLiteral("online"), 5000);
         const std::unique_ptr<ReachabilityMonitor> monitor = reachability.host(QStringLiteral("localhost"));
-        QElapsedTimer clock;
-        QList<qint64> ticks;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.callOnTimeout([&] { ticks.append(clock.elapsed()); });
-        clock.start();
-        ticker.start(20);
+        Heartbeat beat(20);
         const Asked asked = ask(*monitor);
-        ticker.stop();
+        beat.stop();
         QVERIFY2(asked.fault.isEmpty(), qPrintable(asked.fault));
         QCOMPARE(asked.status, ReachabilityMonitor::ReachableViaWiFi);
 
-        const qsizetype beforeTheAnswer = std::count_if(
-            ticks.cbegin(), ticks.cend(), [&](qint64 tick) { return tick < asked.milliseconds; });
+        const qsizetype beforeTheAnswer = beat.beatsBefore(asked.milliseconds);
         QVERIFY2(beforeTheAnswer >= 30, qPrintable(QString::number(beforeTheAnswer)));
-        qint64 longestGap = ticks.value(0, clock.elapsed());
-        for (qsizetype i = 1; i < ticks.size(); ++i)
-            longestGap = std::max(longestGap, ticks[i] - ticks[i - 1]);
-        QVERIFY2(longestGap < 100, qPrintable(QString::number(longestGap)));
+        QVERIFY2(beat.longestGap() < 100, qPrintable(QString::number(beat.longestGap())));
     }
 
     void answersComeFromTheEventLoopAfterTheCall_data()

@@ -8,6 +8,7 @@
 #include "Gui/NavigationStack.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
+#include "support/Heartbeat.h"
 #include "support/LogCapture.h"
 #include "support/WorldNetwork.h"
 
@@ -111,15 +112,6 @@ private:
         QFile file(base.statePath());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QVERIFY(file.write(QJsonDocument(state).toJson()) > 0);
-    }
-
-    // The longest wait between two ticks, in milliseconds.
-    static qint64 longestGap(const QList<qint64> &ticks)
-    {
-        qint64 longest = 0;
-        for (qsizetype index = 1; index < ticks.size(); ++index)
-            longest = std::max(longest, ticks[index] - ticks[index - 1]);
-        return longest;
     }
 
 private slots:
@@ -800,17 +792,11 @@ private slots:
         fixture.base.setWorld({slow, worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:02"),
                                                   -60, QStringLiteral("OPEN"))});
 
-        QElapsedTimer clock;
-        QList<qint64> ticks;
         bool oldListHeld = true;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            ticks << clock.elapsed();
+        Heartbeat beat(10, [&] {
             if (root.refreshUnderWay())
                 oldListHeld = oldListHeld && fixture.rows().rowCount() == 1 && fixture.wheel().isTurning();
         });
-        timer.start(10);
-        clock.start();
         fixture.base.delegate.AutoConnectNetwork();
         // The join goes to the driver once the check has found no internet.
         QTRY_VERIFY(!fixture.base.delegate.networkService().isIdle());
@@ -819,9 +805,9 @@ private slots:
             QVERIFY(root.refreshUnderWay());
         }
         fixture.base.settle();
-        QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(ticks.size() > 50, qPrintable(QString::number(ticks.size())));
-        QVERIFY2(longestGap(ticks) < 200, qPrintable(QString::number(longestGap(ticks))));
+        QVERIFY2(beat.elapsed() >= 1000, qPrintable(QString::number(beat.elapsed())));
+        QVERIFY2(beat.beats().size() > 50, qPrintable(QString::number(beat.beats().size())));
+        QVERIFY2(beat.longestGap() < 200, qPrintable(QString::number(beat.longestGap())));
         QCOMPARE(fixture.base.delegate.connectedSSIDtmp(), QStringLiteral("Slow"));
         QVERIFY(!root.refreshUnderWay());
         QVERIFY(oldListHeld);

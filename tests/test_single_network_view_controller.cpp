@@ -7,6 +7,7 @@
 #include "Gui/QtAlertPresenter.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
+#include "support/Heartbeat.h"
 #include "support/LogCapture.h"
 #include "support/WorldNetwork.h"
 
@@ -208,27 +209,6 @@ private:
         return date.isEmpty() ? localizedString("lastLoginDateKey")
                               : localizedString("lastLoginDateKey") + u' ' + date;
     }
-
-    // A timer on the window's thread, to tell whether the event loop kept running.
-    struct Beat
-    {
-        Beat()
-        {
-            QObject::connect(&timer, &QTimer::timeout, [this] { ticks << clock.elapsed(); });
-            clock.start();
-            timer.start(10);
-        }
-        qint64 longestGap() const
-        {
-            qint64 longest = ticks.isEmpty() ? clock.elapsed() : ticks.first();
-            for (qsizetype index = 1; index < ticks.size(); ++index)
-                longest = std::max(longest, ticks[index] - ticks[index - 1]);
-            return longest;
-        }
-        QElapsedTimer clock;
-        QList<qint64> ticks;
-        QTimer timer;
-    };
 
 private slots:
     void eachDisplayLooksUpTheExactMac_data()
@@ -479,7 +459,7 @@ private slots:
         Fixture fixture({Fixture::cafe(1.0)});
         fixture.launch();
         SingleNetworkViewController &detail = fixture.open(QStringLiteral("Cafe"));
-        Beat beat;
+        Heartbeat beat;
         QTest::mouseClick(&connectButton(detail), Qt::LeftButton);
         // Up before the driver has answered, with its wheel and its way out.
         QVERIFY(!fixture.base.delegate.networkService().isIdle());
@@ -493,9 +473,9 @@ private slots:
         QVERIFY(fixture.joined().isEmpty());
 
         QTRY_VERIFY_WITH_TIMEOUT(!progress->visible, 10'000);
-        QVERIFY(beat.clock.elapsed() >= 1000);
+        QVERIFY(beat.elapsed() >= 1000);
         // The event loop ran all along: the timer kept its beat.
-        QVERIFY2(beat.ticks.size() > 50, qPrintable(QString::number(beat.ticks.size())));
+        QVERIFY2(beat.beats().size() > 50, qPrintable(QString::number(beat.beats().size())));
         QVERIFY2(beat.longestGap() < 200, qPrintable(QString::number(beat.longestGap())));
         fixture.base.settle();
         QCOMPARE(fixture.base.alerts.alerts.size(), 2);
