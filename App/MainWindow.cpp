@@ -8,6 +8,7 @@
 #include "Gui/ViewController.h"
 #include "Platform/LocalizedStringTable.h"
 
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListView>
@@ -49,7 +50,9 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (simulated) {
-        auto *banner = new QLabel(QStringLiteral("Simulated radio: demo world · Ctrl+Shift+S to shake"));
+        m_simulationNotice = new QLabel;
+        setSimulatedWorld(QString());
+        QLabel *banner = m_simulationNotice;
         banner->setObjectName(QStringLiteral("SimulationNotice"));
         banner->setAlignment(Qt::AlignCenter);
         banner->setWordWrap(true);
@@ -61,6 +64,14 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
         auto *shake = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
         connect(shake, &QShortcut::activated, this, [this] { m_root->accelerometerSample(3.0, -2.0, 0.0); });
     }
+}
+
+void MainWindow::setSimulatedWorld(const QString &worldFile)
+{
+    if (m_simulationNotice)
+        m_simulationNotice->setText(
+            QStringLiteral("Simulated radio: %1 · Ctrl+Shift+S to shake")
+                .arg(worldFile.isEmpty() ? QStringLiteral("demo world") : QFileInfo(worldFile).fileName()));
 }
 
 void MainWindow::addTab(const char *image, const char *titleKey, std::function<QWidget *()> make)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class NavigationStack;
+class QLabel;
 class QTabWidget;
 class RootViewController;
 class SetupViewController;
@@ -20,6 +21,8 @@ public:
     MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent = nullptr);
 
     RootViewController *rootViewController() const { return m_root; }
+    // The simulated radio's world, as the notice at the top names it; empty for the demo world.
+    void setSimulatedWorld(const QString &worldFile);
     // The setup tab's root, built now if its tab has not been chosen yet.
     SetupViewController *setupViewController();
     QTabWidget *tabs() const { return m_tabs; }
@@ -41,6 +44,7 @@ private:
     void tabChosen(int index);
 
     QTabWidget *m_tabs;
+    QLabel *m_simulationNotice = nullptr;
     RootViewController *m_root;
     SetupViewController *m_setupRoot = nullptr;
     QList<Tab> m_tabContents;

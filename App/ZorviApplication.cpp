@@ -53,6 +53,7 @@ int ZorviApplication::runWindow(int argc, char *argv[], const CommandLineOptions
     });
     MainWindow window(delegate, DriverChoice::isSimulated(services->platform().driverLibrary));
     root = window.rootViewController();
+    window.setSimulatedWorld(options.world);
     alerts.setWindow(&window);
     window.show();
     if (onShown)

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QRegularExpression>
@@ -115,6 +116,17 @@ private:
     }
 
 private slots:
+    void theNoticeNamesTheSimulatedWorld()
+    {
+        Fixture fixture;
+        auto *notice = fixture.window().findChild<QLabel *>(QStringLiteral("SimulationNotice"));
+        QVERIFY(notice);
+        QVERIFY(notice->text().contains(QStringLiteral("demo world")));
+        fixture.window().setSimulatedWorld(QStringLiteral("/home/me/worlds/cafe-street.json"));
+        QVERIFY2(notice->text().contains(QStringLiteral("cafe-street.json")), qPrintable(notice->text()));
+        QVERIFY(!notice->text().contains(QStringLiteral("demo world")));
+    }
+
     void showsTheStartUpScanAndNoMessageBeforeTheFirstRefresh()
     {
         Fixture fixture;
