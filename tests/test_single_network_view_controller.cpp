@@ -515,6 +515,9 @@ private slots:
         QTest::mouseClick(&connectButton(detail), Qt::LeftButton);
         const auto progress = fixture.lastAlert();
         QCOMPARE(progress->request.title, progressTitle(QStringLiteral("Cafe")));
+        // Pressed once the driver is in the join (it takes a second), or while it still waits.
+        if (!driverBusy)
+            QTest::qWait(500);
         fixture.answer(progress, 0);
         QVERIFY(!progress->visible);
         QVERIFY(!detail.connection().inProgress());
@@ -526,12 +529,19 @@ private slots:
         QCOMPARE(fixture.base.alerts.alerts.size(), alertsBefore + 1);
         QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac, last_login_date from known_list")),
                  known);
-        QCOMPARE(fixture.base.delegate.connectedSSID(), QStringLiteral("Home"));
-        QCOMPARE(fixture.base.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:01"));
-        QCOMPARE(fixture.base.delegate.connectionStatus(), QStringLiteral("YES"));
         QVERIFY(!saysConnected(detail));
-        if (driverBusy)
+        if (driverBusy) {
+            // The driver never saw the join: the device, and so the state, are as they were.
             QCOMPARE(fixture.joined().value(QLatin1String("BSSID")), QJsonValue("aa:00:00:00:00:01"));
+            QCOMPARE(fixture.base.delegate.connectedSSID(), QStringLiteral("Home"));
+            QCOMPARE(fixture.base.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:01"));
+            QCOMPARE(fixture.base.delegate.connectionStatus(), QStringLiteral("YES"));
+        } else {
+            // The simulated radio left Home for the join it was told to stop: the state says so.
+            QVERIFY(!fixture.joined().contains(QLatin1String("BSSID")));
+            QVERIFY(!fixture.base.delegate.connectionState().mac());
+            QCOMPARE(fixture.base.delegate.connectionStatus(), QStringLiteral("NO"));
+        }
 
         // The screen joins again as before.
         QTest::mouseClick(&connectButton(detail), Qt::LeftButton);
