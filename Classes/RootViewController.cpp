@@ -68,8 +68,15 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     // The start-up may already have found the current association.
     copyConnection();
     reloadRows();
-    // The wheel turns until the start-up scan is in.
-    if (m_delegate.startUpScanPending())
+    // The wheel turns while the driver works, for a refresh or anything else (the start-up scan,
+    // an automatic join), so that work out of sight is not mistaken for none.
+    connect(&m_delegate.networkService(), &NetworkService::idleChanged, this, [this](bool idle) {
+        if (!idle)
+            showActivityIndicator();
+        else if (!m_refreshUnderWay && !m_refreshButtonDue)
+            showRefreshButton();
+    });
+    if (m_delegate.startUpScanPending() || !m_delegate.networkService().isIdle())
         showActivityIndicator();
     setWindowTitle(QStringLiteral("Zorvi"));
     auto *title = new QLabel(QStringLiteral("Zorvi"));
@@ -201,7 +208,7 @@ void RootViewController::startUpScanArrived()
 {
     m_WiFiList = m_delegate.zorviList();
     reloadRows();
-    if (!m_refreshUnderWay)
+    if (!m_refreshUnderWay && m_delegate.networkService().isIdle())
         showRefreshButton();
 }
 
@@ -229,9 +236,13 @@ void RootViewController::scanAnswered(const QList<SingleNetwork> &answered)
     }
     copyConnection();
     const QPointer<RootViewController> screen(this);
+    m_refreshButtonDue = true;
     m_delegate.platform().runLoop.after(1.0, [screen] {
-        // A refresh started meanwhile keeps its wheel turning.
-        if (screen && !screen->m_refreshUnderWay)
+        if (!screen)
+            return;
+        screen->m_refreshButtonDue = false;
+        // A refresh started meanwhile, or other work of the driver's, keeps the wheel turning.
+        if (!screen->m_refreshUnderWay && screen->m_delegate.networkService().isIdle())
             screen->showRefreshButton();
     });
     reloadRows();

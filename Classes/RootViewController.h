@@ -85,6 +85,8 @@ private:
     std::optional<QString> m_connectedMacLocal;
     std::optional<QString> m_connectionStatusLocal;
     bool m_refreshUnderWay = false;
+    // A refresh's button comes back a second after its answer.
+    bool m_refreshButtonDue = false;
     // A forget or an ignore while the refresh's scan was under way.
     bool m_savedNetworksChangedMeanwhile = false;
     int m_dataDropCount = 0;

@@ -783,6 +783,26 @@ private slots:
         check();
     }
 
+    void theWheelTurnsWhileTheDriverWorksOutOfSight()
+    {
+        const QJsonObject slow =
+            worldNetwork(QStringLiteral("Slow"), QStringLiteral("aa:00:00:00:00:05"), -50,
+                         QStringLiteral("OPEN"), QJsonObject{{QStringLiteral("delay"), 1.0}});
+        Fixture fixture({slow});
+        fixture.base.database.exec(QStringLiteral("update setup_tab set auto_connect_flg=1"));
+        fixture.base.delegate.getSetupDataFromDB();
+        fixture.window().show();
+        QVERIFY(fixture.root().refreshButtonShown());
+        // An automatic join: no refresh, but the driver is busy for a second.
+        fixture.base.delegate.AutoConnectNetwork();
+        QTRY_VERIFY(!fixture.base.delegate.networkService().isIdle());
+        QVERIFY(fixture.wheel().isTurning());
+        QVERIFY(!fixture.root().refreshButtonShown());
+        fixture.base.settle();
+        QVERIFY(fixture.root().refreshButtonShown());
+        QVERIFY(!fixture.wheel().isTurning());
+    }
+
     void timersKeepTheirBeatWhileTheDriverIsSlow_data()
     {
         QTest::addColumn<bool>("refresh");
