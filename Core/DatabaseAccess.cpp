@@ -52,3 +52,14 @@ DatabaseStatement &DatabaseAccess::prepare(const char *sql)
     AssertionStop::stop(QString::fromLatin1(message).arg(
         QString::fromUtf8(m_database ? sqlite3_errmsg(m_database) : "not open")));
 }
+
+void DatabaseAccess::beginTransaction()
+{
+    // Immediate: the write lock is taken now, so no other writer slips in between.
+    prepare("begin immediate").execute();
+}
+
+void DatabaseAccess::commit()
+{
+    prepare("commit").execute();
+}

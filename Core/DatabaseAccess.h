@@ -25,6 +25,11 @@ public:
     // A statement that cannot be prepared gives nullptr.
     DatabaseStatement *tryPrepare(const char *sql);
 
+    // What runs between the two is written whole or not at all: a sequence that ends without
+    // its commit, because a statement stopped the application, is rolled back when it closes.
+    void beginTransaction();
+    void commit();
+
 private:
     sqlite3 *m_database = nullptr;
     std::vector<std::unique_ptr<DatabaseStatement>> m_statements;

@@ -117,11 +117,10 @@ void SavedNetworks::replaceKnown(const QString &mac, const QString &ssid, const 
                                  const std::optional<QString> &passphrase,
                                  const std::optional<QString> &localDate)
 {
-    const std::unique_ptr<DatabaseAccess> database = openAndDelete(StatementCatalogue::deleteKnownList, mac);
+    const std::unique_ptr<DatabaseAccess> database =
+        openAndDelete(StatementCatalogue::deleteKnownList, mac, Write::Replacing);
     if (!database)
         return;
-    m_credentialStore.remove(mac);
-
     DatabaseStatement &updateStmt =
         database->prepare(localDate ? StatementCatalogue::insertKnownListLocalTime
                                     : StatementCatalogue::insertKnownListDatabaseTime);
@@ -132,15 +131,22 @@ void SavedNetworks::replaceKnown(const QString &mac, const QString &ssid, const 
     if (localDate)
         updateStmt.bindText(5, *localDate);
     updateStmt.execute();
+    database->commit();
+    // The pass phrase follows the row once the row is written: a failed write keeps the old one.
     if (passphrase && !passphrase->isEmpty())
         m_credentialStore.store(mac, *passphrase);
+    else
+        m_credentialStore.remove(mac);
 }
 
-std::unique_ptr<DatabaseAccess> SavedNetworks::openAndDelete(const char *deleteStatement, const QString &mac)
+std::unique_ptr<DatabaseAccess> SavedNetworks::openAndDelete(const char *deleteStatement, const QString &mac,
+                                                             Write write)
 {
     auto database = std::make_unique<DatabaseAccess>(m_databasePath);
     if (!database->isOpen())
         return nullptr;
+    if (write == Write::Replacing)
+        database->beginTransaction();
     DatabaseStatement &deleteStmt = database->prepare(deleteStatement);
     deleteStmt.bindText(1, mac);
     deleteStmt.execute();
@@ -156,7 +162,8 @@ void SavedNetworks::forgetKnown(const QString &mac)
 void SavedNetworks::ignore(const QString &mac, const QString &ssid, const QString &security,
                            const QString &localDate)
 {
-    const std::unique_ptr<DatabaseAccess> database = openAndDelete(StatementCatalogue::deleteIgnoreList, mac);
+    const std::unique_ptr<DatabaseAccess> database =
+        openAndDelete(StatementCatalogue::deleteIgnoreList, mac, Write::Replacing);
     if (!database)
         return;
     DatabaseStatement &updateStmt = database->prepare(StatementCatalogue::insertIgnoreList);
@@ -166,6 +173,7 @@ void SavedNetworks::ignore(const QString &mac, const QString &ssid, const QStrin
     updateStmt.bindNull(4);
     updateStmt.bindText(5, localDate);
     updateStmt.execute();
+    database->commit();
     SystemLog::write(QStringLiteral("Insert statement pass"));
 }
 

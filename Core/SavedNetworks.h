@@ -51,8 +51,15 @@ private:
     static KnownNetworkEntry knownEntry(DatabaseStatement &row);
     QList<ListedNetworkEntry> listing(const char *select, int ssidColumn, int macColumn, int securityColumn);
     QSet<QString> macs(const char *select, int macColumn);
+    // A delete alone, or the first half of a replacement, whose insert must commit it.
+    enum class Write
+    {
+        Deleting,
+        Replacing
+    };
     // Opens the file and deletes the MAC's rows; nothing when the file cannot be opened.
-    std::unique_ptr<DatabaseAccess> openAndDelete(const char *deleteStatement, const QString &mac);
+    std::unique_ptr<DatabaseAccess> openAndDelete(const char *deleteStatement, const QString &mac,
+                                                  Write write = Write::Deleting);
 
     QString m_databasePath;
     CredentialStore &m_credentialStore;

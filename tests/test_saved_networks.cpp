@@ -1,3 +1,4 @@
+#include "Core/SavedNetworks.h"
 #include "support/AssertionStopCatcher.h"
 #include "support/DelegateFixture.h"
 #include "support/LogCapture.h"
@@ -261,6 +262,44 @@ private slots:
         } catch (const AssertionStopped &stopped) {
             QCOMPARE(QString::fromStdString(stopped.what()), message);
         }
+    }
+
+    void aReplacementThatFailsKeepsWhatWasThere_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("known network") << "known_list";
+        QTest::newRow("ignored network") << "ignore_list";
+    }
+
+    void aReplacementThatFailsKeepsWhatWasThere()
+    {
+        QFETCH(QString, table);
+        Fixture fixture;
+        SavedNetworks saved = fixture.delegate.savedNetworks();
+        const QString mac = QStringLiteral("AA:BB:CC:00:00:07");
+        saved.replaceKnown(mac, QStringLiteral("Home"), QStringLiteral("WPA2"), QStringLiteral("old secret"),
+                           QStringLiteral("2026-01-01 00:00:00"));
+        saved.ignore(mac, QStringLiteral("Home"), QStringLiteral("WPA2"),
+                     QStringLiteral("2026-01-01 00:00:00"));
+        const auto before = fixture.database.rows(QStringLiteral("select * from ") + table);
+        // The delete goes through; the insert that follows it is refused.
+        fixture.database.exec(QStringLiteral("create trigger refuse before insert on %1 begin "
+                                             "select raise(abort, 'refused'); end")
+                                  .arg(table));
+        AssertionStopCatcher catcher;
+        try {
+            if (table == u"known_list")
+                saved.replaceKnown(mac, QStringLiteral("Home"), QStringLiteral("WPA2"),
+                                   QStringLiteral("new secret"), QStringLiteral("2026-02-02 00:00:00"));
+            else
+                saved.ignore(mac, QStringLiteral("Home"), QStringLiteral("WPA2"),
+                             QStringLiteral("2026-02-02 00:00:00"));
+            QFAIL("the operation went on");
+        } catch (const AssertionStopped &) {
+        }
+        // The row the delete took is back, and so is the pass phrase that went with it.
+        QCOMPARE(fixture.database.rows(QStringLiteral("select * from ") + table), before);
+        QCOMPARE(fixture.store.read(mac), QStringLiteral("old secret"));
     }
 };
 
