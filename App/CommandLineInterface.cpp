@@ -24,6 +24,16 @@
 
 namespace {
 
+// Every text of the object as strict JSON readers take it.
+QJsonObject jsonSafe(QJsonObject object)
+{
+    for (auto value = object.begin(); value != object.end(); ++value) {
+        if (value->isString())
+            *value = PrintableText::withoutLoneSurrogates(value->toString());
+    }
+    return object;
+}
+
 // Lines of columns padded to the widest cell of each, as a terminal shows them.
 QString alignedTable(const QList<QStringList> &rows)
 {
@@ -230,7 +240,7 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
     if (m_options.json) {
         QJsonArray array;
         for (const SingleNetwork &network : networks)
-            array.append(network.toJson());
+            array.append(jsonSafe(network.toJson()));
         m_out << QJsonDocument(array).toJson();
         return 0;
     }
@@ -242,9 +252,9 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
             kind << QStringLiteral("known");
         if (network.isAdHoc())
             kind << QStringLiteral("ad-hoc");
-        rows.append({PrintableText::escaped(network.SSID_STR()), PrintableText::escaped(network.BSSID()),
-                     QString::number(network.CHANNEL()), network.OPEN_NETWORK(),
-                     QStringLiteral("%1 dBm").arg(network.RSSI()),
+        rows.append({PrintableText::strictlyEscaped(network.SSID_STR()),
+                     PrintableText::strictlyEscaped(network.BSSID()), QString::number(network.CHANNEL()),
+                     network.OPEN_NETWORK(), QStringLiteral("%1 dBm").arg(network.RSSI()),
                      kind.isEmpty() ? QStringLiteral("-") : kind.join(u", ")});
     }
     m_out << alignedTable(rows);
@@ -276,16 +286,16 @@ int printListed(QTextStream &out, bool json, const QList<ListedNetworkEntry> &en
     if (json) {
         QJsonArray array;
         for (const ListedNetworkEntry &entry : entries)
-            array.append(QJsonObject{{QStringLiteral("ssid"), entry.ssid},
-                                     {QStringLiteral("mac"), entry.mac},
-                                     {QStringLiteral("security"), entry.security}});
+            array.append(jsonSafe(QJsonObject{{QStringLiteral("ssid"), entry.ssid},
+                                              {QStringLiteral("mac"), entry.mac},
+                                              {QStringLiteral("security"), entry.security}}));
         out << QJsonDocument(array).toJson();
         return 0;
     }
     QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("SECURITY")}};
     for (const ListedNetworkEntry &entry : entries)
-        rows.append({PrintableText::escaped(entry.ssid), PrintableText::escaped(entry.mac),
-                     PrintableText::escaped(entry.security)});
+        rows.append({PrintableText::strictlyEscaped(entry.ssid), PrintableText::strictlyEscaped(entry.mac),
+                     PrintableText::strictlyEscaped(entry.security)});
     out << alignedTable(rows);
     return 0;
 }

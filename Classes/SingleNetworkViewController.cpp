@@ -69,7 +69,8 @@ void SingleNetworkViewController::fill(const Fields &fields)
     // Names from the air are shown as plain text with their control characters made visible.
     setWindowTitle(PrintableText::escaped(fields.title));
     m_ui->lablNetworkName->setText(PrintableText::escaped(fields.networkName));
-    m_ui->lablMAC->setText(fields.mac);
+    // A MAC address is read character by character: nothing in it may hide or reorder.
+    m_ui->lablMAC->setText(PrintableText::strictlyEscaped(fields.mac));
     m_ui->lablAuthentication->setText(fields.authentication);
     m_ui->lablStrength->setText(fields.strength);
     m_ui->lablChannel->setText(fields.channel);

@@ -32,6 +32,17 @@ bool needsEscape(char32_t code)
     }
 }
 
+// The escape that names a code point: \x for the first 256, \u for the rest of the basic
+// plane, \U beyond it.
+QString codeEscape(char32_t code)
+{
+    if (code < 0x100)
+        return QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
+    if (code < 0x10000)
+        return QStringLiteral("\\u%1").arg(uint(code), 4, 16, QLatin1Char('0'));
+    return QStringLiteral("\\U%1").arg(uint(code), 8, 16, QLatin1Char('0'));
+}
+
 } // namespace
 
 QString PrintableText::escaped(const QString &text)
@@ -47,11 +58,53 @@ QString PrintableText::escaped(const QString &text)
         if (*unit == u'\\')
             result += QStringLiteral("\\\\");
         else if (needsEscape(unit->unicode()))
-            result += unit->unicode() < 0x100
-                          ? QStringLiteral("\\x%1").arg(uint(unit->unicode()), 2, 16, QLatin1Char('0'))
-                          : QStringLiteral("\\u%1").arg(uint(unit->unicode()), 4, 16, QLatin1Char('0'));
+            result += codeEscape(unit->unicode());
         else
             result += *unit;
+    }
+    return result;
+}
+
+namespace {
+
+bool isFormat(char32_t code)
+{
+    return QChar::category(code) == QChar::Other_Format || code == 0x061c;
+}
+
+} // namespace
+
+QString PrintableText::strictlyEscaped(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const QChar unit = text[index];
+        if (unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(unit, text[index + 1]);
+            if (isFormat(code))
+                result += codeEscape(code);
+            else
+                result += QStringView(text).sliced(index, 2);
+            ++index;
+        } else if (unit.isSurrogate() || isFormat(unit.unicode())) {
+            result += codeEscape(unit.unicode());
+        } else {
+            result += escaped(QString(unit));
+        }
+    }
+    return result;
+}
+
+QString PrintableText::withoutLoneSurrogates(const QString &text)
+{
+    QString result = text;
+    for (qsizetype index = 0; index < result.size(); ++index) {
+        const QChar unit = result[index];
+        if (unit.isHighSurrogate() && index + 1 < result.size() && result[index + 1].isLowSurrogate())
+            ++index;
+        else if (unit.isSurrogate())
+            result[index] = QChar::ReplacementCharacter;
     }
     return result;
 }

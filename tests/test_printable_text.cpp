@@ -1,5 +1,7 @@
 #include "Core/PrintableText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 #include <clocale>
@@ -37,6 +39,57 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, printed);
         QCOMPARE(PrintableText::escaped(name), printed);
+    }
+
+    void strictlyEscapedShowsEveryInvisibleCharacter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("plain, wide and beyond the first plane") << "Café 東京 🏠"
+                                                                << "Café 東京 🏠";
+        QTest::newRow("what escaped already shows") << QStringLiteral("a\nb\u202E\\") << "a\\x0ab\\u202e\\\\";
+        QTest::newRow("zero-width space") << QStringLiteral("Home\u200BNet") << "Home\\u200bNet";
+        QTest::newRow("arabic letter mark") << QStringLiteral("Home\u061CNet") << "Home\\u061cNet";
+        QTest::newRow("joiner between emoji") << QStringLiteral("👨\u200D👩") << "👨\\u200d👩";
+        QTest::newRow("soft hyphen") << QStringLiteral("Ho\u00ADme") << "Ho\\xadme";
+        QTest::newRow("a format character beyond the first plane")
+            << QString::fromUcs4(U"Home\U000E0001") << "Home\\U000e0001";
+        QTest::newRow("lone high surrogate")
+            << QStringLiteral("a") + QChar(0xd800) + QStringLiteral("b") << "a\\ud800b";
+        QTest::newRow("lone low surrogate at the end") << QStringLiteral("a") + QChar(0xdc00) << "a\\udc00";
+    }
+
+    void strictlyEscapedShowsEveryInvisibleCharacter()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, printed);
+        QCOMPARE(PrintableText::strictlyEscaped(name), printed);
+    }
+
+    void loneSurrogatesBecomeReplacementCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("safe");
+        const QString replacement(QChar::ReplacementCharacter);
+        QTest::newRow("a pair stays") << "🏠"
+                                      << "🏠";
+        QTest::newRow("lone high") << QStringLiteral("a") + QChar(0xd800)
+                                   << QStringLiteral("a") + replacement;
+        QTest::newRow("lone low first")
+            << QString(QChar(0xdc00)) + QStringLiteral("b") << replacement + QStringLiteral("b");
+        QTest::newRow("two highs then a low")
+            << QString(QChar(0xd800)) + QString::fromUcs4(U"\U0001F3E0") << replacement + QStringLiteral("🏠");
+    }
+
+    void loneSurrogatesBecomeReplacementCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, safe);
+        QCOMPARE(PrintableText::withoutLoneSurrogates(text), safe);
+        // What strict JSON readers get: UTF-8 with no surrogate escape.
+        const QByteArray json = QJsonDocument(QJsonArray{PrintableText::withoutLoneSurrogates(text)})
+                                    .toJson(QJsonDocument::Compact);
+        QVERIFY2(!json.contains("\\ud8") && !json.contains("\\udc"), json.constData());
     }
 
     void countsTheColumnsATerminalGives_data()

@@ -211,6 +211,20 @@ private:
     }
 
 private slots:
+    void theMacLineShowsEveryCharacterItHolds()
+    {
+        // A direction override or a zero-width space could make one address pass for another.
+        Fixture fixture({worldNetwork(QStringLiteral("Odd"), QStringLiteral("aa:bb:\u202Ecc:\u200Bdd"), -50,
+                                      QStringLiteral("OPEN"))});
+        fixture.launch();
+        SingleNetworkViewController &detail = fixture.open(QStringLiteral("Odd"));
+        auto *mac = detail.findChild<QLabel *>(QStringLiteral("lablMAC"));
+        QVERIFY(mac);
+        QCOMPARE(mac->text(), QStringLiteral("AA:BB:\\u202eCC:\\u200bDD"));
+        // The address itself, as stored and looked up, is the driver's.
+        QCOMPARE(detail.fields().mac, QStringLiteral("AA:BB:\u202ECC:\u200BDD"));
+    }
+
     void eachDisplayLooksUpTheExactMac_data()
     {
         QTest::addColumn<QString>("storedMac");
