@@ -47,6 +47,43 @@ private slots:
         QCOMPARE(settings.auto_connect_signal(), 30.9);
     }
 
+    void slidersOutsideTheirRangeAreTakenBackIntoIt_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<double>("repeatTime");
+        QTest::addColumn<double>("signal");
+        QTest::newRow("in range") << "37.5" << 37.5 << 37.5;
+        QTest::newRow("far too large") << "1e300" << 60.0 << 100.0;
+        QTest::newRow("too small to be a time") << "0.0001" << 1.0 << 1.0;
+        QTest::newRow("negative") << "-5" << 1.0 << 1.0;
+        QTest::newRow("infinite: the seed's value") << "9e999" << 30.0 << 30.0;
+        QTest::newRow("minus infinity: the seed's value") << "-9e999" << 30.0 << 30.0;
+    }
+
+    void slidersOutsideTheirRangeAreTakenBackIntoIt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(double, repeatTime);
+        QFETCH(double, signal);
+        TestDatabase database;
+        database.exec(QStringLiteral("update setup_tab set auto_scan_repeat_time=%1, auto_connect_signal=%1")
+                          .arg(stored));
+        const SetupData settings = SetupData::getInitialDataToDisplay(database.path())->constFirst();
+        QCOMPARE(settings.auto_scan_repeat_time(), repeatTime);
+        QCOMPARE(settings.auto_connect_signal(), signal);
+        // The threshold is a number of dBm whatever was stored.
+        QVERIFY(settings.autoConnectThreshold() >= -99 && settings.autoConnectThreshold() <= 0);
+    }
+
+    void theSeedsValuesAreThoseTakenForNoNumber()
+    {
+        TestDatabase database;
+        const auto seeded =
+            database.rows(QStringLiteral("select auto_scan_repeat_time, auto_connect_signal from "
+                                         "setup_tab"));
+        QCOMPARE(seeded.first(), QVariantList({30.0, 30.0}));
+    }
+
     void columnsLandInTheirFields()
     {
         TestDatabase database;
