@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/PlatformServices.h"
 #include "Core/WirelessDriver.h"
 
 #include <QObject>
@@ -25,7 +26,7 @@ class NetworkService : public QObject
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds defaultDriverLimit{45'000};
+    static constexpr std::chrono::milliseconds defaultDriverLimit = PlatformServices::defaultDriverLimit;
     using OperationId = quint64;
 
     explicit NetworkService(QString driverLibrary, std::chrono::milliseconds driverLimit = defaultDriverLimit,

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Core/NetworkService.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -35,5 +33,6 @@ struct PlatformServices
     // Where resource files that need a path of their own (the sounds) are found, in order.
     QStringList resourceDirectories;
     // How long the driver may take over one operation before the window says so.
-    std::chrono::milliseconds driverLimit = NetworkService::defaultDriverLimit;
+    static constexpr std::chrono::milliseconds defaultDriverLimit{45'000};
+    std::chrono::milliseconds driverLimit = defaultDriverLimit;
 };
