@@ -137,6 +137,18 @@ std::optional<ScanRecord> firstScanned(UITableViewExAppDelegate &delegate,
     return std::nullopt;
 }
 
+// The pass phrase saved for this very network; one saved under its MAC address for another name
+// or security stays where it is.
+std::optional<QString> savedPassphrase(SavedNetworks saved, const ScanRecord &network)
+{
+    for (const KnownNetworkEntry &entry : saved.knownEntriesOf(network.mac())) {
+        const QString passphrase = entry.isSavedFor(network) ? saved.passphraseOf(entry) : QString();
+        if (!passphrase.isEmpty())
+            return passphrase;
+    }
+    return std::nullopt;
+}
+
 QString notAnswering(UITableViewExAppDelegate &delegate)
 {
     return QStringLiteral("The wireless driver %1 did not answer within %2 s.")
@@ -183,8 +195,9 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
     // The network as the list would show it: the first of that name in a fresh scan.
     ManualConnection::Network network{name, QString(), QStringLiteral("OPEN")};
     bool answered = true;
-    if (const auto record = firstScanned(
-            delegate, [&](const ScanRecord &candidate) { return candidate.SSID_STR == name; }, answered)) {
+    const auto record = firstScanned(
+        delegate, [&](const ScanRecord &candidate) { return candidate.SSID_STR == name; }, answered);
+    if (record) {
         network.mac = record->mac();
         network.security = record->securityWord;
     }
@@ -194,9 +207,13 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
     if (m_options.passphraseFromStandardInput) {
         QTextStream in(stdin);
         passphrase = in.readLine();
-    } else if (network.security != u"OPEN") {
+    } else if (record && !record->isOpen()) {
+        passphrase = savedPassphrase(delegate.savedNetworks(), *record);
+    }
+    if (network.security != u"OPEN" && !passphrase) {
         return fail(
-            QStringLiteral("%1 is secured: give its pass phrase on standard input with --passphrase-stdin.")
+            QStringLiteral("%1 is secured and no pass phrase is saved for it: give its pass phrase on "
+                           "standard input with --passphrase-stdin.")
                 .arg(PrintableText::escaped(name)));
     }
     ManualConnection connection(delegate);

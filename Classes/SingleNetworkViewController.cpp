@@ -120,7 +120,7 @@ QString SingleNetworkViewController::lastLoginLine() const
 
 void SingleNetworkViewController::viewDidAppear()
 {
-    getKnownNetworkDataIf(m_fields.mac);
+    getKnownNetworkDataIf(network());
     // Space joins from the keyboard at once.
     m_ui->btnConnect->setFocus();
 }
@@ -157,10 +157,13 @@ void SingleNetworkViewController::viewWillDisappear()
     m_PasswordVal.reset();
 }
 
-void SingleNetworkViewController::getKnownNetworkDataIf(const QString &mac)
+void SingleNetworkViewController::getKnownNetworkDataIf(const ManualConnection::Network &shown)
 {
     SavedNetworks saved = m_delegate.savedNetworks();
-    for (const KnownNetworkEntry &entry : saved.knownEntriesOf(mac)) {
+    for (const KnownNetworkEntry &entry : saved.knownEntriesOf(shown.mac)) {
+        // Another network under a copied MAC address gets neither the pass phrase nor the date.
+        if (!entry.isSavedFor(shown.mac, shown.name, shown.security))
+            continue;
         m_PasswordVal = saved.passphraseOf(entry);
         // A date not in the stored pattern (an empty one, or one written by hand) shows no date.
         const std::optional<QString> date = StoredDate::reformatted(entry.lastLoginDate);

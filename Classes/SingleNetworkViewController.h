@@ -60,7 +60,7 @@ protected:
 
 private:
     // The remembered pass phrase and the last login of a known network, looked up by exact MAC text.
-    void getKnownNetworkDataIf(const QString &mac);
+    void getKnownNetworkDataIf(const ManualConnection::Network &shown);
     // The answer of the pass-phrase prompt and of the outcome alerts.
     void promptAnswered(int buttonIndex);
     void sheetAnswered(const QString &buttonText);

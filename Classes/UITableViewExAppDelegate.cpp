@@ -2,6 +2,7 @@
 
 #include "Core/BuildSettings.h"
 #include "Core/ConnectionAlerts.h"
+#include "Core/PrintableText.h"
 #include "Platform/ApplicationExit.h"
 #include "Platform/AssertionStop.h"
 #include "Platform/LocalizedStringTable.h"
@@ -142,6 +143,22 @@ void UITableViewExAppDelegate::getSetupDataFromDB()
 
 namespace {
 
+// A network that takes a known one's MAC address under another name or security may be set up
+// to catch its pass phrase: it is never joined automatically, open or not.
+bool isImpostor(const KnownNetworkIndex &known, const ScanRecord &network)
+{
+    const KnownNetworkEntry *entry = known.impersonatedBy(network);
+    if (!entry)
+        return false;
+    SystemLog::write(
+        QStringLiteral("Warning: not joining \"%1\" (%2, %3) automatically: its MAC address is that "
+                       "of the known network \"%4\" (%5)")
+            .arg(PrintableText::escaped(network.displayName()), PrintableText::escaped(network.mac()),
+                 network.securityWord, PrintableText::escaped(entry->ssid),
+                 PrintableText::escaped(entry->security)));
+    return true;
+}
+
 // Kept by the display settings, each of which counts only when it is 1.
 bool isDisplayed(const SetupData &settings, const ScanRecord &network)
 {
@@ -154,9 +171,8 @@ bool isDisplayed(const SetupData &settings, const ScanRecord &network)
 
 UITableViewExAppDelegate::ListPlan UITableViewExAppDelegate::listPlan()
 {
-    // Only the MAC texts are read: a scan needs no pass phrase.
     SavedNetworks saved = savedNetworks();
-    return {saved.knownMacs(), saved.ignoredMacs(), currentSettings()};
+    return {KnownNetworkIndex(saved.knownEntries()), saved.ignoredMacs(), currentSettings()};
 }
 
 void UITableViewExAppDelegate::scanNetwork(ScanAnswer answer, std::function<void()> overdue)
@@ -199,7 +215,7 @@ QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const ListPlan &plan,
             const QString mac = record.mac();
             if (plan.ignoredMacs.contains(mac) || !isDisplayed(plan.settings, record))
                 continue;
-            const bool known = plan.knownMacs.contains(mac);
+            const bool known = plan.known.entryFor(record) != nullptr;
             const int type = known ? (record.isOpen() ? 1 : 0) : (record.isOpen() ? 2 : 3);
             const SingleNetwork &network =
                 result.emplace_back(record.displayName(), record.BSSID, record.securityWord, record.RSSI,
@@ -219,8 +235,7 @@ QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const ListPlan &plan,
 // database and the keychain are only used from the window's thread.
 struct UITableViewExAppDelegate::AutoJoinPlan
 {
-    QList<KnownNetworkEntry> known;
-    QHash<QString, qsizetype> firstKnown;
+    KnownNetworkIndex known;
     QSet<QString> ignoredMacs;
     SetupData settings;
 };
@@ -279,10 +294,8 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
         return;
     }
     SavedNetworks saved = savedNetworks();
-    plan.known = saved.knownEntries();
+    plan.known = KnownNetworkIndex(saved.knownEntries());
     plan.ignoredMacs = saved.ignoredMacs();
-    for (qsizetype index = plan.known.size() - 1; index >= 0; --index)
-        plan.firstKnown.insert(plan.known[index].mac, index);
 
     // The worker scans and picks the candidates in the order they are to be tried; the pass
     // phrases are read here, on the window's thread, as the keychain's jobs must be; then the
@@ -290,7 +303,7 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
     struct Candidate
     {
         ScanRecord network;
-        std::optional<qsizetype> knownEntry;
+        std::optional<KnownNetworkEntry> knownEntry;
     };
     m_autoJoinOperation = m_networkService.run<std::optional<QList<Candidate>>>(
         [plan](WirelessDriver &driver, const std::atomic<bool> &) -> std::optional<QList<Candidate>> {
@@ -300,21 +313,22 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
             const int threshold = plan.settings.autoConnectThreshold();
             QList<Candidate> candidates;
             for (const ScanRecord &network : *list) {
-                const auto entry = plan.firstKnown.constFind(network.mac());
-                if (!network.isOpen() && !plan.ignoredMacs.contains(network.mac()) &&
-                    entry != plan.firstKnown.constEnd() && network.RSSI >= threshold &&
+                if (network.isOpen() || isImpostor(plan.known, network))
+                    continue;
+                const KnownNetworkEntry *entry = plan.known.entryFor(network);
+                if (!plan.ignoredMacs.contains(network.mac()) && entry && network.RSSI >= threshold &&
                     plan.settings.display_secure_network() == 1 && !network.isAdHoc() && network.SSID_STR)
                     candidates.append({network, *entry});
             }
             for (const ScanRecord &network : *list) {
                 if (network.isOpen() && !plan.ignoredMacs.contains(network.mac()) &&
                     network.RSSI >= threshold && plan.settings.display_open_network() == 1 &&
-                    !network.isAdHoc())
+                    !network.isAdHoc() && !isImpostor(plan.known, network))
                     candidates.append({network, std::nullopt});
             }
             return candidates;
         },
-        m_lifetime.guard([this, known = plan.known](const std::optional<QList<Candidate>> &candidates) {
+        m_lifetime.guard([this](const std::optional<QList<Candidate>> &candidates) {
             if (!candidates || candidates->isEmpty()) {
                 endAutoJoin(AutoJoinEnd::NothingJoined);
                 return;
@@ -323,7 +337,7 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
             QList<std::pair<ScanRecord, std::optional<QString>>> attempts;
             for (const Candidate &candidate : *candidates)
                 attempts.append({candidate.network, candidate.knownEntry ? std::optional(saved.passphraseOf(
-                                                                               known[*candidate.knownEntry]))
+                                                                               *candidate.knownEntry))
                                                                          : std::nullopt});
             tryAutoJoinCandidates(std::move(attempts));
         }),

@@ -5,6 +5,7 @@
 #include "Core/ConnectionState.h"
 #include "Core/InternetWait.h"
 #include "Core/KnownNetworkEntry.h"
+#include "Core/KnownNetworkIndex.h"
 #include "Core/Lifetime.h"
 #include "Core/ListedNetworkEntry.h"
 #include "Core/NetworkService.h"
@@ -54,7 +55,7 @@ public:
     // What decides which networks a scan lists and how: read from the file and the settings.
     struct ListPlan
     {
-        QSet<QString> knownMacs;
+        KnownNetworkIndex known;
         QSet<QString> ignoredMacs;
         SetupData settings;
     };

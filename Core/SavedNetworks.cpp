@@ -46,7 +46,7 @@ QList<KnownNetworkEntry> SavedNetworks::knownEntries()
 
 KnownNetworkEntry SavedNetworks::knownEntry(DatabaseStatement &row)
 {
-    return {row.text(1), row.text(3), row.text(4), row.text(5)};
+    return {row.text(1), row.text(2), row.text(3), row.text(4), row.text(5)};
 }
 
 QList<KnownNetworkEntry> SavedNetworks::knownEntriesOf(const QString &mac)

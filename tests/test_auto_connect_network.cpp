@@ -1,4 +1,5 @@
 #include "Classes/ManualConnection.h"
+#include "Core/ScanRecord.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
 #include "support/LogCapture.h"
@@ -36,9 +37,21 @@ private:
         return QJsonDocument::fromJson(state.readAll()).object().value(QLatin1String("BSSID")).toString();
     }
 
-    static void remember(DelegateFixture &fixture, const QString &mac, const QString &passphrase)
+    static void remember(DelegateFixture &fixture, const QString &mac, const QString &passphrase,
+                         const QString &name = QStringLiteral("Home"),
+                         const QString &security = QStringLiteral("WPA2"))
     {
-        fixture.delegate.addToKnownList(mac, QStringLiteral("known"), QStringLiteral("WPA2"), passphrase);
+        fixture.delegate.addToKnownList(mac, name, security, passphrase);
+    }
+
+    // The network of the world with this MAC address, in any letter case, as a scan gives it.
+    static ScanRecord scanned(const QJsonArray &world, const QString &mac)
+    {
+        for (const QJsonValue &network : world) {
+            if (network[u"BSSID"].toString().compare(mac, Qt::CaseInsensitive) == 0)
+                return ScanRecord::fromDictionary(network.toObject());
+        }
+        return {};
     }
 
 private slots:
@@ -158,8 +171,11 @@ private slots:
 
         DelegateFixture fixture;
         fixture.setWorld(world);
-        for (const QString &entry : known)
-            remember(fixture, entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        for (const QString &entry : known) {
+            const QString mac = entry.section(u'=', 0, 0);
+            const ScanRecord network = scanned(world, mac);
+            remember(fixture, mac, entry.section(u'=', 1), network.displayName(), network.securityWord);
+        }
         for (const QString &mac : ignored)
             fixture.delegate.savedNetworks().ignore(mac, QStringLiteral("n"), QStringLiteral("WPA2"),
                                                     QStringLiteral("d"));
@@ -170,6 +186,50 @@ private slots:
         QCOMPARE(joined(fixture), expected);
         QCOMPARE(fixture.delegate.autoJoinUnderWay(), !expected.isEmpty());
         QCOMPARE(fixture.alerts.alerts.size(), expected.isEmpty() ? 0 : 1);
+    }
+
+    void aCopiedMacAddressNeverGetsThePassPhrase_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("security");
+        QTest::addColumn<bool>("joined");
+
+        QTest::newRow("the network it was saved for") << "Home Net"
+                                                      << "WPA2" << true;
+        QTest::newRow("same BSSID, other name") << "Totally Different"
+                                                << "WPA2" << false;
+        QTest::newRow("same name, WPA") << "Home Net"
+                                        << "WPA" << false;
+        QTest::newRow("same name, WEP") << "Home Net"
+                                        << "WEP" << false;
+        QTest::newRow("same name, open") << "Home Net"
+                                         << "OPEN" << false;
+        QTest::newRow("other name, open") << "Free"
+                                          << "OPEN" << false;
+    }
+
+    void aCopiedMacAddressNeverGetsThePassPhrase()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, security);
+        QFETCH(bool, joined);
+        const QString mac = QStringLiteral("aa:00:00:00:00:02");
+        DelegateFixture fixture;
+        // The network takes the saved pass phrase: had it been given, the join would succeed.
+        fixture.setWorld({worldNetwork(name, mac, -40, security, passphrase(QStringLiteral("s3cret")))});
+        remember(fixture, mac.toUpper(), QStringLiteral("s3cret"), QStringLiteral("Home Net"),
+                 QStringLiteral("WPA2"));
+        switchOn(fixture, 1.0);
+        LogCapture log;
+
+        fixture.delegate.AutoConnectNetwork();
+        fixture.settle();
+        QCOMPARE(TestAutoConnectNetwork::joined(fixture), joined ? mac : QString());
+        const QStringList warnings = log.lines().filter(QStringLiteral("Warning: not joining"));
+        QCOMPARE(warnings.size(), joined ? 0 : 1);
+        if (!joined)
+            QVERIFY(warnings.first().contains(QStringLiteral("known network \"Home Net\" (WPA2)")));
+        QVERIFY(!log.lines().join(u'\n').contains(QStringLiteral("s3cret")));
     }
 
     void aJoinShowsProgressAndChecksFourSecondsLater()

@@ -450,6 +450,14 @@ private slots:
             QCOMPARE(autojoined.exitCode, 0);
             QVERIFY(autojoined.out.contains("Home \u2014 joining automatically"));
             QVERIFY(!autojoined.out.contains("home-secret-42") && !autojoined.err.contains("home-secret-42"));
+            // A join by name takes the saved pass phrase, but only for the network it was saved for.
+            const QStringList byName =
+                QStringList{QStringLiteral("join"), QStringLiteral("Home")} + arguments.mid(3);
+            QCOMPARE(zorvi(byName).exitCode, 0);
+            database.exec(QStringLiteral("update known_list set security='WEP'"));
+            const Result weaker = zorvi(byName);
+            QCOMPARE(weaker.exitCode, 1);
+            QVERIFY(weaker.err.contains("no pass phrase is saved for it"));
             keyring.remove(QStringLiteral("AA:00:00:00:00:02"));
         } else if (qEnvironmentVariable("ZORVI_TEST_SECRET_SERVICE") == u"required") {
             QFAIL("no Secret Service on the session bus");

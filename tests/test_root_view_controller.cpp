@@ -583,8 +583,9 @@ private slots:
                        worldNetwork(QStringLiteral("Twin"), joined.toLower(), -50, security),
                        worldNetwork(QStringLiteral("Other"), other.toLower(), -60, security)});
         if (known) {
-            for (const QString &mac : {twin, joined, other})
+            for (const QString &mac : {twin, joined})
                 base.delegate.addToKnownList(mac, QStringLiteral("Twin"), security, QStringLiteral("pw"));
+            base.delegate.addToKnownList(other, QStringLiteral("Other"), security, QStringLiteral("pw"));
         }
         startUp(base);
         MainWindow window(base.delegate, true);

@@ -1,3 +1,4 @@
+#include "Core/ScanRecord.h"
 #include "support/DelegateFixture.h"
 #include "support/LogCapture.h"
 
@@ -36,7 +37,7 @@ private slots:
     void listsWhatTheSettingsAndSavedNetworksAllow_data()
     {
         QTest::addColumn<QByteArray>("networks");
-        QTest::addColumn<QStringList>("known");
+        QTest::addColumn<QStringList>("known"); // "MAC", or "MAC=name=security"
         QTest::addColumn<QStringList>("ignored");
         QTest::addColumn<QString>("display"); // open, secure, ad-hoc
         QTest::addColumn<QStringList>("expected");
@@ -59,6 +60,13 @@ private slots:
                               {"SSID_STR": "stored lower case", "BSSID": "aa:05", "RSN_IE": {}, "RSSI": -20}])")
             << QStringList{"AA:01", "AA:02", "AA:04", "aa:05"} << QStringList{"AA:03", "AA:04"} << "110"
             << QStringList{"known secured|WPA2|0", "known open|OPEN|1", "stored lower case|WPA2|3"};
+        QTest::newRow("a copied MAC address under another name or security is not known")
+            << QByteArray(R"([{"SSID_STR": "Totally Different", "BSSID": "aa:01", "RSN_IE": {}, "RSSI": -40},
+                              {"SSID_STR": "Home Net", "BSSID": "aa:02", "WEP": true, "RSSI": -41},
+                              {"SSID_STR": "Home Net", "BSSID": "aa:03", "RSSI": -42}])")
+            << QStringList{"AA:01=Home Net=WPA2", "AA:02=Home Net=WPA2", "AA:03=Home Net=WPA2"}
+            << QStringList() << "110"
+            << QStringList{"Home Net|OPEN|2", "Totally Different|WPA2|3", "Home Net|WEP|3"};
         QTest::newRow("groups, strongest first within each")
             << QByteArray(R"([{"SSID_STR": "secured -70", "BSSID": "01", "RSN_IE": {}, "RSSI": -70},
                               {"SSID_STR": "secured -50", "BSSID": "02", "RSN_IE": {}, "RSSI": -50},
@@ -108,8 +116,18 @@ private slots:
 
         DelegateFixture fixture;
         fixture.setWorld(QJsonDocument::fromJson(networks).array());
-        for (const QString &mac : known)
-            fixture.delegate.addToKnownList(mac, QStringLiteral("n"), QStringLiteral("WPA2"), std::nullopt);
+        // Each known entry as saved for the network of its MAC address, unless it says otherwise.
+        for (const QString &entry : known) {
+            const QStringList parts = entry.split(u'=');
+            const QString &mac = parts[0];
+            ScanRecord saved;
+            for (const QJsonValue &network : QJsonDocument::fromJson(networks).array()) {
+                if (network[u"BSSID"].toString().compare(mac, Qt::CaseInsensitive) == 0)
+                    saved = ScanRecord::fromDictionary(network.toObject());
+            }
+            fixture.delegate.addToKnownList(mac, parts.value(1, saved.displayName()),
+                                            parts.value(2, saved.securityWord), std::nullopt);
+        }
         for (const QString &mac : ignored)
             fixture.delegate.savedNetworks().ignore(mac, QStringLiteral("n"), QStringLiteral("WPA2"),
                                                     QStringLiteral("2026-01-01 00:00:00"));

@@ -225,39 +225,61 @@ private slots:
         QCOMPARE(detail.fields().mac, QStringLiteral("AA:BB:\u202ECC:\u200BDD"));
     }
 
-    void eachDisplayLooksUpTheExactMac_data()
+    void eachDisplayLooksUpTheExactNetwork_data()
     {
         QTest::addColumn<QString>("storedMac");
         QTest::addColumn<QString>("storedDate");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedSecurity");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("forgetOffered");
         QTest::newRow("known") << "AA:00:00:00:00:01"
-                               << "2026-03-04 05:06:07" << lastLogin(QStringLiteral("2026-03-04 05:06:07"))
-                               << true;
+                               << "2026-03-04 05:06:07"
+                               << "Home"
+                               << "WPA2" << lastLogin(QStringLiteral("2026-03-04 05:06:07")) << true;
         QTest::newRow("stored in lower case") << "aa:00:00:00:00:01"
-                                              << "2026-03-04 05:06:07" << QString() << false;
+                                              << "2026-03-04 05:06:07"
+                                              << "Home"
+                                              << "WPA2" << QString() << false;
         // The suite runs in Berlin's time zone, where clocks skipped this hour.
         QTest::newRow("a time a clock change skipped")
             << "AA:00:00:00:00:01"
-            << "2024-03-31 02:30:00" << lastLogin(QStringLiteral("2024-03-31 02:30:00")) << true;
-        QTest::newRow("empty date") << "AA:00:00:00:00:01" << QString() << lastLogin() << true;
+            << "2024-03-31 02:30:00"
+            << "Home"
+            << "WPA2" << lastLogin(QStringLiteral("2024-03-31 02:30:00")) << true;
+        QTest::newRow("empty date") << "AA:00:00:00:00:01" << QString() << "Home"
+                                    << "WPA2" << lastLogin() << true;
         QTest::newRow("date in another pattern") << "AA:00:00:00:00:01"
-                                                 << "04/03/2026 05:06" << lastLogin() << true;
+                                                 << "04/03/2026 05:06"
+                                                 << "Home"
+                                                 << "WPA2" << lastLogin() << true;
         QTest::newRow("another network's entry") << "AA:00:00:00:00:02"
-                                                 << "2026-03-04 05:06:07" << QString() << false;
+                                                 << "2026-03-04 05:06:07"
+                                                 << "Home"
+                                                 << "WPA2" << QString() << false;
+        QTest::newRow("another name under its MAC") << "AA:00:00:00:00:01"
+                                                    << "2026-03-04 05:06:07"
+                                                    << "Totally Different"
+                                                    << "WPA2" << QString() << false;
+        QTest::newRow("saved with another security") << "AA:00:00:00:00:01"
+                                                     << "2026-03-04 05:06:07"
+                                                     << "Home"
+                                                     << "WEP" << QString() << false;
     }
 
-    void eachDisplayLooksUpTheExactMac()
+    void eachDisplayLooksUpTheExactNetwork()
     {
         QFETCH(QString, storedMac);
         QFETCH(QString, storedDate);
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedSecurity);
         QFETCH(QString, line);
         QFETCH(bool, forgetOffered);
         Fixture fixture;
         fixture.base.database.exec(
             QStringLiteral("insert into known_list(mac,ssid,security,password,last_login_date) "
-                           "values('%1','Home','WPA2','','%2')")
-                .arg(storedMac, storedDate));
+                           "values('%1','%3','%4','','%2')")
+                .arg(storedMac, storedDate, storedName, storedSecurity));
         fixture.launch();
         SingleNetworkViewController &detail = fixture.open(QStringLiteral("Home"));
         QCOMPARE(detail.lastLoginLine(), line);
