@@ -5,6 +5,7 @@
 #include "Platform/SystemLog.h"
 #include "support/DelegateFixture.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
@@ -39,8 +40,8 @@ DelegateFixture &fixtureFor(int networks)
     // entries name networks out of range, as a long-used list would.
     for (int index = 0; index < knownEntries; ++index)
         sql += QStringLiteral("insert into known_list(mac,ssid,security,password,last_login_date) "
-                              "values('%1','known %2','WPA2','','2026-01-01 00:00:00');")
-                   .arg(macOf(index * 3).toUpper(), QString::number(index));
+                              "values('%1','Network %2','WPA2','','2026-01-01 00:00:00');")
+                   .arg(macOf(index * 3).toUpper(), QString::number(index * 3));
     for (int index = 0; index < ignoredEntries; ++index)
         sql += QStringLiteral(
                    "insert into ignore_list values('%1','ignored','WPA2',NULL,'2026-01-01 00:00:00');")
@@ -93,4 +94,12 @@ void scanNetwork(benchmark::State &state)
 BENCHMARK(rawScan)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(scanNetwork)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The network service answers through the event loop.
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
