@@ -25,7 +25,8 @@ const QString seedDatabaseResource = QStringLiteral(":/zorvi2010.sqlite");
 } // namespace
 
 UITableViewExAppDelegate::UITableViewExAppDelegate(const PlatformServices &platform)
-    : m_platform(platform), m_networkService(platform.driverLibrary, platform.driverLimit)
+    : m_platform(platform),
+      m_networkService({platform.driverLibrary, platform.driverHostProgram, platform.driverLimit})
 {
 }
 
