@@ -396,6 +396,18 @@ void UITableViewExAppDelegate::reportOverdueDriver()
     m_platform.alerts.show(request, [](int) {});
 }
 
+void UITableViewExAppDelegate::reportDriverFailure(const QString &failure)
+{
+    if (m_reportedDriverFailures.contains(failure))
+        return;
+    m_reportedDriverFailures.insert(failure);
+    AlertRequest request;
+    request.title = localizedString("connectionStatusTitleMsgKey");
+    request.message = failure;
+    request.buttons = {localizedString("OkButtonKey")};
+    m_platform.alerts.show(request, [](int) {});
+}
+
 void UITableViewExAppDelegate::disconnect(std::function<void(bool left)> answer,
                                           std::function<void()> overdue)
 {
