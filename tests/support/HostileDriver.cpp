@@ -8,7 +8,7 @@
 //   huge-list                           a list of 100 MB
 //   not-json                            a list that is not JSON
 //   wrong-types, no-bssid               networks of which one alone has a text BSSID
-#include "Drivers/Apple80211.h"
+#include "support/NullHandleEntryPoints.h"
 
 #include <algorithm>
 #include <csignal>
@@ -57,15 +57,6 @@ const char *hugeList()
 } // namespace
 
 extern "C" {
-__attribute__((visibility("default"))) int Apple80211Open(Apple80211Ref *handle)
-{
-    *handle = nullptr;
-    return 0;
-}
-__attribute__((visibility("default"))) int Apple80211BindToInterface(Apple80211Ref, const char *)
-{
-    return 0;
-}
 __attribute__((visibility("default"))) int Apple80211Scan(Apple80211Ref, const char **list, const char *)
 {
     if (faultIs("crash-in-scan"))
@@ -88,10 +79,6 @@ __attribute__((visibility("default"))) int Apple80211Associate(Apple80211Ref, co
 {
     if (faultIs("crash-in-associate"))
         crash();
-    return 0;
-}
-__attribute__((visibility("default"))) int Apple80211Close(Apple80211Ref)
-{
     return 0;
 }
 }
