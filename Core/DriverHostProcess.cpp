@@ -202,24 +202,34 @@ void DriverHostProcess::end(bool kill)
     closeChannel();
     if (m_pid <= 0)
         return;
-    int status = 0;
     const Clock::time_point deadline = Clock::now() + m_grace;
-    // Its channel is closed as it exits: it is on its way out, so the wait is short.
-    while (!kill && waitpid(m_pid, &status, WNOHANG) == 0) {
+    // Its channel is closed as it exits: it is on its way out, so the wait is short. It is
+    // waited for unreaped, so that its number stays its own for abandon() until it is reaped.
+    siginfo_t exited{};
+    while (!kill &&
+           (waitid(P_PID, id_t(m_pid), &exited, WEXITED | WNOHANG | WNOWAIT) != 0 || exited.si_pid == 0)) {
         if (Clock::now() >= deadline) {
             kill = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (kill) {
+    std::lock_guard lock(m_channelMutex);
+    if (kill)
         ::kill(m_pid, SIGKILL);
-        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-        }
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (m_ending.isEmpty())
         m_ending = kill ? QStringLiteral("closed its pipe") : describedStatus(status);
     m_pid = -1;
+}
+
+void DriverHostProcess::abandon()
+{
+    std::lock_guard lock(m_channelMutex);
+    if (m_pid > 0)
+        ::kill(m_pid, SIGKILL);
 }
 
 void DriverHostProcess::closeChannel()

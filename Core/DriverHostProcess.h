@@ -52,6 +52,8 @@ public:
     Answer receive(std::chrono::milliseconds within, qint64 textLimit);
     // Kills the child at once, when its answers cannot be trusted.
     void stop() { end(true); }
+    // Kills the child from another thread, while a receive waits for it: that receive then ends.
+    void abandon();
 
 private:
     enum class Wait
@@ -65,6 +67,7 @@ private:
     void end(bool kill);
     void closeChannel();
 
+    // Written under the mutex, which abandon() takes to read the number.
     pid_t m_pid = -1;
     int m_channel = -1;
     std::mutex m_channelMutex;

@@ -24,10 +24,18 @@ NetworkService::~NetworkService()
         }
     }
     m_wake.notify_all();
-    // A driver that hangs past its limit would keep the process from ending.
+    // A driver that hangs would keep the process from ending until its limit: its host is
+    // ended instead. Work that hangs outside the driver is ended with the thread.
     if (!m_worker->wait(QDeadlineTimer(2000))) {
-        m_worker->terminate();
-        m_worker->wait();
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_runningDriver)
+                m_runningDriver->abandon();
+        }
+        if (!m_worker->wait(QDeadlineTimer(2000))) {
+            m_worker->terminate();
+            m_worker->wait();
+        }
     }
     delete m_worker;
 }

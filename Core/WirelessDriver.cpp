@@ -87,6 +87,8 @@ void WirelessDriver::fail(const QString &reason)
 {
     m_host.stop();
     m_loaded = false;
+    if (m_abandoned)
+        return;
     const QString failure = QStringLiteral("The wireless driver %1 %2").arg(m_launch.library, reason);
     SystemLog::write(failure);
     m_failure = failure;
@@ -151,6 +153,12 @@ void WirelessDriver::cancelAssociate()
     m_cancelRequested = true;
     if (m_canCancel && m_associating)
         m_host.send(line(request(QStringLiteral("cancel"))));
+}
+
+void WirelessDriver::abandon()
+{
+    m_abandoned = true;
+    m_host.abandon();
 }
 
 std::optional<WirelessDriver::CurrentNetwork> WirelessDriver::currentNetwork()

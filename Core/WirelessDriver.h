@@ -42,6 +42,10 @@ public:
     // a cancelled operation joins nothing more. Safe from any thread.
     void cancelAssociate();
 
+    // Ends the host at once, from another thread, when Zorvi stops waiting for it as it quits;
+    // the call under way then fails, unlogged.
+    void abandon();
+
     // What the device is joined to now; nothing at all when the plugin cannot tell.
     struct CurrentNetwork
     {
@@ -66,6 +70,7 @@ private:
     bool m_canTellCurrentNetwork = false;
     bool m_canDisconnect = false;
     std::optional<QString> m_failure;
+    std::atomic<bool> m_abandoned = false;
     std::atomic<bool> m_associating = false;
     // A cancel that comes just before a join starts still stops it.
     std::atomic<bool> m_cancelRequested = false;

@@ -145,6 +145,22 @@ private slots:
         QCOMPARE(second->value_or(QList<ScanRecord>()).size(), 1);
         QCOMPARE(failed.size(), 1);
     }
+
+    void quittingDoesNotWaitForAHungDriver()
+    {
+        qputenv("ZORVI_HOSTILE_FAULT", "hang-in-scan");
+        LogCapture log;
+        QElapsedTimer clock;
+        {
+            NetworkService service(hostedDriver(QStringLiteral(ZORVI_HOSTILE_DRIVER)));
+            service.scan([](std::optional<QList<ScanRecord>>) { QFAIL("a hung scan answered"); });
+            // Long enough for the host to be up and stuck in the scan.
+            QTest::qWait(500);
+            clock.start();
+        }
+        QVERIFY2(clock.elapsed() < 5'000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(log.lines(), QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDriverHost)
