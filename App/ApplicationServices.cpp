@@ -81,5 +81,7 @@ PlatformServices ApplicationServices::platform()
             m_documentsDirectory,
             m_driverLibrary,
             {binary.filePath(QStringLiteral("sounds")),
-             QDir::cleanPath(installedData.filePath(QStringLiteral("sounds")))}};
+             QDir::cleanPath(installedData.filePath(QStringLiteral("sounds")))},
+            PlatformServices::defaultDriverLimit,
+            QCoreApplication::applicationFilePath()};
 }

@@ -87,6 +87,8 @@ int CommandLineInterface::run()
         return 2;
     }
     UITableViewExAppDelegate delegate(services->platform());
+    QObject::connect(&delegate.networkService(), &NetworkService::driverFailed,
+                     [this](const QString &) { m_driverFailed = true; });
     delegate.getSetupDataFromDB();
     using Command = int (CommandLineInterface::*)(UITableViewExAppDelegate &);
     const std::tuple<const char16_t *, const char16_t *, Command> commands[] = {
@@ -162,6 +164,8 @@ int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
 {
     delegate.AutoConnectNetwork();
     waitUntil([&] { return !delegate.autoJoinUnderWay(); });
+    if (m_driverFailed)
+        return 1;
     if (delegate.lastAutoJoinEnd() == UITableViewExAppDelegate::AutoJoinEnd::AlreadyOnline) {
         std::fprintf(stderr, "zorvi: no network joined: the internet already answers\n");
         return 1;
@@ -203,6 +207,8 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
     }
     if (!answered)
         return fail(notAnswering(delegate));
+    if (m_driverFailed)
+        return 1;
     std::optional<QString> passphrase;
     if (m_options.passphraseFromStandardInput) {
         QTextStream in(stdin);
@@ -231,6 +237,8 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
         delegate, [&](const ScanRecord &candidate) { return candidate.mac() == mac; }, answered);
     if (!answered)
         return fail(notAnswering(delegate));
+    if (m_driverFailed)
+        return 1;
     if (network) {
         delegate.savedNetworks().ignore(mac, network->displayName(), network->securityWord,
                                         StoredDate::text(delegate.platform().runLoop.now()));
@@ -253,6 +261,8 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
     // An empty table would pass for no networks in range.
     if (!answered)
         return fail(notAnswering(delegate));
+    if (m_driverFailed)
+        return 1;
     const QList<SingleNetwork> &networks = *scanned;
     if (m_options.json) {
         QJsonArray array;

@@ -37,4 +37,6 @@ private:
 
     CommandLineOptions m_options;
     QTextStream m_out;
+    // The driver failed: the log has said so in its line, the one this command prints about it.
+    bool m_driverFailed = false;
 };

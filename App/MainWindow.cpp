@@ -4,6 +4,7 @@
 #include "Classes/HelpViewController.h"
 #include "Classes/RootViewController.h"
 #include "Classes/SetupViewController.h"
+#include "Classes/UITableViewExAppDelegate.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/ViewController.h"
 #include "Platform/LocalizedStringTable.h"
@@ -26,6 +27,9 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png")));
     resize(360, 640);
     setMinimumSize(320, 480);
+    // The command line says a driver's failure in a line of its own instead.
+    connect(&delegate.networkService(), &NetworkService::driverFailed, this,
+            [&delegate](const QString &failure) { delegate.reportDriverFailure(failure); });
 
     m_tabs->setObjectName(QStringLiteral("TabBar"));
     m_tabs->setTabPosition(QTabWidget::South);

@@ -26,7 +26,8 @@ const QString seedDatabaseResource = QStringLiteral(":/zorvi2010.sqlite");
 } // namespace
 
 UITableViewExAppDelegate::UITableViewExAppDelegate(const PlatformServices &platform)
-    : m_platform(platform), m_networkService(platform.driverLibrary, platform.driverLimit)
+    : m_platform(platform),
+      m_networkService({platform.driverLibrary, platform.driverHostProgram, platform.driverLimit})
 {
 }
 
@@ -406,6 +407,18 @@ void UITableViewExAppDelegate::reportOverdueDriver()
     SystemLog::write(
         QStringLiteral("The wireless driver %1 has not answered within %2 s")
             .arg(driver, QString::number(double(m_networkService.driverLimit().count()) / 1000.0)));
+    m_platform.alerts.show(request, [](int) {});
+}
+
+void UITableViewExAppDelegate::reportDriverFailure(const QString &failure)
+{
+    if (m_reportedDriverFailures.contains(failure))
+        return;
+    m_reportedDriverFailures.insert(failure);
+    AlertRequest request;
+    request.title = localizedString("connectionStatusTitleMsgKey");
+    request.message = failure;
+    request.buttons = {localizedString("OkButtonKey")};
     m_platform.alerts.show(request, [](int) {});
 }
 

@@ -142,6 +142,9 @@ public:
     void markCurrentNetwork();
     // The alert that says the driver has not answered in time.
     void reportOverdueDriver();
+    // The alert that says the driver could not be loaded or died, once for each distinct failure,
+    // not again at every automatic scan.
+    void reportDriverFailure(const QString &failure);
 
 private:
     struct AutoJoinPlan;
@@ -169,6 +172,7 @@ private:
     std::optional<AutoJoinEnd> m_lastAutoJoinEnd;
     bool m_canDisconnect = false;
     bool m_startUpScanPending = false;
+    QSet<QString> m_reportedDriverFailures;
     // Last, so that it goes first: no late answer reaches a delegate being taken apart.
     Lifetime m_lifetime;
 };

@@ -4,9 +4,8 @@
 #include <QThread>
 #include <QTimer>
 
-NetworkService::NetworkService(QString driverLibrary, std::chrono::milliseconds driverLimit, QObject *parent)
-    : QObject(parent), m_driverLibrary(std::move(driverLibrary)), m_driverLimit(driverLimit),
-      m_worker(QThread::create([this] { workOff(); }))
+NetworkService::NetworkService(DriverLaunch driver, QObject *parent)
+    : QObject(parent), m_driver(std::move(driver)), m_worker(QThread::create([this] { workOff(); }))
 {
     m_worker->setObjectName(QStringLiteral("wireless driver"));
     m_worker->start();
@@ -25,10 +24,18 @@ NetworkService::~NetworkService()
         }
     }
     m_wake.notify_all();
-    // A driver that hangs past its limit would keep the process from ending.
+    // A driver that hangs would keep the process from ending until its limit: its host is
+    // ended instead. Work that hangs outside the driver is ended with the thread.
     if (!m_worker->wait(QDeadlineTimer(2000))) {
-        m_worker->terminate();
-        m_worker->wait();
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_runningDriver)
+                m_runningDriver->abandon();
+        }
+        if (!m_worker->wait(QDeadlineTimer(2000))) {
+            m_worker->terminate();
+            m_worker->wait();
+        }
     }
     delete m_worker;
 }
@@ -82,14 +89,19 @@ void NetworkService::workOff()
             m_running = operation;
         }
         Delivery delivery;
+        std::optional<QString> failure;
         // One given up on while it waited is not started at all.
         if (!operation->cancelled) {
-            WirelessDriver driver(m_driverLibrary);
+            WirelessDriver driver(m_driver);
             {
                 std::lock_guard lock(m_mutex);
                 m_runningDriver = &driver;
+                // A cancel while the driver's host started did not reach it.
+                if (operation->cancelled)
+                    driver.cancelAssociate();
             }
             delivery = operation->work(driver, operation->cancelled);
+            failure = driver.failure();
             std::lock_guard lock(m_mutex);
             m_runningDriver = nullptr;
         }
@@ -98,7 +110,10 @@ void NetworkService::workOff()
             m_running.reset();
         }
         QMetaObject::invokeMethod(
-            this, [this, id = operation->id, delivery = std::move(delivery)] { finished(id, delivery); },
+            this,
+            [this, id = operation->id, delivery = std::move(delivery), failure = std::move(failure)] {
+                finished(id, delivery, failure);
+            },
             Qt::QueuedConnection);
     }
 }
@@ -108,30 +123,40 @@ void NetworkService::startLimit(OperationId operation)
     // Counted from the asking: whoever waits behind a driver that hangs is told too.
     auto *limit = new QTimer(this);
     limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, this, [this, operation] {
-        const auto overdue = m_tracked.find(operation);
-        if (overdue == m_tracked.end())
-            return;
-        const std::function<void()> tell = std::move(overdue->second.overdue);
-        overdue->second.overdue = nullptr;
-        const bool wasCancelled = overdue->second.operation->cancelled;
-        cancel(operation);
-        if (!wasCancelled && tell)
-            tell();
-    });
-    limit->start(m_driverLimit);
+    connect(limit, &QTimer::timeout, this, [this, operation] { giveUp(operation); });
+    limit->start(m_driver.limit);
     m_tracked[operation].limit = limit;
 }
 
-void NetworkService::finished(OperationId operation, const Delivery &delivery)
+void NetworkService::giveUp(OperationId operation)
+{
+    const auto overdue = m_tracked.find(operation);
+    if (overdue == m_tracked.end())
+        return;
+    const std::function<void()> tell = std::move(overdue->second.overdue);
+    overdue->second.overdue = nullptr;
+    const bool wasCancelled = overdue->second.operation->cancelled;
+    cancel(operation);
+    if (!wasCancelled && tell)
+        tell();
+}
+
+void NetworkService::finished(OperationId operation, const Delivery &delivery,
+                              const std::optional<QString> &failure)
 {
     const auto tracked = m_tracked.find(operation);
     if (tracked == m_tracked.end())
         return;
+    // An answer after the limit is overdue, also when the limit's timer has not had its turn:
+    // a driver's host is ended at that same limit.
+    if (tracked->second.limit->remainingTime() == 0)
+        giveUp(operation);
     const bool dropped = tracked->second.operation->cancelled;
     delete tracked->second.limit;
     m_tracked.erase(tracked);
     --m_unfinished;
+    if (!dropped && failure)
+        emit driverFailed(*failure);
     if (!dropped && delivery)
         delivery();
     if (m_unfinished == 0)

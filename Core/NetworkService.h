@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/DriverLaunch.h"
 #include "Core/PlatformServices.h"
 #include "Core/WirelessDriver.h"
 
@@ -17,8 +18,9 @@
 class QThread;
 class QTimer;
 
-// Every driver call, away from the window's thread. Each operation loads, opens and binds the
-// plugin, does its work, closes and unloads it, on a worker thread of the service's own; one
+// Every driver call, away from the window's thread. Each operation starts the driver's host,
+// which loads, opens and binds the plugin, does its work, and ends it, on a worker thread of the
+// service's own; one
 // operation at a time, in the order asked. Calls return at once; answers come on the thread
 // that made the service.
 class NetworkService : public QObject
@@ -29,12 +31,11 @@ public:
     static constexpr std::chrono::milliseconds defaultDriverLimit = PlatformServices::defaultDriverLimit;
     using OperationId = quint64;
 
-    explicit NetworkService(QString driverLibrary, std::chrono::milliseconds driverLimit = defaultDriverLimit,
-                            QObject *parent = nullptr);
+    explicit NetworkService(DriverLaunch driver, QObject *parent = nullptr);
     ~NetworkService() override;
 
-    const QString &driverLibrary() const { return m_driverLibrary; }
-    std::chrono::milliseconds driverLimit() const { return m_driverLimit; }
+    const QString &driverLibrary() const { return m_driver.library; }
+    std::chrono::milliseconds driverLimit() const { return m_driver.limit; }
 
     // Runs the work on the worker with a driver of its own, then the answer with its result. The
     // work sees `cancelled` turn true when the operation is cancelled or overdue; its answer is
@@ -65,6 +66,9 @@ public:
 
 signals:
     void idleChanged(bool idle);
+    // The driver of an operation failed (WirelessDriver::failure()), told before the operation's
+    // answer; not for an operation given up on.
+    void driverFailed(const QString &failure);
 
 private:
     using Delivery = std::function<void()>;
@@ -85,10 +89,10 @@ private:
     OperationId enqueue(Work work, std::function<void()> overdue);
     void workOff();
     void startLimit(OperationId operation);
-    void finished(OperationId operation, const Delivery &delivery);
+    void giveUp(OperationId operation);
+    void finished(OperationId operation, const Delivery &delivery, const std::optional<QString> &failure);
 
-    QString m_driverLibrary;
-    std::chrono::milliseconds m_driverLimit;
+    DriverLaunch m_driver;
     OperationId m_nextId = 1;
     // The service's own view, on its thread: what is asked for and not yet answered.
     std::map<OperationId, Tracking> m_tracked;

@@ -32,7 +32,10 @@ struct PlatformServices
     QString driverLibrary;
     // Where resource files that need a path of their own (the sounds) are found, in order.
     QStringList resourceDirectories;
-    // How long the driver may take over one operation before the window says so.
+    // How long the driver may take over one operation before the window says so and its host is
+    // ended.
     static constexpr std::chrono::milliseconds defaultDriverLimit{45'000};
     std::chrono::milliseconds driverLimit = defaultDriverLimit;
+    // The program that hosts the plugin in a process of its own: Zorvi, with its driver-host option.
+    QString driverHostProgram;
 };

@@ -117,6 +117,8 @@ void SavedNetworks::replaceKnown(const QString &mac, const QString &ssid, const 
                                  const std::optional<QString> &passphrase,
                                  const std::optional<QString> &localDate)
 {
+    if (refusesEmpty(mac, "known"))
+        return;
     const std::unique_ptr<DatabaseAccess> database =
         openAndDelete(StatementCatalogue::deleteKnownList, mac, Write::Replacing);
     if (!database)
@@ -162,6 +164,8 @@ void SavedNetworks::forgetKnown(const QString &mac)
 void SavedNetworks::ignore(const QString &mac, const QString &ssid, const QString &security,
                            const QString &localDate)
 {
+    if (refusesEmpty(mac, "ignored"))
+        return;
     const std::unique_ptr<DatabaseAccess> database =
         openAndDelete(StatementCatalogue::deleteIgnoreList, mac, Write::Replacing);
     if (!database)
@@ -175,6 +179,16 @@ void SavedNetworks::ignore(const QString &mac, const QString &ssid, const QStrin
     updateStmt.execute();
     database->commit();
     SystemLog::write(QStringLiteral("Insert statement pass"));
+}
+
+bool SavedNetworks::refusesEmpty(const QString &mac, const char *list)
+{
+    // An empty address would match every network a driver gives without one.
+    if (!mac.isEmpty())
+        return false;
+    SystemLog::write(
+        QStringLiteral("A network without a MAC address is not kept as %1").arg(QLatin1String(list)));
+    return true;
 }
 
 void SavedNetworks::removeIgnored(const QString &mac)

@@ -49,6 +49,8 @@ public:
 
 private:
     static KnownNetworkEntry knownEntry(DatabaseStatement &row);
+    // True, with a log line, when the MAC address is empty; the list is "known" or "ignored".
+    static bool refusesEmpty(const QString &mac, const char *list);
     QList<ListedNetworkEntry> listing(const char *select, int ssidColumn, int macColumn, int securityColumn);
     QSet<QString> macs(const char *select, int macColumn);
     // A delete alone, or the first half of a replacement, whose insert must commit it.

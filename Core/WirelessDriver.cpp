@@ -1,128 +1,176 @@
 #include "Core/WirelessDriver.h"
 
+#include "Core/DriverHost.h"
 #include "Platform/SystemLog.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <dlfcn.h>
-
 namespace {
 
-template <typename Function> bool lookUp(void *library, const char *name, Function &function)
+QJsonObject request(const QString &name)
 {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
+    return {{QStringLiteral("call"), name}};
 }
 
-std::optional<QJsonDocument> parsed(const char *text)
+QByteArray line(const QJsonObject &request)
+{
+    return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
+}
+
+int statusOf(const DriverHostProcess::Answer &answer)
+{
+    return answer.header.value(QLatin1String("status")).toInt();
+}
+
+std::optional<QJsonDocument> parsed(const std::optional<QByteArray> &text)
 {
     if (!text)
         return std::nullopt;
-    return QJsonDocument::fromJson(QByteArray::fromRawData(text, qstrlen(text)));
+    return QJsonDocument::fromJson(*text);
 }
 
 } // namespace
 
-WirelessDriver::WirelessDriver(const QString &libraryPath) : m_libraryPath(libraryPath)
+WirelessDriver::WirelessDriver(const DriverLaunch &launch)
+    : m_launch(launch), m_host(launch.hostProgram, {QLatin1String(DriverHost::option), launch.library})
 {
-    // An empty path would name the program itself.
-    m_library = libraryPath.isEmpty()
-                    ? nullptr
-                    : dlopen(QFile::encodeName(libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_library) {
-        SystemLog::write(QStringLiteral("Cannot load the wireless driver %1: %2")
-                             .arg(libraryPath, libraryPath.isEmpty() ? QStringLiteral("no driver was chosen")
-                                                                     : QString::fromLocal8Bit(dlerror())));
+    m_host.setGrace(launch.limit);
+    const std::optional<DriverHostProcess::Answer> hello = answer(QStringLiteral("an answer"));
+    if (!hello)
+        return;
+    if (!hello->header.value(QLatin1String("loaded")).toBool()) {
+        // The host has said why, in a line of its own.
+        const QString error = hello->header.value(QLatin1String("error")).toString();
+        SystemLog::write(error);
+        m_failure = error;
+        m_host.stop();
         return;
     }
-    const char *missing = !lookUp(m_library, "Apple80211Open", m_open) ? "Apple80211Open"
-                          : !lookUp(m_library, "Apple80211BindToInterface", m_bindToInterface)
-                              ? "Apple80211BindToInterface"
-                          : !lookUp(m_library, "Apple80211Associate", m_associate) ? "Apple80211Associate"
-                          : !lookUp(m_library, "Apple80211Close", m_close)         ? "Apple80211Close"
-                          : !lookUp(m_library, "Apple80211Scan", m_scan)           ? "Apple80211Scan"
-                                                                                   : nullptr;
-    if (missing) {
-        SystemLog::write(
-            QStringLiteral("The wireless driver %1 has no %2").arg(libraryPath, QLatin1String(missing)));
-        dlclose(m_library);
-        m_library = nullptr;
-        return;
-    }
-    lookUp(m_library, "ZorviCancelAssociate", m_cancelAssociate);
-    lookUp(m_library, "ZorviCopyCurrentNetwork", m_copyCurrentNetwork);
-    lookUp(m_library, "ZorviDisconnect", m_disconnect);
-    m_open(&m_handle);
-    m_bindToInterface(m_handle, "en0");
+    m_loaded = true;
+    m_canCancel = hello->header.value(QLatin1String("cancel")).toBool();
+    m_canTellCurrentNetwork = hello->header.value(QLatin1String("current")).toBool();
+    m_canDisconnect = hello->header.value(QLatin1String("disconnect")).toBool();
 }
 
-WirelessDriver::~WirelessDriver()
+std::optional<DriverHostProcess::Answer> WirelessDriver::call(const QJsonObject &request, const QString &what)
 {
-    if (!m_library)
+    if (!m_loaded)
+        return std::nullopt;
+    m_host.send(line(request));
+    return answer(what);
+}
+
+std::optional<DriverHostProcess::Answer> WirelessDriver::answer(const QString &what)
+{
+    DriverHostProcess::Answer answer = m_host.receive(m_launch.limit, answerLimit);
+    if (!answer.trouble)
+        return answer;
+    switch (*answer.trouble) {
+    case DriverHostProcess::Trouble::Ended:
+        fail(m_host.ending());
+        break;
+    case DriverHostProcess::Trouble::TooLarge:
+        fail(QStringLiteral("gave %1 over %2 MiB").arg(what).arg(answerLimit >> 20));
+        break;
+    case DriverHostProcess::Trouble::NotAnAnswer:
+        fail(QStringLiteral("gave %1 that Zorvi cannot read").arg(what));
+        break;
+    case DriverHostProcess::Trouble::Overdue:
+        fail(QStringLiteral("did not answer within %1 s").arg(double(m_launch.limit.count()) / 1000.0));
+        break;
+    }
+    return std::nullopt;
+}
+
+void WirelessDriver::fail(const QString &reason)
+{
+    m_host.stop();
+    m_loaded = false;
+    if (m_abandoned)
         return;
-    m_close(m_handle);
-    dlclose(m_library);
+    const QString failure = QStringLiteral("The wireless driver %1 %2").arg(m_launch.library, reason);
+    SystemLog::write(failure);
+    m_failure = failure;
 }
 
 std::optional<QList<ScanRecord>> WirelessDriver::scan()
 {
-    if (!m_library)
+    const QString what = QStringLiteral("a list");
+    const std::optional<DriverHostProcess::Answer> answer = call(request(QStringLiteral("scan")), what);
+    if (!answer || !answer->text)
         return std::nullopt;
-    const char *list = nullptr;
-    m_scan(m_handle, &list, "{}");
-    const std::optional<QJsonDocument> document = parsed(list);
-    if (!document)
-        return std::nullopt;
+    const std::optional<QJsonDocument> document = parsed(answer->text);
     if (!document->isArray()) {
-        SystemLog::write(
-            QStringLiteral("The wireless driver %1 gave a list that is not a JSON array").arg(m_libraryPath));
+        fail(QStringLiteral("gave a list that is not a JSON array"));
         return std::nullopt;
     }
     const QJsonArray array = document->array();
     QList<ScanRecord> records;
     records.reserve(array.size());
-    for (const QJsonValue &value : array)
+    qsizetype withoutBssid = 0;
+    for (const QJsonValue &value : array) {
+        // Nothing could match, save or ignore a network without its address.
+        const QJsonValue bssid = value.toObject().value(QLatin1String("BSSID"));
+        if (!bssid.isString() || bssid.toString().isEmpty()) {
+            ++withoutBssid;
+            continue;
+        }
         records.append(ScanRecord::fromDictionary(value.toObject()));
+    }
+    if (withoutBssid > 0)
+        SystemLog::write(QStringLiteral("The wireless driver %1 gave %2 of %3 networks without a text BSSID; "
+                                        "they are left out")
+                             .arg(m_launch.library)
+                             .arg(withoutBssid)
+                             .arg(array.size()));
     return records;
 }
 
 JoinResult WirelessDriver::associate(const ScanRecord &network, const std::optional<QString> &passphrase)
 {
-    if (!m_library)
+    if (!m_loaded)
         return JoinResult::Failed;
-    const QByteArray dictionary = QJsonDocument(network.dictionary).toJson(QJsonDocument::Compact);
-    const QByteArray passphraseBytes = passphrase ? passphrase->toUtf8() : QByteArray();
+    QJsonObject join = request(QStringLiteral("associate"));
+    join.insert(QStringLiteral("network"), network.dictionary);
+    // To our own host alone, and never logged.
+    if (passphrase)
+        join.insert(QStringLiteral("passphrase"), *passphrase);
     m_associating = true;
     if (m_cancelRequested) {
         m_associating = false;
         return JoinResult::Failed;
     }
-    const int result =
-        m_associate(m_handle, dictionary.constData(), passphrase ? passphraseBytes.constData() : nullptr);
+    const std::optional<DriverHostProcess::Answer> answer = call(join, QStringLiteral("an answer"));
     m_associating = false;
-    return JoinResult(result);
+    return answer ? JoinResult(statusOf(*answer)) : JoinResult::Failed;
 }
 
 void WirelessDriver::cancelAssociate()
 {
-    // Either the join sees the request before it starts, or the plugin is told while it runs.
-    // The handle is only read here; it is written before any join and freed after the last.
+    // Either the join sees the request before it starts, or the host is told while it runs;
+    // told twice, the host stops the join all the same.
     m_cancelRequested = true;
-    if (m_cancelAssociate && m_associating)
-        m_cancelAssociate(m_handle);
+    if (m_canCancel && m_associating)
+        m_host.send(line(request(QStringLiteral("cancel"))));
+}
+
+void WirelessDriver::abandon()
+{
+    m_abandoned = true;
+    m_host.abandon();
 }
 
 std::optional<WirelessDriver::CurrentNetwork> WirelessDriver::currentNetwork()
 {
-    if (!m_copyCurrentNetwork)
+    if (!m_canTellCurrentNetwork)
         return std::nullopt;
-    const char *network = nullptr;
+    const std::optional<DriverHostProcess::Answer> answer =
+        call(request(QStringLiteral("current")), QStringLiteral("a network"));
     // A plugin built without a way to tell says so by its answer.
-    if (m_copyCurrentNetwork(m_handle, &network) != 0)
+    if (!answer || statusOf(*answer) != 0)
         return std::nullopt;
-    const std::optional<QJsonDocument> document = parsed(network);
+    const std::optional<QJsonDocument> document = parsed(answer->text);
     if (!document || !document->isObject())
         return CurrentNetwork{};
     return CurrentNetwork{ScanRecord::fromDictionary(document->object())};
@@ -130,5 +178,9 @@ std::optional<WirelessDriver::CurrentNetwork> WirelessDriver::currentNetwork()
 
 bool WirelessDriver::disconnect()
 {
-    return m_disconnect && m_disconnect(m_handle) == 0;
+    if (!m_canDisconnect)
+        return false;
+    const std::optional<DriverHostProcess::Answer> answer =
+        call(request(QStringLiteral("disconnect")), QStringLiteral("an answer"));
+    return answer && statusOf(*answer) == 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/DriverHostProcess.h"
+#include "Core/DriverLaunch.h"
 #include "Core/ScanRecord.h"
 #include "Drivers/Apple80211.h"
 
@@ -9,19 +11,26 @@
 #include <atomic>
 #include <optional>
 
-// One use of a driver plugin: loaded, opened and bound to "en0" when made; closed and unloaded
-// when it goes away. A plugin that cannot be loaded, or lacks an entry point, is logged once and
-// then gives no list and refuses every join. Used by one thread at a time, except for
-// cancelAssociate, which another thread may call while a join runs.
+// One use of a driver plugin, hosted in a process of its own (DriverHost) that loads, opens and
+// binds it to "en0" when this is made, and closes and unloads it when this goes away. Each call
+// waits for its answer at most the launch's limit. A plugin that cannot be loaded, crashes,
+// exits, hangs past the limit or answers what it should not is logged once, in one line that
+// also becomes failure(); its host is ended, and from then on this gives no list and refuses
+// every join. Used by one thread at a time, except for cancelAssociate, which another thread may
+// call while a join runs.
 class WirelessDriver
 {
 public:
-    explicit WirelessDriver(const QString &libraryPath);
-    ~WirelessDriver();
+    // The most of JSON one answer may hold.
+    static constexpr qint64 answerLimit = qint64(16) << 20;
+
+    explicit WirelessDriver(const DriverLaunch &launch);
     WirelessDriver(const WirelessDriver &) = delete;
     WirelessDriver &operator=(const WirelessDriver &) = delete;
 
-    bool isLoaded() const { return m_library != nullptr; }
+    bool isLoaded() const { return m_loaded; }
+    // The line logged when the driver failed; none while it works.
+    const std::optional<QString> &failure() const { return m_failure; }
 
     // The networks in the driver's order; no list when the driver has none.
     std::optional<QList<ScanRecord>> scan();
@@ -33,28 +42,35 @@ public:
     // a cancelled operation joins nothing more. Safe from any thread.
     void cancelAssociate();
 
+    // Ends the host at once, from another thread, when Zorvi stops waiting for it as it quits;
+    // the call under way then fails, unlogged.
+    void abandon();
+
     // What the device is joined to now; nothing at all when the plugin cannot tell.
     struct CurrentNetwork
     {
         std::optional<ScanRecord> network;
     };
     std::optional<CurrentNetwork> currentNetwork();
-    bool canDisconnect() const { return m_disconnect != nullptr; }
+    bool canDisconnect() const { return m_canDisconnect; }
     // True when the device is joined to no network afterwards.
     bool disconnect();
 
 private:
-    QString m_libraryPath;
-    void *m_library = nullptr;
-    Apple80211Ref m_handle = nullptr;
-    decltype(&Apple80211Open) m_open = nullptr;
-    decltype(&Apple80211BindToInterface) m_bindToInterface = nullptr;
-    decltype(&Apple80211Associate) m_associate = nullptr;
-    decltype(&Apple80211Close) m_close = nullptr;
-    decltype(&Apple80211Scan) m_scan = nullptr;
-    decltype(&ZorviCancelAssociate) m_cancelAssociate = nullptr;
-    decltype(&ZorviCopyCurrentNetwork) m_copyCurrentNetwork = nullptr;
-    decltype(&ZorviDisconnect) m_disconnect = nullptr;
+    // The answer's header and text, or none when the host failed on the way; `what` names the
+    // answer in the failure.
+    std::optional<DriverHostProcess::Answer> call(const QJsonObject &request, const QString &what);
+    std::optional<DriverHostProcess::Answer> answer(const QString &what);
+    void fail(const QString &reason);
+
+    DriverLaunch m_launch;
+    DriverHostProcess m_host;
+    bool m_loaded = false;
+    bool m_canCancel = false;
+    bool m_canTellCurrentNetwork = false;
+    bool m_canDisconnect = false;
+    std::optional<QString> m_failure;
+    std::atomic<bool> m_abandoned = false;
     std::atomic<bool> m_associating = false;
     // A cancel that comes just before a join starts still stops it.
     std::atomic<bool> m_cancelRequested = false;

@@ -4,13 +4,14 @@
  * The contract between Zorvi and a wireless driver plugin.
  *
  * A plugin is a shared object that exports these five functions with C linkage. Zorvi loads it
- * by path for every scan or join and unloads it afterwards, so a plugin keeps nothing in memory
- * from one operation to the next.
+ * by path for every scan or join, in a helper process of its own, and unloads it afterwards, so
+ * a plugin keeps nothing in memory from one operation to the next.
  *
  * A network crosses the boundary as the UTF-8 JSON text of an object whose keys are the driver
  * keys: "BSSID" (string), "RSSI", "CHANNEL", "NOISE", "AP_MODE" (integers; AP_MODE 1 is
  * ad-hoc), "SSID_STR" (string), "SSID" (any), "WEP" (boolean), "WPA_IE", "RSN_IE" (any). Every
- * key may be missing; keys a plugin adds are passed through untouched.
+ * key but BSSID may be missing, and Zorvi leaves out a network without it; keys a plugin adds are
+ * passed through untouched. A list may hold at most 16 MiB of JSON.
  *
  * The status results of Open, BindToInterface, Scan and Close are not examined by Zorvi.
  */

@@ -9,6 +9,7 @@
 #include "Platform/LinuxReachability.h"
 #include "Platform/SystemLog.h"
 #include "support/DelegateFixture.h"
+#include "support/HostedDriver.h"
 #include "support/ProbeServer.h"
 #include "support/WorldNetwork.h"
 
@@ -132,7 +133,7 @@ int main(int argc, char *argv[])
         Row row{"scan of 10,000 networks"};
         for (int round = 0; round < rounds; ++round) {
             row.before = std::max(row.before, blockingStallOf([&] {
-                                      WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+                                      WirelessDriver driver(simulatedDriver());
                                       fixture.delegate.networksOf(driver.scan());
                                   }));
             row.now =
@@ -150,7 +151,7 @@ int main(int argc, char *argv[])
         Row row{"join whose association takes 3 s"};
         // One round each: every round takes the full three seconds.
         row.before = blockingStallOf([&] {
-            WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+            WirelessDriver driver(simulatedDriver());
             driver.associate(driver.scan().value().first(), std::nullopt);
         });
         row.now = stallOf([&](std::function<void()> done) {

@@ -4,6 +4,7 @@
 #include "Core/WirelessDriver.h"
 #include "Platform/SystemLog.h"
 #include "support/DelegateFixture.h"
+#include "support/HostedDriver.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -72,7 +73,7 @@ void rawScan(benchmark::State &state)
 {
     fixtureFor(int(state.range(0))).makeCurrent();
     for (auto _ : state) {
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         benchmark::DoNotOptimize(driver.scan());
     }
 }

@@ -469,6 +469,49 @@ private slots:
         QVERIFY(withoutPassphrase.err.contains("--passphrase-stdin"));
     }
 
+    void aDriverThatFailsGivesOneLineAndAFailure_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QByteArray>("fault");
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("logged");
+        const QString hostile = QStringLiteral(ZORVI_HOSTILE_DRIVER);
+        const QStringList scan{QStringLiteral("scan")};
+        QTest::newRow("scan, missing plugin") << "/nonexistent/libzorvi-driver-x.so" << QByteArray() << scan
+                                              << "Cannot load the wireless driver";
+        QTest::newRow("scan, plugin that crashes")
+            << hostile << QByteArray("crash-in-scan") << scan << "crashed (signal 11, Segmentation fault)";
+        QTest::newRow("scan as JSON, plugin that exits")
+            << hostile << QByteArray("exit-in-scan")
+            << QStringList{QStringLiteral("scan"), QStringLiteral("--json")} << "exited with status 3";
+        QTest::newRow("join, plugin that crashes")
+            << hostile << QByteArray("crash-in-scan")
+            << QStringList{QStringLiteral("join"), QStringLiteral("Fine")} << "crashed (signal 11";
+        QTest::newRow("ignore, list of 100 MB")
+            << hostile << QByteArray("huge-list")
+            << QStringList{QStringLiteral("ignore"), QStringLiteral("aa:bb:cc:00:00:01")} << "over 16 MiB";
+    }
+
+    void aDriverThatFailsGivesOneLineAndAFailure()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QByteArray, fault);
+        QFETCH(QStringList, command);
+        QFETCH(QString, logged);
+        TestDatabase database;
+        qputenv("ZORVI_HOSTILE_FAULT", fault);
+        const Result result =
+            zorvi(command + QStringList{QStringLiteral("--data-dir"), database.directory(),
+                                        QStringLiteral("--keychain"), QStringLiteral("memory"),
+                                        QStringLiteral("--driver"), driver});
+        qunsetenv("ZORVI_HOSTILE_FAULT");
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY2(result.err.contains(logged.toUtf8()), result.err.constData());
+        QVERIFY2(result.err.contains(driver.toUtf8()), result.err.constData());
+    }
+
     void mistakesGiveOneLineAndAFailure_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1,5 +1,6 @@
 #include "Core/WirelessDriver.h"
 #include "support/CancelledJoin.h"
+#include "support/HostedDriver.h"
 #include "support/LogCapture.h"
 #include "support/SimulatedWorld.h"
 
@@ -46,7 +47,7 @@ private:
     // Each in a driver of its own, as Zorvi loads the plugin for every operation.
     static JoinResult join(const QString &bssid, const std::optional<QString> &passphrase)
     {
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         const std::optional<ScanRecord> target = scanned(driver, bssid);
         return target ? driver.associate(*target, passphrase) : JoinResult::NotInScan;
     }
@@ -64,7 +65,7 @@ private slots:
     {
         SimulatedWorld fixture;
         fixture.setWorld(world());
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         const std::optional<QList<ScanRecord>> list = driver.scan();
         QVERIFY(list);
         for (const ScanRecord &record : *list) {
@@ -87,7 +88,7 @@ private slots:
     {
         SimulatedWorld fixture;
         fixture.setWorld(world(), QStringLiteral("no-list"));
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         QVERIFY(!driver.scan());
     }
 
@@ -115,7 +116,7 @@ private slots:
         QFETCH(bool, joined);
         SimulatedWorld fixture;
         fixture.setWorld(world());
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         const std::optional<ScanRecord> target = scanned(driver, bssid);
         QVERIFY(target);
         QCOMPARE(driver.associate(*target, passphraseOf(passphrase)) == JoinResult::Joined, joined);
@@ -148,11 +149,11 @@ private slots:
         for (const QStringList &step : joins)
             join(step[0], step.size() > 1 ? std::optional<QString>(step[1]) : std::nullopt);
         if (disconnect) {
-            WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+            WirelessDriver driver(simulatedDriver());
             QVERIFY(driver.disconnect());
         }
 
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         const std::optional<WirelessDriver::CurrentNetwork> answer = driver.currentNetwork();
         QVERIFY(answer);
         if (current.isNull()) {
@@ -169,7 +170,7 @@ private slots:
         SimulatedWorld fixture;
         fixture.setWorld(world());
         QCOMPARE(join(QStringLiteral("aa:bb:cc:00:00:01"), std::nullopt), JoinResult::Joined);
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         const ScanRecord slow = scanned(driver, QStringLiteral("aa:bb:cc:00:00:04")).value();
 
         const CancelledJoin cancelled =
@@ -195,7 +196,7 @@ private slots:
         QFETCH(bool, extended);
         SimulatedWorld fixture;
         fixture.setWorld(world());
-        WirelessDriver driver(library);
+        WirelessDriver driver(hostedDriver(library));
         QVERIFY(driver.isLoaded());
         QVERIFY(driver.scan());
         QCOMPARE(driver.currentNetwork().has_value(), extended);
@@ -219,7 +220,7 @@ private slots:
         QFETCH(QString, logged);
         LogCapture log;
         {
-            WirelessDriver driver(library);
+            WirelessDriver driver(hostedDriver(library));
             QVERIFY(!driver.scan());
             QVERIFY(driver.associate(ScanRecord(), std::nullopt) != JoinResult::Joined);
             driver.cancelAssociate();

@@ -1,5 +1,6 @@
 #include "Core/NetworkService.h"
 #include "support/DelegateFixture.h"
+#include "support/HostedDriver.h"
 #include "support/WorldNetwork.h"
 
 #include <QElapsedTimer>
@@ -38,7 +39,7 @@ private slots:
     {
         DelegateFixture fixture;
         slowJoinWorld(fixture, 0.2);
-        NetworkService service(QStringLiteral(ZORVI_SIM_DRIVER));
+        NetworkService service(simulatedDriver());
         QSignalSpy idle(&service, &NetworkService::idleChanged);
         QStringList order;
         QThread *worker = nullptr;
@@ -70,7 +71,7 @@ private slots:
     {
         DelegateFixture fixture;
         slowJoinWorld(fixture, 1.0);
-        NetworkService service(QStringLiteral(ZORVI_SIM_DRIVER));
+        NetworkService service(simulatedDriver());
         bool answered = false;
         bool scanned = false;
         const auto joining = join(service, [&](JoinResult) { answered = true; });
@@ -87,7 +88,7 @@ private slots:
     {
         DelegateFixture fixture;
         slowJoinWorld(fixture, 0);
-        NetworkService service(QStringLiteral(ZORVI_SIM_DRIVER), std::chrono::milliseconds(300));
+        NetworkService service(simulatedDriver(std::chrono::milliseconds(300)));
         QElapsedTimer clock;
         clock.start();
         QList<qint64> overdue;

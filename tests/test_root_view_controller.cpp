@@ -2,6 +2,7 @@
 #include "Classes/NetworkListModel.h"
 #include "Classes/RootViewController.h"
 #include "Classes/SingleNetworkViewController.h"
+#include "Classes/UITableViewExAppDelegate.h"
 #include "Gui/ActivityIndicator.h"
 #include "Gui/AdBannerView.h"
 #include "Gui/ApplicationLook.h"
@@ -116,6 +117,40 @@ private:
     }
 
 private slots:
+    void aDriverThatFailsIsToldOnceForEachFailure()
+    {
+        DelegateFixture base;
+        PlatformServices platform = base.delegate.platform();
+        platform.driverLibrary = QStringLiteral(ZORVI_HOSTILE_DRIVER);
+        UITableViewExAppDelegate delegate(platform);
+        MainWindow window(delegate, false);
+        LogCapture log;
+        const auto scanTwice = [&](const QByteArray &fault) {
+            qputenv("ZORVI_HOSTILE_FAULT", fault);
+            for (int scan = 0; scan < 2; ++scan) {
+                bool answered = false;
+                delegate.scanNetwork([&](const QList<SingleNetwork> &) { answered = true; });
+                QTRY_VERIFY(answered);
+            }
+        };
+        scanTwice("crash-in-scan");
+        scanTwice("exit-in-scan");
+        scanTwice("crash-in-scan");
+        qunsetenv("ZORVI_HOSTILE_FAULT");
+
+        QStringList told;
+        for (const auto &alert : base.alerts.alerts) {
+            QCOMPARE(alert->request.title, localizedString("connectionStatusTitleMsgKey"));
+            QCOMPARE(alert->request.buttons, QStringList{localizedString("OkButtonKey")});
+            told << alert->request.message;
+        }
+        const QString driver = QStringLiteral("The wireless driver " ZORVI_HOSTILE_DRIVER " ");
+        QCOMPARE(told, QStringList({driver + QStringLiteral("crashed (signal 11, Segmentation fault)"),
+                                    driver + QStringLiteral("exited with status 3")}));
+        // The log has every one.
+        QCOMPARE(log.lines().filter(driver).size(), 6);
+    }
+
     void theNoticeNamesTheSimulatedWorld()
     {
         Fixture fixture;

@@ -42,6 +42,22 @@ private slots:
         QCOMPARE(fixture.store.read(QStringLiteral("AA:BB:CC:00:00:01")), QStringLiteral("second secret"));
     }
 
+    void anEmptyMacIsNeverKept()
+    {
+        Fixture fixture;
+        LogCapture log;
+        fixture.delegate.savedNetworks().replaceKnown(QString(), QStringLiteral("Nameless"),
+                                                      QStringLiteral("OPEN"), QStringLiteral("secret"),
+                                                      std::nullopt);
+        fixture.delegate.savedNetworks().ignore(QString(), QStringLiteral("Nameless"), QStringLiteral("OPEN"),
+                                                QStringLiteral("2026-01-01 00:00:00"));
+        QVERIFY(fixture.database.rows(QStringLiteral("select mac from known_list")).isEmpty());
+        QVERIFY(fixture.database.rows(QStringLiteral("select mac from ignore_list")).isEmpty());
+        QVERIFY(!fixture.store.read(QString()));
+        QCOMPARE(log.lines(), QStringList({"A network without a MAC address is not kept as known",
+                                           "A network without a MAC address is not kept as ignored"}));
+    }
+
     void passphraseNeverReachesTheFile()
     {
         Fixture fixture;

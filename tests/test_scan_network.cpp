@@ -92,8 +92,8 @@ private slots:
         QTest::newRow("flags count only when 1")
             << adHoc << QStringList() << QStringList() << "222" << QStringList();
         QTest::newRow("hidden and missing keys")
-            << QByteArray(R"([{"BSSID": "01", "RSN_IE": {}}, {}])") << QStringList() << QStringList() << "110"
-            << QStringList{"[hidden]|OPEN|2", "[hidden]|WPA2|3"};
+            << QByteArray(R"([{"BSSID": "01", "RSN_IE": {}}, {"BSSID": "02"}])") << QStringList()
+            << QStringList() << "110" << QStringList{"[hidden]|OPEN|2", "[hidden]|WPA2|3"};
         QJsonArray codeLike;
         const QStringList names{QStringLiteral("%@ %s %n %1"), QStringLiteral("<b>x</b><img src=x>"),
                                 QStringLiteral("x'); drop table known_list; --")};

@@ -1,5 +1,6 @@
 #include "Core/WirelessDriver.h"
 #include "support/CancelledJoin.h"
+#include "support/HostedDriver.h"
 #include "support/SimulatedWorld.h"
 
 #include <QElapsedTimer>
@@ -72,14 +73,14 @@ private slots:
         SimulatedWorld fixture;
         fixture.setWorld(networks(R"([{"BSSID": "01", "SSID_STR": "n", "VENDOR_EXTRA": [1, 2],
                                        "sim": {"passphrase": "do-not-leak", "internet": "none"}},
-                                      {"RSSI": -3}])"));
+                                      {"BSSID": "02", "RSSI": -3}])"));
         StandardErrorCapture errors;
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         const QList<ScanRecord> list = driver.scan().value();
         QCOMPARE(
             list[0].dictionary,
             QJsonDocument::fromJson(R"({"BSSID": "01", "SSID_STR": "n", "VENDOR_EXTRA": [1, 2]})").object());
-        QCOMPARE(list[1].dictionary, QJsonObject({{"RSSI", -3}}));
+        QCOMPARE(list[1].dictionary, QJsonObject({{"BSSID", "02"}, {"RSSI", -3}}));
         QVERIFY(errors.text().isEmpty());
     }
 
@@ -95,17 +96,17 @@ private slots:
         QTest::newRow("networks not a list")
             << QByteArray(R"({"networks": {}})") << -1 << "\"networks\" must be";
         QTest::newRow("record with a text signal")
-            << QByteArray(R"({"networks": [{"RSSI": "-40"}, {"RSSI": -40}]})") << 1
-            << "network 0 skipped, RSSI";
+            << QByteArray(R"({"networks": [{"BSSID": "01", "RSSI": "-40"}, {"BSSID": "02", "RSSI": -40}]})")
+            << 1 << "network 0 skipped, RSSI";
         QTest::newRow("record with a fractional channel")
-            << QByteArray(R"({"networks": [{"CHANNEL": 6.5}, {"CHANNEL": 6}]})") << 1
-            << "network 0 skipped, CHANNEL";
+            << QByteArray(R"({"networks": [{"BSSID": "01", "CHANNEL": 6.5}, {"BSSID": "02", "CHANNEL": 6}]})")
+            << 1 << "network 0 skipped, CHANNEL";
         QTest::newRow("record with a wrong private field")
             << QByteArray(
-                   R"({"networks": [{"BSSID": "01"}, {"sim": {"internet": "satellite", "passphrase": "p4ss"}}]})")
+                   R"({"networks": [{"BSSID": "01"}, {"BSSID": "02", "sim": {"internet": "satellite", "passphrase": "p4ss"}}]})")
             << 1 << "network 1 skipped, sim.internet";
         QTest::newRow("record that is not an object")
-            << QByteArray(R"({"networks": [3, {}]})") << 1 << "network 0 skipped";
+            << QByteArray(R"({"networks": [3, {"BSSID": "02"}]})") << 1 << "network 0 skipped";
     }
 
     void badWorldsGiveNoListOrSkipTheRecordWithOneLine()
@@ -121,7 +122,7 @@ private slots:
         StandardErrorCapture errors;
         std::optional<QList<ScanRecord>> list;
         {
-            WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+            WirelessDriver driver(simulatedDriver());
             list = driver.scan();
         }
         QCOMPARE(list ? int(list->size()) : -1, listed);
@@ -163,7 +164,7 @@ private slots:
         QFETCH(QString, internet);
         SimulatedWorld fixture;
         fixture.setWorld({QJsonDocument::fromJson(network).object()});
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         const ScanRecord scanned = driver.scan().value().at(0);
         QCOMPARE(driver.associate(scanned, passphraseOf(passphrase)), result);
         QCOMPARE(fixture.state().value(QLatin1String("internet")).toString(), internet);
@@ -175,7 +176,7 @@ private slots:
     {
         SimulatedWorld fixture;
         fixture.setWorld(networks(R"([{"BSSID": "01", "sim": {"delay": 0.3}}])"));
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         const ScanRecord scanned = driver.scan().value().at(0);
         QElapsedTimer timer;
         timer.start();
@@ -201,7 +202,7 @@ private slots:
         SimulatedWorld fixture;
         fixture.setWorld({QJsonObject{{"BSSID", "01"}},
                           QJsonObject{{"BSSID", "02"}, {"sim", QJsonObject{{"delay", delay}}}}});
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         const QList<ScanRecord> list = driver.scan().value();
         QCOMPARE(list.size(), 2);
         QCOMPARE(driver.associate(list[0], std::nullopt), JoinResult::Joined);
@@ -231,11 +232,11 @@ private slots:
         SimulatedWorld fixture;
         fixture.setWorld({network});
         {
-            WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+            WirelessDriver driver(simulatedDriver());
             QCOMPARE(driver.associate(driver.scan().value().at(0), std::nullopt), JoinResult::Joined);
         }
         fixture.setWorld(networks(R"([{"BSSID": "02", "SSID_STR": "n"}])"));
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         QCOMPARE(driver.currentNetwork().value().network.value().dictionary, remembered);
     }
 
@@ -261,7 +262,7 @@ private slots:
                                         QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                         QFileDevice::WriteOther));
         }
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        WirelessDriver driver(simulatedDriver());
         if (disconnect)
             QVERIFY(driver.disconnect());
         else

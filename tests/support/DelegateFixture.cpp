@@ -19,7 +19,8 @@ DelegateFixture::DelegateFixture(std::chrono::milliseconds driverLimit)
                                 database.directory(),
                                 QStringLiteral(ZORVI_SIM_DRIVER),
                                 {QStringLiteral(ZORVI_SOUNDS_DIR)},
-                                driverLimit})
+                                driverLimit,
+                                QStringLiteral(ZORVI_BINARY)})
 {
     makeCurrent();
     setWorld({});

@@ -1,21 +1,8 @@
 // A driver plugin that lacks its scan entry point, for the loader's failure path.
-#include "Drivers/Apple80211.h"
+#include "support/NullHandleEntryPoints.h"
 
 extern "C" {
-__attribute__((visibility("default"))) int Apple80211Open(Apple80211Ref *handle)
-{
-    *handle = nullptr;
-    return 0;
-}
-__attribute__((visibility("default"))) int Apple80211BindToInterface(Apple80211Ref, const char *)
-{
-    return 0;
-}
 __attribute__((visibility("default"))) int Apple80211Associate(Apple80211Ref, const char *, const char *)
-{
-    return 0;
-}
-__attribute__((visibility("default"))) int Apple80211Close(Apple80211Ref)
 {
     return 0;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Core/DriverLaunch.h"
+
+// A plugin as Zorvi runs it: hosted by the built zorvi.
+inline DriverLaunch hostedDriver(const QString &library,
+                                 std::chrono::milliseconds limit = PlatformServices::defaultDriverLimit)
+{
+    return {library, QStringLiteral(ZORVI_BINARY), limit};
+}
+
+inline DriverLaunch simulatedDriver(std::chrono::milliseconds limit = PlatformServices::defaultDriverLimit)
+{
+    return hostedDriver(QStringLiteral(ZORVI_SIM_DRIVER), limit);
+}
