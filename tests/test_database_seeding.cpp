@@ -1,4 +1,3 @@
-#include "support/AssertionStopCatcher.h"
 #include "support/DelegateFixture.h"
 #include "support/TestDatabase.h"
 
@@ -73,23 +72,46 @@ private slots:
         QCOMPARE(QFileInfo(old.path()).lastModified(), modified);
     }
 
-    void failedCopyStopsWithTheReason()
+    void aSecondDamagedFileNeverTakesTheFirstOnesPlace()
+    {
+        DelegateFixture fixture;
+        const QString path = fixture.delegate.getDBPath();
+        const QString stamped = path + QStringLiteral(".damaged-") +
+                                fixture.runLoop.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QList<QByteArray> damaged{QByteArray(5000, 'a'), QByteArray(6000, 'b')};
+        for (const QByteArray &bytes : damaged) {
+            fixture.database.replaceBytes(bytes);
+            // A journal left beside it by a crash is no journal of the fresh copy.
+            QFile journal(path + QStringLiteral("-journal"));
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            journal.write(bytes.first(600));
+            journal.close();
+            QVERIFY(fixture.delegate.checkDatabase().has_value());
+        }
+        QFile first(stamped);
+        QFile second(stamped + QStringLiteral("-2"));
+        QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), damaged[0]);
+        QCOMPARE(second.readAll(), damaged[1]);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        QCOMPARE(fixture.database.rows(QStringLiteral("select count(*) from setup_tab")),
+                 QList<QVariantList>{{1}});
+    }
+
+    void failedCopyIsSaidWithTheReason()
     {
         QTemporaryDir parent;
         QFile blocker(parent.filePath(QStringLiteral("not-a-directory")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         Fixture fixture(blocker.fileName());
-        AssertionStopCatcher catcher;
-        try {
-            fixture.delegate.copyDatabaseIfNeeded();
-            QFAIL("the copy did not fail");
-        } catch (const AssertionStopped &stopped) {
-            const QString message = QString::fromStdString(stopped.what());
-            QVERIFY2(message.startsWith(QStringLiteral("Failed to create file: '")) &&
-                         message.endsWith(QStringLiteral("'.")) && message.contains(blocker.fileName()),
-                     qPrintable(message));
-        }
+        QList<DatabaseError> said;
+        fixture.delegate.setDatabaseErrorReceiver([&](const DatabaseError &error) { said << error; });
+        fixture.delegate.copyDatabaseIfNeeded();
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said[0].operation, DatabaseError::Operation::Create);
+        QCOMPARE(said[0].path, fixture.delegate.getDBPath());
+        QVERIFY2(said[0].reason.contains(blocker.fileName()), qPrintable(said[0].reason));
     }
 };
 

@@ -17,7 +17,14 @@ public:
     void exec(const QString &sql) const;
     // Every row of the query, each column as text, integer, real or a null QVariant.
     QList<QVariantList> rows(const QString &sql) const;
+    // The rows of the query on any file, as far as SQLite can read them; what stopped it in
+    // `error`, left alone when nothing did.
+    static QList<QVariantList> readableRows(const QString &path, const QString &sql,
+                                            QString *error = nullptr);
     QByteArray fileBytes() const;
+    void replaceBytes(const QByteArray &bytes) const;
+    // Garbage over the table's first page; the header and every other page stay sound.
+    void overwritePageOf(const QString &table) const;
 
 private:
     QTemporaryDir m_directory;
