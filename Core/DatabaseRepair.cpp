@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -40,17 +42,54 @@ QString quoted(const char *name)
     return u'"' + QString::fromUtf8(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+// The first bound past a damaged stretch of the table, which starts at the rowid `failed`,
+// from which SQLite can seek and read again; none when there is no such bound. The probe is a
+// select of the first rowid at or past its parameter.
+std::optional<qint64> readableAfter(sqlite3_stmt *probe, qint64 failed)
+{
+    const auto readable = [probe](qint64 bound) {
+        sqlite3_bind_int64(probe, 1, bound);
+        const int result = sqlite3_step(probe);
+        sqlite3_reset(probe);
+        return result == SQLITE_ROW || result == SQLITE_DONE;
+    };
+    // Offsets from `failed`, unsigned so that the widest stretch of rowids still fits.
+    const quint64 room = quint64(std::numeric_limits<qint64>::max()) - quint64(failed);
+    const auto at = [failed](quint64 offset) { return qint64(quint64(failed) + offset); };
+    if (room == 0)
+        return std::nullopt;
+    quint64 step = 1;
+    while (!readable(at(step))) {
+        if (step > room / 2)
+            return std::nullopt;
+        step *= 2;
+    }
+    // The first readable bound lies past step / 2 and at most at step.
+    quint64 unreadable = step / 2;
+    quint64 first = step;
+    while (first - unreadable > 1) {
+        const quint64 middle = unreadable + (first - unreadable) / 2;
+        (readable(at(middle)) ? first : unreadable) = middle;
+    }
+    return at(first);
+}
+
 // Copies the rows of `table` from one connection into the other as far as they can be read,
-// replacing the target's rows when there is at least one. Gives the rows copied. Two
-// connections, so that a damaged page that stops the reading cannot roll the writing back.
+// going on past a damaged page from the next one SQLite can reach, and replacing the target's
+// rows when there is at least one. Gives the rows copied. Two connections, so that a damaged
+// page that stops the reading cannot roll the writing back.
 int copyRows(sqlite3 *source, sqlite3 *target, const char *table, bool replace)
 {
-    const Statement select = prepared(source, QStringLiteral("select * from %1").arg(quoted(table)));
-    if (!select)
+    const Statement select = prepared(
+        source, QStringLiteral("select rowid, * from %1 where rowid >= ? order by rowid").arg(quoted(table)));
+    const Statement probe = prepared(
+        source,
+        QStringLiteral("select rowid from %1 where rowid >= ? order by rowid limit 1").arg(quoted(table)));
+    if (!select || !probe)
         return 0;
     QStringList columns;
     QStringList parameters;
-    for (int column = 0; column < sqlite3_column_count(select.get()); ++column) {
+    for (int column = 1; column < sqlite3_column_count(select.get()); ++column) {
         columns << quoted(sqlite3_column_name(select.get(), column));
         parameters << QStringLiteral("?");
     }
@@ -60,16 +99,26 @@ int copyRows(sqlite3 *source, sqlite3 *target, const char *table, bool replace)
     if (!insert)
         return 0;
     int copied = 0;
-    while (sqlite3_step(select.get()) == SQLITE_ROW) {
-        if (copied == 0 && replace)
-            sqlite3_exec(target, QStringLiteral("delete from %1").arg(quoted(table)).toUtf8().constData(),
-                         nullptr, nullptr, nullptr);
-        for (int column = 0; column < columns.size(); ++column)
-            sqlite3_bind_value(insert.get(), column + 1, sqlite3_column_value(select.get(), column));
-        if (sqlite3_step(insert.get()) != SQLITE_DONE)
-            break;
-        sqlite3_reset(insert.get());
-        ++copied;
+    std::optional<qint64> from = std::numeric_limits<qint64>::min();
+    while (from) {
+        sqlite3_bind_int64(select.get(), 1, *from);
+        qint64 failed = *from;
+        int result = SQLITE_ROW;
+        while ((result = sqlite3_step(select.get())) == SQLITE_ROW) {
+            if (copied == 0 && replace)
+                sqlite3_exec(target, QStringLiteral("delete from %1").arg(quoted(table)).toUtf8().constData(),
+                             nullptr, nullptr, nullptr);
+            for (int column = 0; column < columns.size(); ++column)
+                sqlite3_bind_value(insert.get(), column + 1, sqlite3_column_value(select.get(), column + 1));
+            if (sqlite3_step(insert.get()) != SQLITE_DONE)
+                return copied;
+            sqlite3_reset(insert.get());
+            ++copied;
+            failed =
+                std::min(sqlite3_column_int64(select.get(), 0), std::numeric_limits<qint64>::max() - 1) + 1;
+        }
+        sqlite3_reset(select.get());
+        from = result == SQLITE_DONE ? std::nullopt : readableAfter(probe.get(), failed);
     }
     return copied;
 }

@@ -98,6 +98,25 @@ private slots:
                  QList<QVariantList>{{1}});
     }
 
+    void rowsPastADamagedPageAreKept()
+    {
+        DelegateFixture fixture;
+        fixture.database.exec(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                           "insert into known_list(mac,ssid,security,password) "
+                           "select printf('AA:BB:CC:DD:%04d', i), 'Network ' || i, 'WPA2', '' from n"));
+        // A leaf of the list in the middle: the rows before it and after it are still there.
+        const auto leaf =
+            fixture.database.rows(QStringLiteral("select pageno, ncell from dbstat where name='known_list' "
+                                                 "and pagetype='leaf' limit 1 offset 10"));
+        fixture.database.overwritePage(leaf[0][0].toLongLong());
+
+        QVERIFY(fixture.delegate.checkDatabase().has_value());
+        const auto kept =
+            fixture.database.rows(QStringLiteral("select min(id), max(id), count(*) from known_list"));
+        QCOMPARE(kept, (QList<QVariantList>{{1, 3000, 3000 - leaf[0][1].toLongLong()}}));
+    }
+
     void failedCopyIsSaidWithTheReason()
     {
         QTemporaryDir parent;

@@ -100,10 +100,15 @@ void TestDatabase::replaceBytes(const QByteArray &bytes) const
 
 void TestDatabase::overwritePageOf(const QString &table) const
 {
-    const auto root = rows(QStringLiteral("select rootpage from sqlite_master where name='%1'").arg(table));
+    overwritePage(rows(QStringLiteral("select rootpage from sqlite_master where name='%1'").arg(table))[0][0]
+                      .toLongLong());
+}
+
+void TestDatabase::overwritePage(qint64 page) const
+{
     const qint64 pageSize = rows(QStringLiteral("pragma page_size"))[0][0].toLongLong();
     QByteArray bytes = fileBytes();
-    const qint64 start = (root[0][0].toLongLong() - 1) * pageSize;
+    const qint64 start = (page - 1) * pageSize;
     for (qint64 offset = start; offset < start + pageSize; ++offset)
         bytes[offset] = char(0xa5 ^ (offset & 0xff));
     replaceBytes(bytes);

@@ -25,6 +25,8 @@ public:
     void replaceBytes(const QByteArray &bytes) const;
     // Garbage over the table's first page; the header and every other page stay sound.
     void overwritePageOf(const QString &table) const;
+    // Pages count from 1, the header's.
+    void overwritePage(qint64 page) const;
 
 private:
     QTemporaryDir m_directory;
