@@ -101,10 +101,12 @@ QString UITableViewExAppDelegate::getDBPath() const
 DatabaseFile UITableViewExAppDelegate::databaseFile()
 {
     return DatabaseFile(getDBPath(), [this](const DatabaseError &error) {
+        // Every operation at start-up meets a file that cannot be opened: the log says it once.
+        const bool repeated = m_lastDatabaseError == error;
         m_lastDatabaseError = error;
         if (m_databaseErrorReceiver)
             m_databaseErrorReceiver(error);
-        else
+        else if (!repeated)
             SystemLog::write(error.description());
     });
 }

@@ -26,4 +26,6 @@ struct DatabaseError
 
     // "cannot write /path/zorvi2010.sqlite: attempt to write a readonly database"
     QString description() const;
+
+    friend bool operator==(const DatabaseError &, const DatabaseError &) = default;
 };

@@ -5,6 +5,7 @@
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
 #include "support/LaunchedWindow.h"
+#include "support/LogCapture.h"
 #include "support/WorldNetwork.h"
 
 #include <QDir>
@@ -69,7 +70,11 @@ private slots:
         const QString path = fixture.base.database.path();
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        LogCapture log;
         fixture.launch();
+        // Before the window every reader met it; the log says it once.
+        QCOMPARE(log.lines().filter(QStringLiteral("cannot read")),
+                 QStringList{QStringLiteral("cannot read %1: Is a directory").arg(path)});
 
         QVERIFY(fixture.window->isVisible());
         QVERIFY(fixture.window->databaseNotice()->isVisible());
