@@ -4,13 +4,6 @@
 
 #include <sqlite3.h>
 
-namespace {
-
-// Another Zorvi (the window and a command, say) may be writing at the same moment.
-constexpr int busyTimeoutMilliseconds = 5000;
-
-} // namespace
-
 DatabaseAccess::DatabaseAccess(DatabaseFile file) : m_file(std::move(file))
 {
     sqlite3 *database = nullptr;

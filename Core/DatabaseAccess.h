@@ -20,6 +20,9 @@ struct sqlite3;
 class DatabaseAccess
 {
 public:
+    // Another Zorvi (the window and a command, say) may be writing at the same moment.
+    static constexpr int busyTimeoutMilliseconds = 5000;
+
     explicit DatabaseAccess(DatabaseFile file);
     ~DatabaseAccess();
     DatabaseAccess(const DatabaseAccess &) = delete;

@@ -1,5 +1,6 @@
 #include "Core/DatabaseRepair.h"
 
+#include "Core/DatabaseAccess.h"
 #include "Platform/SystemLog.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@ Connection openConnection(const QString &path, int flags)
 {
     sqlite3 *database = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &database, flags, nullptr);
+    sqlite3_busy_timeout(database, DatabaseAccess::busyTimeoutMilliseconds);
     return Connection(database, &sqlite3_close);
 }
 

@@ -719,6 +719,22 @@ private slots:
         QCOMPARE(database.fileBytes(), before);
     }
 
+    void aCommandWaitsWhileAnotherZorviWrites()
+    {
+        TestDatabase database;
+        std::shared_ptr<void> lock = database.exclusiveLock();
+        QProcess process;
+        process.start(QStringLiteral(ZORVI_BINARY),
+                      {QStringLiteral("settings"), QStringLiteral("--data-dir"), database.directory(),
+                       QStringLiteral("--keychain"), QStringLiteral("memory")});
+        QVERIFY(!process.waitForFinished(1000));
+        lock.reset();
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(QDir(database.directory()).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
+    }
+
     void aMissingTableIsSaidWithTheFileAndTheReason()
     {
         TestDatabase database;

@@ -113,3 +113,14 @@ void TestDatabase::overwritePage(qint64 page) const
         bytes[offset] = char(0xa5 ^ (offset & 0xff));
     replaceBytes(bytes);
 }
+
+std::shared_ptr<void> TestDatabase::exclusiveLock() const
+{
+    sqlite3 *database = openOrDie(path());
+    if (sqlite3_exec(database, "begin exclusive", nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("cannot lock %s", qPrintable(path()));
+    return std::shared_ptr<sqlite3>(database, [](sqlite3 *locked) {
+        sqlite3_exec(locked, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(locked);
+    });
+}

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
+#include <memory>
+
 // A documents directory of its own holding a fresh copy of the seed database, with direct
 // SQL access for setting up and checking rows behind the application's back.
 class TestDatabase
@@ -22,6 +24,9 @@ public:
     static QList<QVariantList> readableRows(const QString &path, const QString &sql,
                                             QString *error = nullptr);
     QByteArray fileBytes() const;
+    // Holds the file locked against readers and writers, as another Zorvi committing does for
+    // a moment, until the handle goes.
+    std::shared_ptr<void> exclusiveLock() const;
     void replaceBytes(const QByteArray &bytes) const;
     // Garbage over the table's first page; the header and every other page stay sound.
     void overwritePageOf(const QString &table) const;
