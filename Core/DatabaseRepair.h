@@ -5,11 +5,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Puts a usable database file in place: the seed where there is none or an empty one, and, at
-// start-up, in place of one that is damaged. A damaged file is moved aside, never deleted or
-// written, and what can still be read from it is carried into the fresh copy. A file that
+// start-up, in place of one that is damaged. A damaged file is moved aside, never deleted, and
+// what can still be read from it is carried into the fresh copy. A file that
 // cannot be opened at all is left where it is: its data may be fine. Every failure goes to
 // the file's receiver.
 class DatabaseRepair
