@@ -1,3 +1,4 @@
+#include "Classes/SetupTabColumn.h"
 #include "support/DelegateFixture.h"
 
 #include <QDir>
@@ -172,6 +173,16 @@ private slots:
                      current.auto_connect_sound(),
                  0);
         QCOMPARE(current.auto_scan_repeat_time(), 0.0);
+    }
+
+    void aChangeWithNoRowToChangeIsSaid()
+    {
+        DelegateFixture fixture;
+        fixture.delegate.getSetupDataFromDB();
+        fixture.database.exec(QStringLiteral("delete from setup_tab"));
+        SetupTabColumn::named(QStringLiteral("auto_scan_flg"))->write(fixture.delegate, 0);
+        QCOMPARE(fixture.delegate.lastDatabaseError()->description(),
+                 QStringLiteral("cannot write %1: setup_tab holds no settings").arg(fixture.database.path()));
     }
 
     void loadingLeavesNoConnectionOpen()
