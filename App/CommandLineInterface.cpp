@@ -5,6 +5,7 @@
 #include "Classes/ManualConnection.h"
 #include "Classes/SetupTabColumn.h"
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Core/DatabaseRepair.h"
 #include "Core/PrintableText.h"
 #include "Core/SavedNetworks.h"
 #include "Core/StoredDate.h"
@@ -89,7 +90,16 @@ int CommandLineInterface::run()
     UITableViewExAppDelegate delegate(services->platform());
     QObject::connect(&delegate.networkService(), &NetworkService::driverFailed,
                      [this](const QString &) { m_driverFailed = true; });
+    delegate.setDatabaseErrorReceiver([this](const DatabaseError &error) {
+        if (!m_databaseError)
+            m_databaseError = error;
+    });
+    if (const std::optional<DatabaseRepair::MovedAside> movedAside = delegate.checkDatabase())
+        std::fprintf(stderr, "zorvi: %s\n", movedAside->description().toLocal8Bit().constData());
     delegate.getSetupDataFromDB();
+    // Nothing is done on settings that could not be read.
+    if (m_databaseError)
+        return fail(QString());
     using Command = int (CommandLineInterface::*)(UITableViewExAppDelegate &);
     const std::tuple<const char16_t *, const char16_t *, Command> commands[] = {
         {u"scan", u"", &CommandLineInterface::printScan},
@@ -103,11 +113,14 @@ int CommandLineInterface::run()
         {u"ignored", u"", &CommandLineInterface::printIgnored},
         {u"ignored", u"delete", &CommandLineInterface::deleteIgnored},
     };
+    Command chosen = &CommandLineInterface::printSettings;
     for (const auto &[name, subcommand, command] : commands) {
         if (m_options.command == QStringView(name) && m_options.subcommand == QStringView(subcommand))
-            return (this->*command)(delegate);
+            chosen = command;
     }
-    return printSettings(delegate);
+    const int status = (this->*chosen)(delegate);
+    // A write that did not happen fails the command that asked for it.
+    return m_databaseError ? fail(QString()) : status;
 }
 
 namespace {
@@ -182,7 +195,12 @@ int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::fail(const QString &message)
 {
-    std::fprintf(stderr, "zorvi: %s\n", message.toLocal8Bit().constData());
+    // The database's failure explains the command's, and is said once.
+    if (m_databaseError && m_databaseErrorSaid)
+        return 1;
+    m_databaseErrorSaid = m_databaseError.has_value();
+    const QString line = m_databaseError ? m_databaseError->description() : message;
+    std::fprintf(stderr, "zorvi: %s\n", line.toLocal8Bit().constData());
     return 1;
 }
 
@@ -258,11 +276,13 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
                              scanned.emplace();
                          });
     waitUntil([&] { return scanned.has_value(); });
-    // An empty table would pass for no networks in range.
+    // An empty table would pass for no networks in range, a table without marks for none known.
     if (!answered)
         return fail(notAnswering(delegate));
     if (m_driverFailed)
         return 1;
+    if (m_databaseError)
+        return fail(QString());
     const QList<SingleNetwork> &networks = *scanned;
     if (m_options.json) {
         QJsonArray array;
@@ -308,7 +328,7 @@ int CommandLineInterface::printSettings(UITableViewExAppDelegate &delegate)
 
 namespace {
 
-int printListed(QTextStream &out, bool json, const QList<ListedNetworkEntry> &entries)
+void writeListed(QTextStream &out, bool json, const QList<ListedNetworkEntry> &entries)
 {
     if (json) {
         QJsonArray array;
@@ -317,26 +337,34 @@ int printListed(QTextStream &out, bool json, const QList<ListedNetworkEntry> &en
                                               {QStringLiteral("mac"), entry.mac},
                                               {QStringLiteral("security"), entry.security}}));
         out << QJsonDocument(array).toJson();
-        return 0;
+        return;
     }
     QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("SECURITY")}};
     for (const ListedNetworkEntry &entry : entries)
         rows.append({PrintableText::strictlyEscaped(entry.ssid), PrintableText::strictlyEscaped(entry.mac),
                      PrintableText::strictlyEscaped(entry.security)});
     out << alignedTable(rows);
-    return 0;
 }
 
 } // namespace
 
 int CommandLineInterface::printKnown(UITableViewExAppDelegate &delegate)
 {
-    return printListed(m_out, m_options.json, delegate.savedNetworks().knownListing());
+    return printListed(delegate.savedNetworks().knownListing());
 }
 
 int CommandLineInterface::printIgnored(UITableViewExAppDelegate &delegate)
 {
-    return printListed(m_out, m_options.json, delegate.getIgnoreNetworksListFromDB());
+    return printListed(delegate.getIgnoreNetworksListFromDB());
+}
+
+int CommandLineInterface::printListed(const QList<ListedNetworkEntry> &entries)
+{
+    // An empty list would pass for nothing stored.
+    if (m_databaseError)
+        return fail(QString());
+    writeListed(m_out, m_options.json, entries);
+    return 0;
 }
 
 int CommandLineInterface::setSetting(UITableViewExAppDelegate &delegate)

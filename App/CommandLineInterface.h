@@ -1,9 +1,13 @@
 #pragma once
 
 #include "App/CommandLineOptions.h"
+#include "Core/DatabaseError.h"
+#include "Core/ListedNetworkEntry.h"
 
 #include <QSet>
 #include <QTextStream>
+
+#include <optional>
 
 class SavedNetworks;
 class UITableViewExAppDelegate;
@@ -32,11 +36,17 @@ private:
     int deleteListed(UITableViewExAppDelegate &delegate, QSet<QString> (SavedNetworks::*macs)(),
                      void (SavedNetworks::*remove)(const QString &), QStringView list);
 
-    // One line on standard error; the exit status of a failed command.
+    int printListed(const QList<ListedNetworkEntry> &entries);
+
+    // One line on standard error, the database's failure in place of the message when there
+    // was one; the exit status of a failed command.
     int fail(const QString &message);
 
     CommandLineOptions m_options;
     QTextStream m_out;
     // The driver failed: the log has said so in its line, the one this command prints about it.
     bool m_driverFailed = false;
+    // The first failure of the database file in this run.
+    std::optional<DatabaseError> m_databaseError;
+    bool m_databaseErrorSaid = false;
 };

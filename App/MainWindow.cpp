@@ -19,7 +19,8 @@
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent)
-    : QWidget(parent), m_tabs(new QTabWidget(this)), m_root(new RootViewController(delegate))
+    : QWidget(parent), m_tabs(new QTabWidget(this)), m_delegate(delegate), m_databaseNotice(new QLabel),
+      m_root(new RootViewController(delegate))
 {
     // Qt's platform plugin adds the application's display name (set at start-up) to any other
     // title: "Simulated radio — Zorvi".
@@ -62,12 +63,34 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
         banner->setWordWrap(true);
         layout->addWidget(banner);
     }
+    m_databaseNotice->setObjectName(QStringLiteral("DatabaseNotice"));
+    m_databaseNotice->setAlignment(Qt::AlignCenter);
+    m_databaseNotice->setWordWrap(true);
+    m_databaseNotice->hide();
+    layout->addWidget(m_databaseNotice);
+    // A failure before the window, at start-up, is shown as well as the ones to come.
+    if (const std::optional<DatabaseError> &error = delegate.lastDatabaseError())
+        showDatabaseError(*error);
+    delegate.setDatabaseErrorReceiver([this](const DatabaseError &error) { showDatabaseError(error); });
     layout->addWidget(m_tabs);
     if (simulated) {
         // A jolt well past the shake threshold, through the same path as the accelerometer's samples.
         auto *shake = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
         connect(shake, &QShortcut::activated, this, [this] { m_root->accelerometerSample(3.0, -2.0, 0.0); });
     }
+}
+
+MainWindow::~MainWindow()
+{
+    m_delegate.setDatabaseErrorReceiver({});
+}
+
+void MainWindow::showDatabaseError(const DatabaseError &error)
+{
+    QString text = error.description();
+    text[0] = text[0].toUpper();
+    m_databaseNotice->setText(text);
+    m_databaseNotice->show();
 }
 
 void MainWindow::setSimulatedWorld(const QString &worldFile)

@@ -44,21 +44,21 @@ SetupData::SetupData(int AutoScanFlgy, int AutoConnectFlg, int ActionAfterConnec
     setSave_password_flg(SavePassword);
 }
 
-std::optional<QList<SetupData>> SetupData::getInitialDataToDisplay(const QString &databasePath)
+std::optional<QList<SetupData>> SetupData::getInitialDataToDisplay(const DatabaseFile &databaseFile)
 {
-    DatabaseAccess database(databasePath);
+    DatabaseAccess database(databaseFile);
+    QList<SetupData> records;
+    DatabaseStatement &selectStmt = database.prepare(StatementCatalogue::selectSetupTab);
+    while (selectStmt.nextRow()) {
+        records.append(
+            SetupData(selectStmt.integer(0), selectStmt.integer(1), selectStmt.integer(2),
+                      sliderValue(selectStmt.real(3), "auto_scan_repeat_time", seedAutoScanRepeatTime),
+                      selectStmt.integer(4),
+                      sliderValue(selectStmt.real(5), "auto_connect_signal", seedAutoConnectSignal),
+                      selectStmt.integer(6), selectStmt.integer(7), selectStmt.integer(8),
+                      selectStmt.integer(9), selectStmt.integer(10)));
+    }
     if (!database.isOpen())
         return std::nullopt;
-    QList<SetupData> records;
-    DatabaseStatement *selectStmt = database.tryPrepare(StatementCatalogue::selectSetupTab);
-    while (selectStmt && selectStmt->nextRow()) {
-        records.append(
-            SetupData(selectStmt->integer(0), selectStmt->integer(1), selectStmt->integer(2),
-                      sliderValue(selectStmt->real(3), "auto_scan_repeat_time", seedAutoScanRepeatTime),
-                      selectStmt->integer(4),
-                      sliderValue(selectStmt->real(5), "auto_connect_signal", seedAutoConnectSignal),
-                      selectStmt->integer(6), selectStmt->integer(7), selectStmt->integer(8),
-                      selectStmt->integer(9), selectStmt->integer(10)));
-    }
     return records;
 }

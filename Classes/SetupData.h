@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/DatabaseFile.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,8 +18,8 @@ public:
               int ScanOnShake, double AutoConnectSignal, int AutoConnectSound, int DisplayOpenNetwork,
               int DisplaySecureNetwork, int DisplayAdHoc, int SavePassword);
 
-    // The rows of setup_tab in the database's order; no list at all when the file cannot be opened.
-    static std::optional<QList<SetupData>> getInitialDataToDisplay(const QString &databasePath);
+    // The rows of setup_tab in the database's order; no list at all when the file cannot be read.
+    static std::optional<QList<SetupData>> getInitialDataToDisplay(const DatabaseFile &databaseFile);
 
     int auto_scan_flg() const { return m_auto_scan_flg; }
     int auto_connect_flg() const { return m_auto_connect_flg; }

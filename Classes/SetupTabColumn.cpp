@@ -61,15 +61,15 @@ bool SetupTabColumn::accepts(double value) const
 void SetupTabColumn::write(UITableViewExAppDelegate &delegate, double value) const
 {
     {
-        DatabaseAccess database(delegate.getDBPath());
-        if (database.isOpen()) {
-            DatabaseStatement &updateStmt = database.prepare(m_statement);
-            if (m_kind == Kind::Slider)
-                updateStmt.bindReal(1, value);
-            else
-                updateStmt.bindInteger(1, int(value));
-            updateStmt.execute();
-        }
+        DatabaseAccess database(delegate.databaseFile());
+        DatabaseStatement &updateStmt = database.prepare(m_statement);
+        if (m_kind == Kind::Slider)
+            updateStmt.bindReal(1, value);
+        else
+            updateStmt.bindInteger(1, int(value));
+        updateStmt.execute();
+        if (database.isOpen() && database.changedRows() == 0)
+            database.fail(DatabaseError::Operation::Write, QStringLiteral("setup_tab holds no settings"));
     }
     delegate.getSetupDataFromDB();
 }

@@ -30,8 +30,8 @@ public:
 
     // Whether the screens could write this value.
     bool accepts(double value) const;
-    // Writes the value to every row, then loads the settings again, even when the file could
-    // not be opened and nothing was written.
+    // Writes the value to every row, then loads the settings again, even when nothing was
+    // written; that failure, no settings row included, goes to the delegate's receiver.
     void write(UITableViewExAppDelegate &delegate, double value) const;
 
 private:

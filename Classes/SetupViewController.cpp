@@ -13,6 +13,7 @@
 #include "Platform/LocalizedStringTable.h"
 
 #include <QIcon>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace {
@@ -47,8 +48,12 @@ ToggleSwitch *SetupViewController::switchFor(QPointer<ToggleSwitch> &control, co
     control = new ToggleSwitch(this);
     control->hide();
     control->setChecked(setting.valueIn(m_delegate.currentSettings()) != 0);
-    connect(control, &ToggleSwitch::toggled, this,
-            [this, &setting](bool on) { setting.write(m_delegate, on ? 1 : 0); });
+    connect(control, &ToggleSwitch::toggled, this, [this, &setting, toggle = control.data()](bool on) {
+        setting.write(m_delegate, on ? 1 : 0);
+        // A write that did not happen leaves the switch as the file has it.
+        const QSignalBlocker quiet(toggle);
+        toggle->setChecked(setting.valueIn(m_delegate.currentSettings()) != 0);
+    });
     return control;
 }
 
@@ -62,8 +67,10 @@ ValueSlider *SetupViewController::sliderFor(QPointer<ValueSlider> &control, cons
     control->setProperty("tag", 1);
     control->setValue(float(setting.valueIn(m_delegate.currentSettings())));
     ValueSlider *slider = control;
-    connect(control, &ValueSlider::valueChosen, this,
-            [this, &setting, slider] { setting.write(m_delegate, double(slider->value())); });
+    connect(control, &ValueSlider::valueChosen, this, [this, &setting, slider] {
+        setting.write(m_delegate, double(slider->value()));
+        slider->setValue(float(setting.valueIn(m_delegate.currentSettings())));
+    });
     return control;
 }
 

@@ -2,9 +2,9 @@
 
 #include "Core/BuildSettings.h"
 #include "Core/ConnectionAlerts.h"
+#include "Core/DatabaseRepair.h"
 #include "Core/PrintableText.h"
 #include "Platform/ApplicationExit.h"
-#include "Platform/AssertionStop.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
 #include "Platform/SoundPlayer.h"
@@ -35,6 +35,16 @@ UITableViewExAppDelegate::~UITableViewExAppDelegate() = default;
 
 void UITableViewExAppDelegate::applicationDidFinishLaunching(std::function<void()> scanned)
 {
+    if (const std::optional<DatabaseRepair::MovedAside> movedAside = checkDatabase()) {
+        // Told once the window is up, over it.
+        m_platform.runLoop.after(0.0, m_lifetime.guard([this, text = movedAside->description()] {
+            AlertRequest request;
+            request.title = localizedString("databaseTitleKey");
+            request.message = text;
+            request.buttons = {localizedString("OkButtonKey")};
+            m_platform.alerts.show(request, [](int) {});
+        }));
+    }
     getSetupDataFromDB();
     setConnectionStatus(QStringLiteral("NO"));
     // The window shows the list it has until the driver answers.
@@ -90,34 +100,32 @@ QString UITableViewExAppDelegate::getDBPath() const
     return QDir(m_platform.documentsDirectory).filePath(databaseFileName);
 }
 
+DatabaseFile UITableViewExAppDelegate::databaseFile()
+{
+    return DatabaseFile(getDBPath(), [this](const DatabaseError &error) {
+        // Every operation at start-up meets a file that cannot be opened: the log says it once.
+        const bool repeated = m_lastDatabaseError == error;
+        m_lastDatabaseError = error;
+        if (m_databaseErrorReceiver)
+            m_databaseErrorReceiver(error);
+        else if (!repeated)
+            SystemLog::write(error.description());
+    });
+}
+
+void UITableViewExAppDelegate::setDatabaseErrorReceiver(DatabaseFile::ErrorReceiver receiver)
+{
+    m_databaseErrorReceiver = std::move(receiver);
+}
+
 void UITableViewExAppDelegate::copyDatabaseIfNeeded()
 {
-    const QString path = getDBPath();
-    if (QFileInfo::exists(path))
-        return;
-    // Written beside the target and renamed into place, so a failed copy never leaves a
-    // half-written file that would be taken for the database from then on. The copy is
-    // readable by its owner alone, whatever the resource's own mode.
-    QFile seed(seedDatabaseResource);
-    QFile copy(path + QStringLiteral(".part"));
-    const auto writeCopy = [&] {
-        if (!seed.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = seed.readAll();
-        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        return copy.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) &&
-               copy.setPermissions(ownerOnly) && copy.write(bytes) == bytes.size() && copy.flush();
-    };
-    const bool copied = writeCopy();
-    copy.close();
-    if (!copied || !copy.rename(path)) {
-        // The description names the file, so a reader knows which folder to look at.
-        const QString error = seed.error() != QFileDevice::NoError
-                                  ? seed.fileName() + QStringLiteral(": ") + seed.errorString()
-                                  : copy.fileName() + QStringLiteral(": ") + copy.errorString();
-        copy.remove();
-        AssertionStop::stop(QStringLiteral("Failed to create file: '%1'.").arg(error));
-    }
+    DatabaseRepair(databaseFile(), seedDatabaseResource).seedIfMissing();
+}
+
+std::optional<DatabaseRepair::MovedAside> UITableViewExAppDelegate::checkDatabase()
+{
+    return DatabaseRepair(databaseFile(), seedDatabaseResource).check(m_platform.runLoop.now());
 }
 
 QList<KnownNetworkEntry> UITableViewExAppDelegate::getKnownNetworksListFromDB()
@@ -139,7 +147,7 @@ void UITableViewExAppDelegate::addToKnownList(const QString &mac, const QString 
 void UITableViewExAppDelegate::getSetupDataFromDB()
 {
     copyDatabaseIfNeeded();
-    setSetupTabData(SetupData::getInitialDataToDisplay(getDBPath()));
+    setSetupTabData(SetupData::getInitialDataToDisplay(databaseFile()));
 }
 
 namespace {
@@ -535,7 +543,7 @@ void UITableViewExAppDelegate::playAlert(int sound)
 
 SavedNetworks UITableViewExAppDelegate::savedNetworks()
 {
-    return SavedNetworks(getDBPath(), m_platform.credentialStore);
+    return SavedNetworks(databaseFile(), m_platform.credentialStore);
 }
 
 SetupData UITableViewExAppDelegate::currentSettings() const

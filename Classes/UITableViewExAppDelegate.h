@@ -3,6 +3,8 @@
 #include "Classes/SetupData.h"
 #include "Classes/SingleNetwork.h"
 #include "Core/ConnectionState.h"
+#include "Core/DatabaseFile.h"
+#include "Core/DatabaseRepair.h"
 #include "Core/InternetWait.h"
 #include "Core/KnownNetworkEntry.h"
 #include "Core/KnownNetworkIndex.h"
@@ -32,14 +34,23 @@ public:
     explicit UITableViewExAppDelegate(const PlatformServices &platform);
     virtual ~UITableViewExAppDelegate();
 
-    // The start-up steps that need no window. The first scan's list is in zorviList once the
+    // The start-up steps that need no window, the database's check first; a damaged file moved
+    // aside is told in an alert from the run loop. The first scan's list is in zorviList once the
     // driver has answered; `scanned` is told then.
     void applicationDidFinishLaunching(std::function<void()> scanned = {});
     void applicationWillTerminate() {}
     bool startUpScanPending() const { return m_startUpScanPending; }
 
     QString getDBPath() const;
+    // The file, with its failures told to the receiver (the system log while there is none).
+    DatabaseFile databaseFile();
+    void setDatabaseErrorReceiver(DatabaseFile::ErrorReceiver receiver);
+    // The latest failure of the file, for a screen that comes after it.
+    const std::optional<DatabaseError> &lastDatabaseError() const { return m_lastDatabaseError; }
+    // Seeds the file when it is missing or empty.
     void copyDatabaseIfNeeded();
+    // The start-up check: seeds, moves a damaged file aside, puts missing settings back.
+    std::optional<DatabaseRepair::MovedAside> checkDatabase();
     QList<KnownNetworkEntry> getKnownNetworksListFromDB();
     QList<ListedNetworkEntry> getIgnoreNetworksListFromDB();
     void addToKnownList(const QString &mac, const QString &ssid, const QString &security,
@@ -159,6 +170,8 @@ private:
     QList<SingleNetwork> m_zorviList;
     std::optional<QList<ScanRecord>> m_latestScan;
     std::optional<QList<SetupData>> m_setupTabData;
+    DatabaseFile::ErrorReceiver m_databaseErrorReceiver;
+    std::optional<DatabaseError> m_lastDatabaseError;
     QString m_connectedSSIDtmp;
     QString m_connectedMactmp;
     std::shared_ptr<Alert> m_progressAlert;

@@ -1,24 +1,16 @@
 #include "Core/DatabaseAccess.h"
 
-#include "Platform/AssertionStop.h"
-
 #include <QFile>
 
 #include <sqlite3.h>
 
-#include <cstring>
-
-namespace {
-// Another Zorvi (the window and a command, say) may be writing at the same moment.
-constexpr int busyTimeoutMilliseconds = 5000;
-} // namespace
-
-DatabaseAccess::DatabaseAccess(const QString &path)
+DatabaseAccess::DatabaseAccess(DatabaseFile file) : m_file(std::move(file))
 {
     sqlite3 *database = nullptr;
     // Never create: a missing file is a file that cannot be opened.
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &database, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(m_file.path()).constData(), &database, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
+        fail(DatabaseError::Operation::Read, database);
         sqlite3_close(database);
         return;
     }
@@ -32,25 +24,17 @@ DatabaseAccess::~DatabaseAccess()
     sqlite3_close(m_database);
 }
 
-DatabaseStatement *DatabaseAccess::tryPrepare(const char *sql)
-{
-    sqlite3_stmt *statement = nullptr;
-    if (!m_database || sqlite3_prepare_v2(m_database, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return nullptr;
-    }
-    m_statements.push_back(std::make_unique<DatabaseStatement>(m_database, statement, sql));
-    return m_statements.back().get();
-}
-
 DatabaseStatement &DatabaseAccess::prepare(const char *sql)
 {
-    if (DatabaseStatement *statement = tryPrepare(sql))
-        return *statement;
-    const char *message = std::strncmp(sql, "insert", 6) == 0 ? "Error while creating insert statement. '%1'"
-                                                              : "Error while creating update statement. '%1'";
-    AssertionStop::stop(QString::fromLatin1(message).arg(
-        QString::fromUtf8(m_database ? sqlite3_errmsg(m_database) : "not open")));
+    sqlite3_stmt *statement = nullptr;
+    if (isOpen() && sqlite3_prepare_v2(m_database, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        // Preparing reads the file's schema.
+        fail(DatabaseError::Operation::Read);
+    }
+    m_statements.push_back(std::make_unique<DatabaseStatement>(*this, statement));
+    return *m_statements.back();
 }
 
 void DatabaseAccess::beginTransaction()
@@ -59,7 +43,36 @@ void DatabaseAccess::beginTransaction()
     prepare("begin immediate").execute();
 }
 
-void DatabaseAccess::commit()
+bool DatabaseAccess::commit()
 {
     prepare("commit").execute();
+    return isOpen();
+}
+
+int DatabaseAccess::changedRows() const
+{
+    return m_database ? sqlite3_changes(m_database) : 0;
+}
+
+void DatabaseAccess::fail(DatabaseError::Operation operation)
+{
+    fail(operation, m_database);
+}
+
+void DatabaseAccess::fail(DatabaseError::Operation operation, sqlite3 *database)
+{
+    failWith(DatabaseError::ofConnection(m_file.path(), operation, database));
+}
+
+void DatabaseAccess::fail(DatabaseError::Operation operation, const QString &reason)
+{
+    failWith({m_file.path(), operation, reason});
+}
+
+void DatabaseAccess::failWith(const DatabaseError &error)
+{
+    if (m_error)
+        return;
+    m_error = error;
+    m_file.report(error);
 }

@@ -1,13 +1,11 @@
 #include "Core/DatabaseStatement.h"
 
-#include "Platform/AssertionStop.h"
+#include "Core/DatabaseAccess.h"
 
 #include <sqlite3.h>
 
-#include <cstring>
-
-DatabaseStatement::DatabaseStatement(sqlite3 *database, sqlite3_stmt *statement, const char *sql)
-    : m_database(database), m_statement(statement), m_sql(sql)
+DatabaseStatement::DatabaseStatement(DatabaseAccess &access, sqlite3_stmt *statement)
+    : m_access(access), m_statement(statement)
 {
 }
 
@@ -42,13 +40,26 @@ void DatabaseStatement::bindReal(int index, double value)
 
 void DatabaseStatement::reset()
 {
+    // SQLite takes no null statement for clearing its bindings.
+    if (!m_statement)
+        return;
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
 }
 
+bool DatabaseStatement::canRun() const
+{
+    return m_statement && m_access.isOpen();
+}
+
 bool DatabaseStatement::nextRow()
 {
-    return sqlite3_step(m_statement) == SQLITE_ROW;
+    if (!canRun())
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result != SQLITE_ROW && result != SQLITE_DONE)
+        m_access.fail(DatabaseError::Operation::Read);
+    return result == SQLITE_ROW;
 }
 
 QString DatabaseStatement::text(int column) const
@@ -71,9 +82,6 @@ double DatabaseStatement::real(int column) const
 
 void DatabaseStatement::execute()
 {
-    if (sqlite3_step(m_statement) == SQLITE_DONE)
-        return;
-    const char *message =
-        std::strncmp(m_sql, "delete", 6) == 0 ? "Error while deleting. '%1'" : "Error while updating. '%1'";
-    AssertionStop::stop(QString::fromLatin1(message).arg(QString::fromUtf8(sqlite3_errmsg(m_database))));
+    if (canRun() && sqlite3_step(m_statement) != SQLITE_DONE)
+        m_access.fail(DatabaseError::Operation::Write);
 }

@@ -2,14 +2,16 @@
 
 #include <QString>
 
-struct sqlite3;
+class DatabaseAccess;
 struct sqlite3_stmt;
 
 // One prepared statement of an access sequence; finalized by the sequence that prepared it.
+// Once the sequence has failed, or when the statement could not be prepared, it does nothing.
 class DatabaseStatement
 {
 public:
-    DatabaseStatement(sqlite3 *database, sqlite3_stmt *statement, const char *sql);
+    // Null when the statement could not be prepared.
+    DatabaseStatement(DatabaseAccess &access, sqlite3_stmt *statement);
     ~DatabaseStatement();
     DatabaseStatement(const DatabaseStatement &) = delete;
     DatabaseStatement &operator=(const DatabaseStatement &) = delete;
@@ -20,20 +22,22 @@ public:
     void bindInteger(int index, int value);
     void bindReal(int index, double value);
 
-    // Steps a select: true while it yields a row. Any other result ends the reading.
+    // Steps a select: true while it yields a row. Any other result ends the reading, and one
+    // that is not the end fails the sequence.
     bool nextRow();
     // Columns count from 0; NULL reads as the empty text or 0.
     QString text(int column) const;
     int integer(int column) const;
     double real(int column) const;
 
-    // Steps a delete, insert or update, which must finish; otherwise the application stops.
+    // Steps a delete, insert or update, which must finish; otherwise the sequence fails.
     void execute();
     // Makes the statement ready to run again with new parameters.
     void reset();
 
 private:
-    sqlite3 *m_database;
+    bool canRun() const;
+
+    DatabaseAccess &m_access;
     sqlite3_stmt *m_statement;
-    const char *m_sql;
 };

@@ -5,15 +5,15 @@
 #include "Platform/CredentialStore.h"
 #include "Platform/SystemLog.h"
 
-SavedNetworks::SavedNetworks(QString databasePath, CredentialStore &credentialStore)
-    : m_databasePath(std::move(databasePath)), m_credentialStore(credentialStore)
+SavedNetworks::SavedNetworks(DatabaseFile databaseFile, CredentialStore &credentialStore)
+    : m_databaseFile(std::move(databaseFile)), m_credentialStore(credentialStore)
 {
 }
 
 QList<KnownNetworkEntry> SavedNetworks::knownEntries()
 {
     QList<KnownNetworkEntry> entries;
-    DatabaseAccess database(m_databasePath);
+    DatabaseAccess database(m_databaseFile);
     if (!database.isOpen())
         return entries;
     DatabaseStatement &selectStmt = database.prepare(StatementCatalogue::selectKnownList);
@@ -38,6 +38,8 @@ QList<KnownNetworkEntry> SavedNetworks::knownEntries()
         updateStmt->bindText(1, entry.mac);
         updateStmt->bindText(2, entry.legacyPassword);
         updateStmt->execute();
+        if (!database.isOpen())
+            break;
         updateStmt->reset();
         entry.legacyPassword.clear();
     }
@@ -52,7 +54,7 @@ KnownNetworkEntry SavedNetworks::knownEntry(DatabaseStatement &row)
 QList<KnownNetworkEntry> SavedNetworks::knownEntriesOf(const QString &mac)
 {
     QList<KnownNetworkEntry> entries;
-    DatabaseAccess database(m_databasePath);
+    DatabaseAccess database(m_databaseFile);
     if (!database.isOpen())
         return entries;
     DatabaseStatement &selectStmt = database.prepare(StatementCatalogue::selectKnownListByMac);
@@ -66,7 +68,7 @@ QList<ListedNetworkEntry> SavedNetworks::listing(const char *select, int ssidCol
                                                  int securityColumn)
 {
     QList<ListedNetworkEntry> entries;
-    DatabaseAccess database(m_databasePath);
+    DatabaseAccess database(m_databaseFile);
     if (!database.isOpen())
         return entries;
     DatabaseStatement &selectStmt = database.prepare(select);
@@ -89,7 +91,7 @@ QList<ListedNetworkEntry> SavedNetworks::ignoredEntries()
 QSet<QString> SavedNetworks::macs(const char *select, int macColumn)
 {
     QSet<QString> macs;
-    DatabaseAccess database(m_databasePath);
+    DatabaseAccess database(m_databaseFile);
     if (!database.isOpen())
         return macs;
     DatabaseStatement &selectStmt = database.prepare(select);
@@ -133,8 +135,9 @@ void SavedNetworks::replaceKnown(const QString &mac, const QString &ssid, const 
     if (localDate)
         updateStmt.bindText(5, *localDate);
     updateStmt.execute();
-    database->commit();
     // The pass phrase follows the row once the row is written: a failed write keeps the old one.
+    if (!database->commit())
+        return;
     if (passphrase && !passphrase->isEmpty())
         m_credentialStore.store(mac, *passphrase);
     else
@@ -144,7 +147,7 @@ void SavedNetworks::replaceKnown(const QString &mac, const QString &ssid, const 
 std::unique_ptr<DatabaseAccess> SavedNetworks::openAndDelete(const char *deleteStatement, const QString &mac,
                                                              Write write)
 {
-    auto database = std::make_unique<DatabaseAccess>(m_databasePath);
+    auto database = std::make_unique<DatabaseAccess>(m_databaseFile);
     if (!database->isOpen())
         return nullptr;
     if (write == Write::Replacing)
@@ -152,6 +155,8 @@ std::unique_ptr<DatabaseAccess> SavedNetworks::openAndDelete(const char *deleteS
     DatabaseStatement &deleteStmt = database->prepare(deleteStatement);
     deleteStmt.bindText(1, mac);
     deleteStmt.execute();
+    if (!database->isOpen())
+        return nullptr;
     return database;
 }
 
@@ -177,7 +182,8 @@ void SavedNetworks::ignore(const QString &mac, const QString &ssid, const QStrin
     updateStmt.bindNull(4);
     updateStmt.bindText(5, localDate);
     updateStmt.execute();
-    database->commit();
+    if (!database->commit())
+        return;
     SystemLog::write(QStringLiteral("Insert statement pass"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/DatabaseFile.h"
 #include "Core/KnownNetworkEntry.h"
 #include "Core/ListedNetworkEntry.h"
 
@@ -15,11 +16,12 @@ class DatabaseAccess;
 class DatabaseStatement;
 
 // The known and ignored networks in the database, with the pass phrases kept beside them in
-// the credential store. Each operation is one access sequence on the file.
+// the credential store. Each operation is one access sequence on the file; a failure is told to
+// the file's receiver, and leaves the lists empty, the file as it was and the store alone.
 class SavedNetworks
 {
 public:
-    SavedNetworks(QString databasePath, CredentialStore &credentialStore);
+    SavedNetworks(DatabaseFile databaseFile, CredentialStore &credentialStore);
 
     // known_list for matching and joining. A pass phrase left in the file by an earlier version
     // moves into the store; the column is emptied only once a persistent store has taken it.
@@ -59,10 +61,10 @@ private:
         Deleting,
         Replacing
     };
-    // Opens the file and deletes the MAC's rows; nothing when the file cannot be opened.
+    // Opens the file and deletes the MAC's rows; nothing when that failed.
     std::unique_ptr<DatabaseAccess> openAndDelete(const char *deleteStatement, const QString &mac,
                                                   Write write = Write::Deleting);
 
-    QString m_databasePath;
+    DatabaseFile m_databaseFile;
     CredentialStore &m_credentialStore;
 };

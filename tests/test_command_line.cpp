@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 // The zorvi command as a user runs it in a terminal.
 class TestCommandLine : public QObject
@@ -592,16 +595,208 @@ private slots:
         QVERIFY(optionCount >= 8);
     }
 
-    void brokenDatabaseStopsWithTheAssertionMessage()
+    void damagedFilesAreMovedAsideKeepingWhatWasReadable_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("movedAside");
+        // A pattern for standard error; %1 is the file's path.
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("exitCode");
+
+        const QString moved = QStringLiteral("^zorvi: %1 was damaged \\(([^\\n]+)\\); it was moved to "
+                                             "(%1\\.damaged-\\d{8}-\\d{6}), and a fresh database with what "
+                                             "could still be read from it took its place\\n$");
+        QTest::newRow("truncated") << "truncated" << true << moved << 0;
+        QTest::newRow("random bytes") << "random bytes" << true << moved << 0;
+        QTest::newRow("damaged page") << "damaged page" << true << moved << 0;
+        QTest::newRow("0 bytes") << "0 bytes" << false << "^$" << 0;
+        QTest::newRow("no settings row") << "no settings row" << false
+                                         << "^%1 had no settings; the seed's settings were put back\\n$" << 0;
+        QTest::newRow("unreadable") << "unreadable" << false
+                                    << "^zorvi: cannot read %1: Permission denied\\n$" << 1;
+    }
+
+    void damagedFilesAreMovedAsideKeepingWhatWasReadable()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, movedAside);
+        QFETCH(QString, said);
+        QFETCH(int, exitCode);
+        if (damage == u"unreadable" && geteuid() == 0)
+            QSKIP("permissions do not hold for root");
+
+        TestDatabase database;
+        database.exec(
+            QStringLiteral("insert into known_list(mac,ssid,security,password) "
+                           "values('AA:BB:CC:00:00:01','Home','WPA2','');"
+                           "insert into known_list(mac,ssid,security,password) "
+                           "values('AA:BB:CC:00:00:02','Cafe','OPEN','');"
+                           "insert into ignore_list "
+                           "values('AA:BB:CC:00:00:03','Neighbour','WEP',NULL,'2026-01-01 00:00:00');"
+                           "update setup_tab set auto_scan_repeat_time=12.5"));
+        if (damage == u"truncated")
+            database.replaceBytes(database.fileBytes().first(database.fileBytes().size() / 2));
+        else if (damage == u"random bytes")
+            database.replaceBytes(
+                QCryptographicHash::hash("zorvi", QCryptographicHash::Sha512).repeated(128));
+        else if (damage == u"damaged page")
+            database.overwritePageOf(QStringLiteral("ignore_list"));
+        else if (damage == u"0 bytes")
+            database.replaceBytes({});
+        else if (damage == u"no settings row")
+            database.exec(QStringLiteral("delete from setup_tab"));
+        const QByteArray original = database.fileBytes();
+        const QStringList tables{QStringLiteral("known_list"), QStringLiteral("ignore_list"),
+                                 QStringLiteral("setup_tab")};
+        QHash<QString, QList<QVariantList>> readable;
+        for (const QString &table : tables)
+            readable[table] =
+                TestDatabase::readableRows(database.path(), QStringLiteral("select * from ") + table);
+        if (damage == u"unreadable")
+            QFile::setPermissions(database.path(), {});
+
+        const Result result =
+            zorvi({QStringLiteral("known"), QStringLiteral("--json"), QStringLiteral("--data-dir"),
+                   database.directory(), QStringLiteral("--keychain"), QStringLiteral("memory")});
+        QFile::setPermissions(database.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        QCOMPARE(result.exitCode, exitCode);
+        const QRegularExpressionMatch match =
+            QRegularExpression(
+                said.replace(QStringLiteral("%1"), QRegularExpression::escape(database.path())))
+                .match(QString::fromLocal8Bit(result.err));
+        QVERIFY2(match.hasMatch(), result.err.constData());
+        const QStringList aside =
+            QDir(database.directory()).entryList({QStringLiteral("zorvi2010.sqlite.damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), movedAside ? 1 : 0);
+        if (movedAside) {
+            QCOMPARE(match.captured(2), database.directory() + u'/' + aside[0]);
+            QFile kept(match.captured(2));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), original);
+            QCOMPARE(database.rows(QStringLiteral("pragma quick_check")),
+                     QList<QVariantList>{{QStringLiteral("ok")}});
+        } else if (damage != u"0 bytes") {
+            QCOMPARE(database.fileBytes().size() > 0, true);
+        }
+        if (exitCode != 0) {
+            QCOMPARE(database.fileBytes(), original);
+            return;
+        }
+        // Nothing SQLite could read from the file before is missing after.
+        for (const QString &table : tables) {
+            const auto now = database.rows(QStringLiteral("select * from ") + table);
+            for (const QVariantList &row : std::as_const(readable[table]))
+                QVERIFY2(now.contains(row), qPrintable(table + u' ' + row.constFirst().toString()));
+        }
+        QCOMPARE(database.rows(QStringLiteral("select count(*) from setup_tab")), QList<QVariantList>{{1}});
+        QCOMPARE(QJsonDocument::fromJson(result.out).array().size(),
+                 readable[QStringLiteral("known_list")].size());
+    }
+
+    void everyCommandSaysAFileItCannotOpenAndDoesNothing_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("settings") << QStringList{"settings"};
+        QTest::newRow("settings set") << QStringList{"settings", "set", "auto_scan_flg", "0"};
+        QTest::newRow("known") << QStringList{"known"};
+        QTest::newRow("ignored") << QStringList{"ignored", "--json"};
+        QTest::newRow("forget") << QStringList{"forget", "AA:00:00:00:00:02"};
+        QTest::newRow("ignore") << QStringList{"ignore", "aa:00:00:00:00:01"};
+        QTest::newRow("scan") << QStringList{"scan"};
+    }
+
+    void everyCommandSaysAFileItCannotOpenAndDoesNothing()
+    {
+        QFETCH(QStringList, command);
+        // A folder in the file's place: no file Zorvi may move or seed over, even for root.
+        QTemporaryDir data;
+        const QString path = data.filePath(QStringLiteral("zorvi2010.sqlite"));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        const Result result = zorvi(
+            command + QStringList{QStringLiteral("--data-dir"), data.path(), QStringLiteral("--keychain"),
+                                  QStringLiteral("memory"), QStringLiteral("--driver"), QStringLiteral("sim"),
+                                  QStringLiteral("--world"),
+                                  QStringLiteral(ZORVI_FIXTURES "/two-networks-world.json")});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.err, "zorvi: cannot read " + QFile::encodeName(path) + ": Is a directory\n");
+        QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("zorvi2010.sqlite")});
+        QVERIFY(QFileInfo::exists(path + QStringLiteral("/inside")));
+    }
+
+    void aWriteThatCannotHappenFailsTheCommandWithOneLine_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("sabotage");
+        QTest::addColumn<QString>("reason");
+        const QString refuseUpdate = QStringLiteral(
+            "create trigger refuse before update on setup_tab begin select raise(abort, 'refused'); end");
+        const QString refuseDelete = QStringLiteral(
+            "create trigger refuse before delete on known_list begin select raise(abort, 'refused'); end");
+        QTest::newRow("settings set, read-only file")
+            << QStringList{"settings", "set", "auto_scan_flg", "0"} << "read-only"
+            << "attempt to write a readonly database";
+        QTest::newRow("settings set, refused")
+            << QStringList{"settings", "set", "auto_scan_flg", "0"} << refuseUpdate << "refused";
+        QTest::newRow("forget, refused")
+            << QStringList{"forget", "aa:bb:cc:00:00:01"} << refuseDelete << "refused";
+        QTest::newRow("known delete, refused")
+            << QStringList{"known", "delete", "AA:BB:CC:00:00:01"} << refuseDelete << "refused";
+    }
+
+    void aWriteThatCannotHappenFailsTheCommandWithOneLine()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, sabotage);
+        QFETCH(QString, reason);
+        if (sabotage == u"read-only" && geteuid() == 0)
+            QSKIP("permissions do not hold for root");
+        TestDatabase database;
+        database.exec(QStringLiteral("insert into known_list(mac,ssid,security,password) "
+                                     "values('AA:BB:CC:00:00:01','Home','WPA2','')"));
+        if (sabotage == u"read-only")
+            QFile::setPermissions(database.path(), QFileDevice::ReadOwner);
+        else
+            database.exec(sabotage);
+        const QByteArray before = database.fileBytes();
+        const Result result =
+            zorvi(command + QStringList{QStringLiteral("--data-dir"), database.directory(),
+                                        QStringLiteral("--keychain"), QStringLiteral("memory")});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(QString::fromLocal8Bit(result.err),
+                 QStringLiteral("zorvi: cannot write %1: %2\n").arg(database.path(), reason));
+        QCOMPARE(database.fileBytes(), before);
+    }
+
+    void aCommandWaitsWhileAnotherZorviWrites()
+    {
+        TestDatabase database;
+        std::shared_ptr<void> lock = database.exclusiveLock();
+        QProcess process;
+        process.start(QStringLiteral(ZORVI_BINARY),
+                      {QStringLiteral("settings"), QStringLiteral("--data-dir"), database.directory(),
+                       QStringLiteral("--keychain"), QStringLiteral("memory")});
+        QVERIFY(!process.waitForFinished(1000));
+        lock.reset();
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(QDir(database.directory()).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
+    }
+
+    void aMissingTableIsSaidWithTheFileAndTheReason()
     {
         TestDatabase database;
         database.exec(QStringLiteral("drop table known_list"));
         const Result result =
             zorvi({QStringLiteral("known"), QStringLiteral("--data-dir"), database.directory(),
                    QStringLiteral("--keychain"), QStringLiteral("memory")});
-        QVERIFY(result.exitCode > 0);
-        QCOMPARE(result.err,
-                 QByteArray("Error while creating update statement. 'no such table: known_list'\n"));
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(QString::fromLocal8Bit(result.err),
+                 QStringLiteral("zorvi: cannot read %1: no such table: known_list\n").arg(database.path()));
     }
 };
 

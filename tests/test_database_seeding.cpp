@@ -1,4 +1,3 @@
-#include "support/AssertionStopCatcher.h"
 #include "support/DelegateFixture.h"
 #include "support/TestDatabase.h"
 
@@ -73,23 +72,65 @@ private slots:
         QCOMPARE(QFileInfo(old.path()).lastModified(), modified);
     }
 
-    void failedCopyStopsWithTheReason()
+    void aSecondDamagedFileNeverTakesTheFirstOnesPlace()
+    {
+        DelegateFixture fixture;
+        const QString path = fixture.delegate.getDBPath();
+        const QString stamped = path + QStringLiteral(".damaged-") +
+                                fixture.runLoop.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QList<QByteArray> damaged{QByteArray(5000, 'a'), QByteArray(6000, 'b')};
+        for (const QByteArray &bytes : damaged) {
+            fixture.database.replaceBytes(bytes);
+            // A journal left beside it by a crash is no journal of the fresh copy.
+            QFile journal(path + QStringLiteral("-journal"));
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            journal.write(bytes.first(600));
+            journal.close();
+            QVERIFY(fixture.delegate.checkDatabase().has_value());
+        }
+        QFile first(stamped);
+        QFile second(stamped + QStringLiteral("-2"));
+        QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), damaged[0]);
+        QCOMPARE(second.readAll(), damaged[1]);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        QCOMPARE(fixture.database.rows(QStringLiteral("select count(*) from setup_tab")),
+                 QList<QVariantList>{{1}});
+    }
+
+    void rowsPastADamagedPageAreKept()
+    {
+        DelegateFixture fixture;
+        fixture.database.exec(
+            QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                           "insert into known_list(mac,ssid,security,password) "
+                           "select printf('AA:BB:CC:DD:%04d', i), 'Network ' || i, 'WPA2', '' from n"));
+        // A leaf of the list in the middle: the rows before it and after it are still there.
+        const auto leaf =
+            fixture.database.rows(QStringLiteral("select pageno, ncell from dbstat where name='known_list' "
+                                                 "and pagetype='leaf' limit 1 offset 10"));
+        fixture.database.overwritePage(leaf[0][0].toLongLong());
+
+        QVERIFY(fixture.delegate.checkDatabase().has_value());
+        const auto kept =
+            fixture.database.rows(QStringLiteral("select min(id), max(id), count(*) from known_list"));
+        QCOMPARE(kept, (QList<QVariantList>{{1, 3000, 3000 - leaf[0][1].toLongLong()}}));
+    }
+
+    void failedCopyIsSaidWithTheReason()
     {
         QTemporaryDir parent;
         QFile blocker(parent.filePath(QStringLiteral("not-a-directory")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         Fixture fixture(blocker.fileName());
-        AssertionStopCatcher catcher;
-        try {
-            fixture.delegate.copyDatabaseIfNeeded();
-            QFAIL("the copy did not fail");
-        } catch (const AssertionStopped &stopped) {
-            const QString message = QString::fromStdString(stopped.what());
-            QVERIFY2(message.startsWith(QStringLiteral("Failed to create file: '")) &&
-                         message.endsWith(QStringLiteral("'.")) && message.contains(blocker.fileName()),
-                     qPrintable(message));
-        }
+        QList<DatabaseError> said;
+        fixture.delegate.setDatabaseErrorReceiver([&](const DatabaseError &error) { said << error; });
+        fixture.delegate.copyDatabaseIfNeeded();
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said[0].operation, DatabaseError::Operation::Create);
+        QCOMPARE(said[0].path, fixture.delegate.getDBPath());
+        QVERIFY2(said[0].reason.contains(blocker.fileName()), qPrintable(said[0].reason));
     }
 };
 

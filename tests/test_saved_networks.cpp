@@ -1,5 +1,4 @@
 #include "Core/SavedNetworks.h"
-#include "support/AssertionStopCatcher.h"
 #include "support/DelegateFixture.h"
 #include "support/LogCapture.h"
 
@@ -149,11 +148,13 @@ private slots:
         QCOMPARE(fixture.store.read(QStringLiteral("AA:BB:CC:00:00:06")), std::nullopt);
     }
 
-    void unopenableFileMakesLoadersEmptyAndWritesNoOps()
+    void unopenableFileIsSaidByEveryOperationAndWritesNothing()
     {
         FakeCredentialStore store;
         LogCapture log;
-        SavedNetworks saved(QStringLiteral("/nonexistent/zorvi2010.sqlite"), store);
+        const QString path = QStringLiteral("/nonexistent/zorvi2010.sqlite");
+        QList<DatabaseError> errors;
+        SavedNetworks saved(DatabaseFile(path, [&](const DatabaseError &error) { errors << error; }), store);
         QVERIFY(saved.knownEntries().isEmpty());
         QVERIFY(saved.knownListing().isEmpty());
         QVERIFY(saved.ignoredEntries().isEmpty());
@@ -163,8 +164,12 @@ private slots:
         saved.forgetKnown(QStringLiteral("M"));
         saved.removeIgnored(QStringLiteral("M"));
         QCOMPARE(store.read(QStringLiteral("M")), std::nullopt);
+        QCOMPARE(errors.size(), 7);
+        for (const DatabaseError &error : errors)
+            QCOMPARE(error.description(),
+                     QStringLiteral("cannot read %1: No such file or directory").arg(path));
         QVERIFY(log.lines().isEmpty());
-        QVERIFY(!QFile::exists(QStringLiteral("/nonexistent/zorvi2010.sqlite")));
+        QVERIFY(!QFile::exists(path));
     }
 
     void legacyPasswordMovesToStore_data()
@@ -209,7 +214,7 @@ private slots:
                                      "values('AA:BB:CC:00:00:07','Legacy','WPA2','legacy');"
                                      "insert into known_list(mac,ssid,security,password) "
                                      "values('AA:BB:CC:00:00:08','Other','WPA2','untouched');"));
-        SavedNetworks saved(database.path(), store);
+        SavedNetworks saved(DatabaseFile(database.path()), store);
 
         const auto entries = saved.knownEntries();
         QCOMPARE(entries.size(), 2);
@@ -224,36 +229,34 @@ private slots:
         QCOMPARE(other[0][0].toString(), persistent ? QString() : QStringLiteral("untouched"));
     }
 
-    void brokenStatementsStopWithTheirMessage_data()
+    void brokenStatementsAreSaidAndChangeNothing_data()
     {
         QTest::addColumn<QString>("sabotage");
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("select cannot be prepared")
-            << "drop table known_list"
-            << "load known"
-            << "Error while creating update statement. 'no such table: known_list'";
-        QTest::newRow("delete cannot be prepared")
-            << "drop table ignore_list"
-            << "ignore"
-            << "Error while creating update statement. 'no such table: ignore_list'";
-        QTest::newRow("insert cannot be prepared") << "alter table known_list drop column last_login_date"
-                                                   << "replace known"
-                                                   << "Error while creating insert statement. 'table "
-                                                      "known_list has no column named last_login_date'";
+        QTest::newRow("select cannot be prepared") << "drop table known_list"
+                                                   << "load known"
+                                                   << "cannot read %1: no such table: known_list";
+        QTest::newRow("delete cannot be prepared") << "drop table ignore_list"
+                                                   << "ignore"
+                                                   << "cannot read %1: no such table: ignore_list";
+        QTest::newRow("insert cannot be prepared")
+            << "alter table known_list drop column last_login_date"
+            << "replace known"
+            << "cannot read %1: table known_list has no column named last_login_date";
         QTest::newRow("delete does not finish")
             << "create trigger refuse before delete on known_list begin select raise(abort, 'refused'); end;"
                "insert into known_list(mac) values('M')"
             << "forget known"
-            << "Error while deleting. 'refused'";
+            << "cannot write %1: refused";
         QTest::newRow("insert does not finish")
             << "create trigger refuse before insert on ignore_list begin select raise(abort, 'refused'); end"
             << "ignore"
-            << "Error while updating. 'refused'";
+            << "cannot write %1: refused";
     }
 
-    void brokenStatementsStopWithTheirMessage()
+    void brokenStatementsAreSaidAndChangeNothing()
     {
         QFETCH(QString, sabotage);
         QFETCH(QString, operation);
@@ -261,23 +264,26 @@ private slots:
 
         Fixture fixture;
         fixture.database.exec(sabotage);
-        AssertionStopCatcher catcher;
+        fixture.store.store(QStringLiteral("M"), QStringLiteral("kept"));
+        const QByteArray before = fixture.database.fileBytes();
+        QStringList said;
+        fixture.delegate.setDatabaseErrorReceiver(
+            [&](const DatabaseError &error) { said << error.description(); });
         SavedNetworks saved = fixture.delegate.savedNetworks();
-        try {
-            if (operation == u"load known")
-                saved.knownEntries();
-            else if (operation == u"ignore")
-                saved.ignore(QStringLiteral("M"), QStringLiteral("S"), QStringLiteral("WPA"),
-                             QStringLiteral("d"));
-            else if (operation == u"replace known")
-                saved.replaceKnown(QStringLiteral("M"), QStringLiteral("S"), QStringLiteral("WPA"),
-                                   std::nullopt, QStringLiteral("d"));
-            else
-                saved.forgetKnown(QStringLiteral("M"));
-            QFAIL("the operation went on");
-        } catch (const AssertionStopped &stopped) {
-            QCOMPARE(QString::fromStdString(stopped.what()), message);
-        }
+        if (operation == u"load known")
+            QVERIFY(saved.knownEntries().isEmpty());
+        else if (operation == u"ignore")
+            saved.ignore(QStringLiteral("M"), QStringLiteral("S"), QStringLiteral("WPA"),
+                         QStringLiteral("d"));
+        else if (operation == u"replace known")
+            saved.replaceKnown(QStringLiteral("M"), QStringLiteral("S"), QStringLiteral("WPA"),
+                               QStringLiteral("new"), QStringLiteral("d"));
+        else
+            saved.forgetKnown(QStringLiteral("M"));
+        QCOMPARE(said, QStringList{message.arg(fixture.database.path())});
+        QCOMPARE(fixture.delegate.lastDatabaseError()->description(), said.constFirst());
+        QCOMPARE(fixture.database.fileBytes(), before);
+        QCOMPARE(fixture.store.read(QStringLiteral("M")), QStringLiteral("kept"));
     }
 
     void aReplacementThatFailsKeepsWhatWasThere_data()
@@ -302,17 +308,13 @@ private slots:
         fixture.database.exec(QStringLiteral("create trigger refuse before insert on %1 begin "
                                              "select raise(abort, 'refused'); end")
                                   .arg(table));
-        AssertionStopCatcher catcher;
-        try {
-            if (table == u"known_list")
-                saved.replaceKnown(mac, QStringLiteral("Home"), QStringLiteral("WPA2"),
-                                   QStringLiteral("new secret"), QStringLiteral("2026-02-02 00:00:00"));
-            else
-                saved.ignore(mac, QStringLiteral("Home"), QStringLiteral("WPA2"),
-                             QStringLiteral("2026-02-02 00:00:00"));
-            QFAIL("the operation went on");
-        } catch (const AssertionStopped &) {
-        }
+        if (table == u"known_list")
+            saved.replaceKnown(mac, QStringLiteral("Home"), QStringLiteral("WPA2"),
+                               QStringLiteral("new secret"), QStringLiteral("2026-02-02 00:00:00"));
+        else
+            saved.ignore(mac, QStringLiteral("Home"), QStringLiteral("WPA2"),
+                         QStringLiteral("2026-02-02 00:00:00"));
+        QCOMPARE(fixture.delegate.lastDatabaseError()->operation, DatabaseError::Operation::Write);
         // The row the delete took is back, and so is the pass phrase that went with it.
         QCOMPARE(fixture.database.rows(QStringLiteral("select * from ") + table), before);
         QCOMPARE(fixture.store.read(mac), QStringLiteral("old secret"));

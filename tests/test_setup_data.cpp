@@ -1,3 +1,4 @@
+#include "Classes/SetupTabColumn.h"
 #include "support/DelegateFixture.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ private slots:
     {
         TestDatabase database;
         database.exec(QStringLiteral("insert into setup_tab values (0, 1, 2, 5.5, 0, 80.0, 3, 0, 1, 1, 0)"));
-        const auto records = SetupData::getInitialDataToDisplay(database.path());
+        const auto records = SetupData::getInitialDataToDisplay(DatabaseFile(database.path()));
         QVERIFY(records);
         QCOMPARE(records->size(), 2);
         QCOMPARE(records->at(1).action_after_connection(), 2);
@@ -42,7 +43,8 @@ private slots:
         TestDatabase database;
         database.exec(
             QStringLiteral("update setup_tab set auto_scan_repeat_time=23.47, auto_connect_signal=30.9"));
-        const SetupData settings = SetupData::getInitialDataToDisplay(database.path())->constFirst();
+        const SetupData settings =
+            SetupData::getInitialDataToDisplay(DatabaseFile(database.path()))->constFirst();
         QCOMPARE(settings.auto_scan_repeat_time(), 23.47);
         QCOMPARE(settings.auto_connect_signal(), 30.9);
     }
@@ -68,7 +70,8 @@ private slots:
         TestDatabase database;
         database.exec(QStringLiteral("update setup_tab set auto_scan_repeat_time=%1, auto_connect_signal=%1")
                           .arg(stored));
-        const SetupData settings = SetupData::getInitialDataToDisplay(database.path())->constFirst();
+        const SetupData settings =
+            SetupData::getInitialDataToDisplay(DatabaseFile(database.path()))->constFirst();
         QCOMPARE(settings.auto_scan_repeat_time(), repeatTime);
         QCOMPARE(settings.auto_connect_signal(), signal);
         // The threshold is a number of dBm whatever was stored.
@@ -89,7 +92,7 @@ private slots:
         TestDatabase database;
         database.exec(QStringLiteral(
             "delete from setup_tab; insert into setup_tab values (2, 3, 4, 5.25, 6, 7.5, 8, 9, 10, 11, 12)"));
-        const SetupData s = SetupData::getInitialDataToDisplay(database.path())->constFirst();
+        const SetupData s = SetupData::getInitialDataToDisplay(DatabaseFile(database.path()))->constFirst();
         QCOMPARE(
             QList<double>({double(s.auto_scan_flg()), double(s.auto_connect_flg()),
                            double(s.action_after_connection()), s.auto_scan_repeat_time(),
@@ -143,7 +146,7 @@ private slots:
         QTest::addColumn<QString>("sabotage");
         QTest::addColumn<bool>("noList");
         QTest::newRow("empty table") << "delete from setup_tab" << false;
-        QTest::newRow("no table") << "drop table setup_tab" << false;
+        QTest::newRow("no table") << "drop table setup_tab" << true;
         QTest::newRow("file cannot be opened") << "" << true;
     }
 
@@ -153,11 +156,11 @@ private slots:
         QFETCH(bool, noList);
         TestDatabase database;
         QString path = database.path();
-        if (noList)
+        if (sabotage.isEmpty())
             path = database.directory() + QStringLiteral("/missing/zorvi2010.sqlite");
         else
             database.exec(sabotage);
-        const auto records = SetupData::getInitialDataToDisplay(path);
+        const auto records = SetupData::getInitialDataToDisplay(DatabaseFile(path));
         QCOMPARE(!records.has_value(), noList);
         if (records)
             QVERIFY(records->isEmpty());
@@ -172,11 +175,21 @@ private slots:
         QCOMPARE(current.auto_scan_repeat_time(), 0.0);
     }
 
+    void aChangeWithNoRowToChangeIsSaid()
+    {
+        DelegateFixture fixture;
+        fixture.delegate.getSetupDataFromDB();
+        fixture.database.exec(QStringLiteral("delete from setup_tab"));
+        SetupTabColumn::named(QStringLiteral("auto_scan_flg"))->write(fixture.delegate, 0);
+        QCOMPARE(fixture.delegate.lastDatabaseError()->description(),
+                 QStringLiteral("cannot write %1: setup_tab holds no settings").arg(fixture.database.path()));
+    }
+
     void loadingLeavesNoConnectionOpen()
     {
         TestDatabase database;
-        SetupData::getInitialDataToDisplay(database.path());
-        SetupData::getInitialDataToDisplay(database.path());
+        SetupData::getInitialDataToDisplay(DatabaseFile(database.path()));
+        SetupData::getInitialDataToDisplay(DatabaseFile(database.path()));
         QCOMPARE(openDescriptorsOf(database.path()), 0);
     }
 };

@@ -12,6 +12,7 @@
 #include "Gui/ValueSlider.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
+#include "support/LaunchedWindow.h"
 #include "support/WorldNetwork.h"
 
 #include <QAccessible>
@@ -45,10 +46,7 @@ private:
 
         void launch()
         {
-            base.delegate.applicationDidFinishLaunching();
-            base.settle();
-            window = std::make_unique<MainWindow>(base.delegate, true);
-            window->show();
+            window = launchedWindow(base);
             window->tabs()->setCurrentIndex(1);
         }
 

@@ -42,12 +42,22 @@ void TestDatabase::exec(const QString &sql) const
 
 QList<QVariantList> TestDatabase::rows(const QString &sql) const
 {
-    sqlite3 *database = openOrDie(path());
+    QString error;
+    const QList<QVariantList> result = readableRows(path(), sql, &error);
+    if (!error.isEmpty())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(error));
+    return result;
+}
+
+QList<QVariantList> TestDatabase::readableRows(const QString &path, const QString &sql, QString *error)
+{
+    sqlite3 *database = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &database, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(database, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", qPrintable(sql), sqlite3_errmsg(database));
+    sqlite3_prepare_v2(database, sql.toUtf8().constData(), -1, &statement, nullptr);
     QList<QVariantList> result;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    int step = SQLITE_DONE;
+    while (statement && (step = sqlite3_step(statement)) == SQLITE_ROW) {
         QVariantList row;
         for (int column = 0; column < sqlite3_column_count(statement); ++column) {
             switch (sqlite3_column_type(statement, column)) {
@@ -67,6 +77,8 @@ QList<QVariantList> TestDatabase::rows(const QString &sql) const
         }
         result << row;
     }
+    if (error && (!statement || step != SQLITE_DONE))
+        *error = QString::fromUtf8(sqlite3_errmsg(database));
     sqlite3_finalize(statement);
     sqlite3_close(database);
     return result;
@@ -77,4 +89,38 @@ QByteArray TestDatabase::fileBytes() const
     QFile file(path());
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+void TestDatabase::replaceBytes(const QByteArray &bytes) const
+{
+    QFile file(path());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path()));
+}
+
+void TestDatabase::overwritePageOf(const QString &table) const
+{
+    overwritePage(rows(QStringLiteral("select rootpage from sqlite_master where name='%1'").arg(table))[0][0]
+                      .toLongLong());
+}
+
+void TestDatabase::overwritePage(qint64 page) const
+{
+    const qint64 pageSize = rows(QStringLiteral("pragma page_size"))[0][0].toLongLong();
+    QByteArray bytes = fileBytes();
+    const qint64 start = (page - 1) * pageSize;
+    for (qint64 offset = start; offset < start + pageSize; ++offset)
+        bytes[offset] = char(0xa5 ^ (offset & 0xff));
+    replaceBytes(bytes);
+}
+
+std::shared_ptr<void> TestDatabase::exclusiveLock() const
+{
+    sqlite3 *database = openOrDie(path());
+    if (sqlite3_exec(database, "begin exclusive", nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("cannot lock %s", qPrintable(path()));
+    return std::shared_ptr<sqlite3>(database, [](sqlite3 *locked) {
+        sqlite3_exec(locked, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(locked);
+    });
 }

@@ -1,0 +1,24 @@
+#include "Core/DatabaseError.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+DatabaseError DatabaseError::ofConnection(QString path, Operation operation, sqlite3 *database)
+{
+    const int code = sqlite3_errcode(database) & 0xff;
+    const int systemError = sqlite3_system_errno(database);
+    const QString reason = (code == SQLITE_CANTOPEN || code == SQLITE_IOERR) && systemError != 0
+                               ? QString::fromLocal8Bit(std::strerror(systemError))
+                               : QString::fromUtf8(sqlite3_errmsg(database));
+    return {std::move(path), operation, reason};
+}
+
+QString DatabaseError::description() const
+{
+    const QLatin1String verb = operation == Operation::Create  ? QLatin1String("create")
+                               : operation == Operation::Read  ? QLatin1String("read")
+                               : operation == Operation::Write ? QLatin1String("write")
+                                                               : QLatin1String("move aside");
+    return QStringLiteral("cannot %1 %2: %3").arg(verb, path, reason);
+}
