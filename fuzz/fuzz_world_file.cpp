@@ -1,0 +1,56 @@
+// The simulated radio's world file: the bytes as the file, then a scan, a join of each network the
+// scan lists, and the current network read back from the state that the joins wrote.
+#include "FuzzHarness.h"
+
+#include "Drivers/sim/SimulatedRadio.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+// A world whose networks keep the radio waiting is joined after a cancel: the wait is the
+// radio's own clock, and the fuzzer has no time for it.
+bool asksForDelay(const QByteArray &world)
+{
+    const QJsonArray networks =
+        QJsonDocument::fromJson(world).object().value(QLatin1String("networks")).toArray();
+    return std::any_of(networks.begin(), networks.end(), [](const QJsonValue &network) {
+        return network.toObject().value(QLatin1String("sim")).toObject().contains(QLatin1String("delay"));
+    });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzHarness::prepare();
+    const QTemporaryDir directory;
+    const QByteArray world = FuzzHarness::bytes(data, size);
+    qputenv("ZORVI_SIM_WORLD",
+            QFile::encodeName(FuzzHarness::writeFile(directory.path(), "world.json", world)));
+    qputenv("ZORVI_SIM_STATE", QFile::encodeName(directory.filePath(QStringLiteral("world.json.state"))));
+
+    SimulatedRadio radio;
+    const std::optional<QByteArray> list = radio.scan();
+    const QJsonDocument listed = list ? QJsonDocument::fromJson(*list) : QJsonDocument();
+    FuzzHarness::require(!list || listed.isArray(), "a scan list is a JSON array");
+    const bool cancelFirst = asksForDelay(world);
+    for (const QJsonValue &network : listed.array()) {
+        FuzzHarness::require(!network.toObject().contains(QLatin1String("sim")),
+                             "a scan never shows the simulation's own part");
+        if (cancelFirst)
+            radio.cancel();
+        const QByteArray record = QJsonDocument(network.toObject()).toJson(QJsonDocument::Compact);
+        const JoinResult result = radio.associate(record, "fuzz-passphrase");
+        const std::optional<QByteArray> current = radio.currentNetwork();
+        FuzzHarness::require(current.has_value() == (result == JoinResult::Joined),
+                             "the radio is on a network exactly when the join says so");
+        radio.associate(record, nullptr);
+    }
+    radio.disconnect();
+    FuzzHarness::require(!radio.currentNetwork(), "nothing is joined after a disconnect");
+    return 0;
+}
