@@ -16,10 +16,9 @@ void FuzzHarness::prepare()
     static char name[] = "zorvi-fuzz";
     static char *argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
-    // Damaged input is what a fuzzer gives all the time: the lines it brings are no news.
-    static const bool quiet = (SystemLog::setSink([](const QString &) {}), true);
     static AssertionStopCatcher stops;
-    Q_UNUSED(quiet);
+    // Damaged input is what a fuzzer gives all the time: the lines it brings are no news.
+    static const SystemLog::Sink standardError = SystemLog::setSink([](const QString &) {});
 }
 
 QByteArray FuzzHarness::bytes(const uint8_t *data, size_t size)

@@ -38,17 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QJsonDocument listed = list ? QJsonDocument::fromJson(*list) : QJsonDocument();
     FuzzHarness::require(!list || listed.isArray(), "a scan list is a JSON array");
     const bool cancelFirst = asksForDelay(world);
+    const auto join = [&](const QByteArray &record, const char *passphrase) {
+        if (cancelFirst)
+            radio.cancel();
+        return radio.associate(record, passphrase);
+    };
     for (const QJsonValue &network : listed.array()) {
         FuzzHarness::require(!network.toObject().contains(QLatin1String("sim")),
                              "a scan never shows the simulation's own part");
-        if (cancelFirst)
-            radio.cancel();
         const QByteArray record = QJsonDocument(network.toObject()).toJson(QJsonDocument::Compact);
-        const JoinResult result = radio.associate(record, "fuzz-passphrase");
-        const std::optional<QByteArray> current = radio.currentNetwork();
-        FuzzHarness::require(current.has_value() == (result == JoinResult::Joined),
+        const JoinResult result = join(record, "fuzz-passphrase");
+        FuzzHarness::require(radio.currentNetwork().has_value() == (result == JoinResult::Joined),
                              "the radio is on a network exactly when the join says so");
-        radio.associate(record, nullptr);
+        join(record, nullptr);
     }
     radio.disconnect();
     FuzzHarness::require(!radio.currentNetwork(), "nothing is joined after a disconnect");
