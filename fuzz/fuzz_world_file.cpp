@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 // A world whose networks keep the radio waiting is joined after a cancel: the wait is the
@@ -30,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QTemporaryDir directory;
     const QByteArray world = FuzzHarness::bytes(data, size);
     qputenv("ZORVI_SIM_WORLD",
-            QFile::encodeName(FuzzHarness::writeFile(directory.path(), "world.json", world)));
+            QFile::encodeName(FuzzHarness::writeFile(directory.path(), QStringLiteral("world.json"), world)));
     qputenv("ZORVI_SIM_STATE", QFile::encodeName(directory.filePath(QStringLiteral("world.json.state"))));
 
     SimulatedRadio radio;
