@@ -56,6 +56,9 @@ private slots:
         QTest::newRow("UTF-8") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Caf\u00e9");
         QTest::newRow("Latin-1") << QByteArray("Caf\xe9") << QStringLiteral("Caf\u00e9");
         QTest::newRow("cut inside a UTF-8 sequence") << QByteArray("ab\xc3") << QStringLiteral("ab\u00c3");
+        QTest::newRow("a leading byte-order mark") << QByteArray("\xef\xbb\xbf"
+                                                                 "Caf\xc3\xa9")
+                                                   << QStringLiteral("\ufeffCaf\u00e9");
         QTest::newRow("a zero byte") << QByteArray("a\0b", 3) << QStringView(u"a\0b", 3).toString();
     }
 

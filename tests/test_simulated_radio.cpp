@@ -240,6 +240,18 @@ private slots:
         QCOMPARE(driver.currentNetwork().value().network.value().dictionary, remembered);
     }
 
+    void aNetworkWithoutBssidIsJoinedAndSaysSo()
+    {
+        SimulatedWorld fixture;
+        const QJsonObject network{{"SSID_STR", "n"}, {"RSSI", -40}};
+        fixture.setWorld({network, QJsonObject{{"BSSID", "01"}, {"SSID_STR", "other"}}});
+        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
+        QCOMPARE(driver.associate(driver.scan().value().at(0), std::nullopt), JoinResult::Joined);
+        QCOMPARE(driver.currentNetwork().value().network.value().dictionary, network);
+        // The simulated internet answers for a state that has one.
+        QVERIFY(fixture.state().value("BSSID").isString());
+    }
+
     void theStateFileIsTheUsersAlone_data()
     {
         QTest::addColumn<bool>("existedLooser");

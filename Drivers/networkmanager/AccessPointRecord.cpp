@@ -38,7 +38,9 @@ int AccessPointRecord::rssiOf(uint strength)
 
 QString AccessPointRecord::nameOf(const QByteArray &ssid)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading byte-order mark is part of the name: dropped, it would make two SSIDs one name.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString name = utf8(ssid);
     return utf8.hasError() ? QString::fromLatin1(ssid) : name;
 }

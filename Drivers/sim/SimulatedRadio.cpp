@@ -203,7 +203,8 @@ JoinResult SimulatedRadio::join(const QByteArray &network, const char *passphras
         writeState({});
         return result;
     }
-    writeState({{QStringLiteral("BSSID"), found.value(QLatin1String("BSSID"))},
+    // A network without a BSSID is joined all the same: the state says so with an empty one.
+    writeState({{QStringLiteral("BSSID"), found.value(QLatin1String("BSSID")).toString()},
                 {QStringLiteral("SSID_STR"), found.value(QLatin1String("SSID_STR"))},
                 {QStringLiteral("internet"),
                  simulation.value(QLatin1String("internet")).toString(QStringLiteral("wifi"))},
@@ -233,7 +234,7 @@ std::optional<QByteArray> SimulatedRadio::currentNetwork()
     if (!bssid.isString())
         return std::nullopt;
     for (const QJsonValue &candidate : readWorld().value_or(QJsonArray())) {
-        if (candidate.toObject().value(QLatin1String("BSSID")) == bssid)
+        if (candidate.toObject().value(QLatin1String("BSSID")).toString() == bssid.toString())
             return compact(publicPart(candidate.toObject()));
     }
     QJsonObject record{{QStringLiteral("BSSID"), bssid}};

@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-DelegateFixture::DelegateFixture(std::chrono::milliseconds driverLimit)
+DelegateFixture::DelegateFixture(std::chrono::milliseconds driverLimit, const QString &driverLibrary)
     : delegate(PlatformServices{runLoop,
                                 store,
                                 alerts,
@@ -17,7 +17,7 @@ DelegateFixture::DelegateFixture(std::chrono::milliseconds driverLimit)
                                 accelerometer,
                                 analytics,
                                 database.directory(),
-                                QStringLiteral(ZORVI_SIM_DRIVER),
+                                driverLibrary,
                                 {QStringLiteral(ZORVI_SOUNDS_DIR)},
                                 driverLimit,
                                 QStringLiteral(ZORVI_BINARY)})

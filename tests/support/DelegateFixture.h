@@ -16,11 +16,12 @@
 
 // An application delegate on a fresh database, a manual clock, a credential store of its own,
 // recorders for alerts, sounds, addresses and the exit, and the simulated radio with a world
-// the test writes.
+// the test writes, unless another driver is given.
 class DelegateFixture
 {
 public:
-    explicit DelegateFixture(std::chrono::milliseconds driverLimit = NetworkService::defaultDriverLimit);
+    explicit DelegateFixture(std::chrono::milliseconds driverLimit = NetworkService::defaultDriverLimit,
+                             const QString &driverLibrary = QStringLiteral(ZORVI_SIM_DRIVER));
     ~DelegateFixture();
 
     // Points the simulated radio at this fixture's world and state (the newest fixture's by default).
