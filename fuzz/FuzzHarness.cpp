@@ -1,7 +1,6 @@
 #include "FuzzHarness.h"
 
 #include "Platform/SystemLog.h"
-#include "support/AssertionStopCatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +15,6 @@ void FuzzHarness::prepare()
     static char name[] = "zorvi-fuzz";
     static char *argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
-    static AssertionStopCatcher stops;
     // Damaged input is what a fuzzer gives all the time: the lines it brings are no news.
     static const SystemLog::Sink standardError = SystemLog::setSink([](const QString &) {});
 }

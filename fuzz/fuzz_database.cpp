@@ -1,13 +1,16 @@
 // The database loaders: the bytes as the database file, then the settings and the known and
-// ignored networks read as the window and the automatic join read them.
+// ignored networks read as the window and the automatic join read them, before and after the
+// start-up check has put a sound file in place.
 #include "FuzzHarness.h"
 
 #include "Classes/SetupData.h"
 #include "Classes/SetupTabColumn.h"
+#include "Core/DatabaseRepair.h"
 #include "Core/SavedNetworks.h"
-#include "support/AssertionStopCatcher.h"
 #include "support/FakeCredentialStore.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -40,40 +43,52 @@ bool isSound(const QString &path)
     return sound;
 }
 
+// The loaders each read the file their own way; they must agree on which networks it holds.
+void requireLoadersAgree(const QString &path)
+{
+    for (const SetupData &settings :
+         SetupData::getInitialDataToDisplay(DatabaseFile(path, [](const DatabaseError &) {
+         })).value_or(QList<SetupData>())) {
+        requireWithinRange(settings.auto_scan_repeat_time(), "auto_scan_repeat_time");
+        requireWithinRange(settings.auto_connect_signal(), "auto_connect_signal");
+    }
+    const bool sound = isSound(path);
+    FakeCredentialStore store;
+    SavedNetworks saved(DatabaseFile(path, [](const DatabaseError &) {}), store);
+    QSet<QString> knownMacs;
+    for (const KnownNetworkEntry &entry : saved.knownEntries())
+        knownMacs.insert(entry.mac);
+    QSet<QString> listedMacs;
+    for (const ListedNetworkEntry &entry : saved.knownListing())
+        listedMacs.insert(entry.mac);
+    FuzzHarness::require(!sound || (knownMacs == saved.knownMacs() && listedMacs == knownMacs),
+                         "the known networks are the same to every loader");
+    QSet<QString> ignoredMacs;
+    for (const ListedNetworkEntry &entry : saved.ignoredEntries())
+        ignoredMacs.insert(entry.mac);
+    FuzzHarness::require(!sound || ignoredMacs == saved.ignoredMacs(),
+                         "the ignored networks are the same to every loader");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzHarness::prepare();
     const QTemporaryDir directory;
-    const QString path = FuzzHarness::writeFile(directory.path(), QStringLiteral("zorvi2010.sqlite"),
-                                                FuzzHarness::bytes(data, size));
+    const QByteArray bytes = FuzzHarness::bytes(data, size);
+    const QString path = FuzzHarness::writeFile(directory.path(), QStringLiteral("zorvi2010.sqlite"), bytes);
+    requireLoadersAgree(path);
 
-    for (const SetupData &settings : SetupData::getInitialDataToDisplay(path).value_or(QList<SetupData>())) {
-        requireWithinRange(settings.auto_scan_repeat_time(), "auto_scan_repeat_time");
-        requireWithinRange(settings.auto_connect_signal(), "auto_connect_signal");
+    const std::optional<DatabaseRepair::MovedAside> movedAside =
+        DatabaseRepair(DatabaseFile(path, [](const DatabaseError &) {}), QStringLiteral(":/zorvi2010.sqlite"))
+            .check(QDateTime::fromSecsSinceEpoch(0));
+    if (movedAside) {
+        QFile original(movedAside->movedTo);
+        FuzzHarness::require(original.open(QIODevice::ReadOnly) && original.readAll() == bytes,
+                             "a damaged file is kept byte for byte beside the fresh one");
+        FuzzHarness::require(isSound(path), "the fresh file that takes a damaged one's place is sound");
     }
-
-    const bool sound = isSound(path);
-    FakeCredentialStore store;
-    SavedNetworks saved(path, store);
-    // A file whose tables cannot be read stops the application: that is its answer, not a fault.
-    try {
-        // The loaders each read the file their own way; they must agree on which networks it holds.
-        QSet<QString> knownMacs;
-        for (const KnownNetworkEntry &entry : saved.knownEntries())
-            knownMacs.insert(entry.mac);
-        QSet<QString> listedMacs;
-        for (const ListedNetworkEntry &entry : saved.knownListing())
-            listedMacs.insert(entry.mac);
-        FuzzHarness::require(!sound || (knownMacs == saved.knownMacs() && listedMacs == knownMacs),
-                             "the known networks are the same to every loader");
-        QSet<QString> ignoredMacs;
-        for (const ListedNetworkEntry &entry : saved.ignoredEntries())
-            ignoredMacs.insert(entry.mac);
-        FuzzHarness::require(!sound || ignoredMacs == saved.ignoredMacs(),
-                             "the ignored networks are the same to every loader");
-    } catch (const AssertionStopped &) {
-    }
+    requireLoadersAgree(path);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "Core/DriverPlugin.h"
 #include "Core/WirelessDriver.h"
 #include "support/CancelledJoin.h"
 #include "support/HostedDriver.h"
@@ -245,9 +246,12 @@ private slots:
         SimulatedWorld fixture;
         const QJsonObject network{{"SSID_STR", "n"}, {"RSSI", -40}};
         fixture.setWorld({network, QJsonObject{{"BSSID", "01"}, {"SSID_STR", "other"}}});
-        WirelessDriver driver(QStringLiteral(ZORVI_SIM_DRIVER));
-        QCOMPARE(driver.associate(driver.scan().value().at(0), std::nullopt), JoinResult::Joined);
-        QCOMPARE(driver.currentNetwork().value().network.value().dictionary, network);
+        // Zorvi itself skips such a network; the radio, asked directly, still keeps its word.
+        DriverPlugin radio(QStringLiteral(ZORVI_SIM_DRIVER));
+        const QJsonObject scanned = QJsonDocument::fromJson(radio.scan().text).array().at(0).toObject();
+        QCOMPARE(radio.associate(QJsonDocument(scanned).toJson(QJsonDocument::Compact).constData(), nullptr),
+                 int(JoinResult::Joined));
+        QCOMPARE(QJsonDocument::fromJson(radio.currentNetwork().text).object(), network);
         // The simulated internet answers for a state that has one.
         QVERIFY(fixture.state().value("BSSID").isString());
     }
