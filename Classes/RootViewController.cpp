@@ -90,7 +90,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_bannerRowCount = 0;
     m_adBanner->hide();
     connect(m_adBanner, &AdBannerView::adReceived, this, [this] {
-        SystemLog::write(QStringLiteral("Received ad"));
+        SystemLog::trace(QStringLiteral("Received ad"));
         slideInBanner();
         m_bannerRowCount = 1;
     });
@@ -356,7 +356,7 @@ void RootViewController::selectRow(int row)
                 &RootViewController::savedNetworksChanged);
     }
     fillDetail(record);
-    SystemLog::write(QStringLiteral("I am here ..."));
+    SystemLog::trace(QStringLiteral("I am here ..."));
     if (navigationStack())
         navigationStack()->push(m_fruitView);
 }

@@ -229,7 +229,8 @@ QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const ListPlan &plan,
             const SingleNetwork &network =
                 result.emplace_back(record.displayName(), record.BSSID, record.securityWord, record.RSSI,
                                     record.CHANNEL, record.AP_MODE, record.NOISE, type);
-            SystemLog::write(u"known " % network.printable());
+            if (SystemLog::isTracing())
+                SystemLog::trace(u"known " % network.printable());
         }
     }
     // By kind, then strongest first; records equal in both keep the driver's order.

@@ -184,7 +184,7 @@ void SavedNetworks::ignore(const QString &mac, const QString &ssid, const QStrin
     updateStmt.execute();
     if (!database->commit())
         return;
-    SystemLog::write(QStringLiteral("Insert statement pass"));
+    SystemLog::trace(QStringLiteral("Insert statement pass"));
 }
 
 bool SavedNetworks::refusesEmpty(const QString &mac, const char *list)

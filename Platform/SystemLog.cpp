@@ -1,9 +1,13 @@
 #include "Platform/SystemLog.h"
 
+#include <QLoggingCategory>
+
 #include <cstdio>
 #include <mutex>
 
 namespace {
+
+Q_LOGGING_CATEGORY(traceCategory, "zorvi.trace", QtInfoMsg)
 
 void writeToStandardError(const QString &line)
 {
@@ -39,4 +43,22 @@ SystemLog::Sink SystemLog::setSink(Sink sink)
     Sink previous = std::move(currentSink());
     currentSink() = sink ? std::move(sink) : Sink(writeToStandardError);
     return previous;
+}
+
+void SystemLog::trace(const QString &line)
+{
+    if (isTracing())
+        write(line);
+}
+
+bool SystemLog::isTracing()
+{
+    return traceCategory().isDebugEnabled();
+}
+
+bool SystemLog::setTracing(bool on)
+{
+    const bool before = isTracing();
+    const_cast<QLoggingCategory &>(traceCategory()).setEnabled(QtDebugMsg, on);
+    return before;
 }

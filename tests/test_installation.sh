@@ -41,9 +41,10 @@ zorvi() { "$prefix/$bindir/zorvi" --driver sim --data-dir "$data" --keychain mem
 scan=$(zorvi scan 2>"$work/scan.err") || fail "zorvi scan failed: $(cat "$work/scan.err")"
 grep -q '^Linden Flat ' <<<"$scan" || fail "zorvi scan did not list the demo world: $scan"
 
-# The window runs until it is stopped; the start-up scan it logs shows it found its plugin.
+# The window runs until it is stopped; the start-up scan it logs, when asked to, shows it found
+# its plugin.
 status=0
-QT_QPA_PLATFORM=offscreen timeout 5 "$prefix/$bindir/zorvi" --driver sim --data-dir "$data" \
+QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=zorvi.trace.debug=true timeout 5 "$prefix/$bindir/zorvi" --driver sim --data-dir "$data" \
   --keychain memory 2>"$work/window.err" || status=$?
 [ "$status" -eq 124 ] || fail "the window ended by itself with status $status: $(cat "$work/window.err")"
 grep -qF 'SSID_STR = "Linden Flat"' "$work/window.err" || fail "the window made no start-up scan"
