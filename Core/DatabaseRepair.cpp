@@ -44,6 +44,15 @@ QString quoted(const char *name)
     return u'"' + QString::fromUtf8(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+std::optional<qint64> firstRowAtOrAfter(sqlite3_stmt *probe, qint64 bound)
+{
+    sqlite3_bind_int64(probe, 1, bound);
+    const std::optional<qint64> row =
+        sqlite3_step(probe) == SQLITE_ROW ? std::optional(sqlite3_column_int64(probe, 0)) : std::nullopt;
+    sqlite3_reset(probe);
+    return row;
+}
+
 // The first bound past a damaged stretch of the table, which starts at the rowid `failed`,
 // from which SQLite can seek and read again; none when there is no such bound. The probe is a
 // select of the first rowid at or past its parameter.
@@ -120,7 +129,13 @@ int copyRows(sqlite3 *source, sqlite3 *target, const char *table, bool replace)
                 std::min(sqlite3_column_int64(select.get(), 0), std::numeric_limits<qint64>::max() - 1) + 1;
         }
         sqlite3_reset(select.get());
-        from = result == SQLITE_DONE ? std::nullopt : readableAfter(probe.get(), failed);
+        if (result == SQLITE_DONE)
+            break;
+        // The row the reading stopped at, when SQLite can still find it, is passed over whole:
+        // otherwise a row it finds but cannot read is met again at every next rowid.
+        if (const std::optional<qint64> stopped = firstRowAtOrAfter(probe.get(), failed))
+            failed = *stopped;
+        from = readableAfter(probe.get(), failed);
     }
     return copied;
 }
