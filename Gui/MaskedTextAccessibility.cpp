@@ -67,10 +67,11 @@ void MaskedTextAccessibility::forward(QAccessibleEvent *event)
         s_previous(event);
         return;
     }
-    // With no handler before ours, Qt itself hands the event to the platform's bridge.
-    QAccessible::installUpdateHandler(nullptr);
+    // With no handler before ours, Qt itself hands the event to the platform's bridge. The
+    // handler put back is whichever is in place, ours or one installed later that calls ours.
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(filter);
+    QAccessible::installUpdateHandler(current);
 }
 
 void MaskedTextAccessibility::filter(QAccessibleEvent *event)
