@@ -249,7 +249,9 @@ bool DatabaseRepair::placeSeed(const std::function<void(const QString &copy)> &f
             return false;
         const QByteArray bytes = seed.readAll();
         const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        return copy.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) &&
+        // A new file only, so that a symbolic link left at its name is never written through.
+        QFile::remove(copy.fileName());
+        return copy.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly) &&
                copy.setPermissions(ownerOnly) && copy.write(bytes) == bytes.size() && copy.flush();
     };
     const bool copied = writeCopy();

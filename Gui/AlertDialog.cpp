@@ -1,6 +1,7 @@
 #include "Gui/AlertDialog.h"
 
 #include "Gui/ActivityIndicator.h"
+#include "Gui/MaskedTextAccessibility.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -31,6 +32,8 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
     if (!request.message.trimmed().isEmpty())
         addText(request.message, QStringLiteral("AlertMessage"));
     if (request.entryField) {
+        if (request.entryField->masked)
+            MaskedTextAccessibility::install();
         m_entry = new QLineEdit(request.entryField->text, this);
         m_entry->setPlaceholderText(request.entryField->placeholder);
         m_entry->setEchoMode(request.entryField->masked ? QLineEdit::Password : QLineEdit::Normal);

@@ -4,10 +4,25 @@
 
 #include <alsa/asoundlib.h>
 #include <canberra.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 namespace {
 // ALSA reports a machine without a sound card on standard error; for Zorvi that is silence.
 void ignoreAlsaError(const char *, int, const char *, int, const char *, ...) {}
+
+// The sound library loads its backends (libcanberra-alsa.so and the like) as modules and unloads
+// them when its context goes. A backend's player thread still runs a few of the module's
+// instructions after it tells the context it is done, so the modules stay mapped for good.
+int keepBackendLoaded(dl_phdr_info *info, size_t, void *)
+{
+    const char *slash = std::strrchr(info->dlpi_name, '/');
+    if (slash && std::strncmp(slash + 1, "libcanberra-", std::strlen("libcanberra-")) == 0)
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
 } // namespace
 
 CanberraSoundPlayer::CanberraSoundPlayer()
@@ -20,9 +35,14 @@ CanberraSoundPlayer::CanberraSoundPlayer()
                                 nullptr);
 }
 
-// The context is never destroyed: destroying it unloads the library's sound backend while the
-// detached thread that plays the last sound may still run in it. It lives until the process ends.
-CanberraSoundPlayer::~CanberraSoundPlayer() = default;
+CanberraSoundPlayer::~CanberraSoundPlayer()
+{
+    if (!m_context)
+        return;
+    dl_iterate_phdr(keepBackendLoaded, nullptr);
+    // Stops a sound still playing and waits for its thread.
+    ca_context_destroy(m_context);
+}
 
 bool CanberraSoundPlayer::play(const QString &filePath)
 {

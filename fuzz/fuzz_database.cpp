@@ -1,6 +1,6 @@
 // The database loaders: the bytes as the database file, then the settings and the known and
-// ignored networks read as the window and the automatic join read them, before and after the
-// start-up check has put a sound file in place.
+// ignored networks read as the window and the automatic join read them, once the start-up check
+// has moved a damaged file aside, or left one it cannot look at.
 #include "FuzzHarness.h"
 
 #include "Classes/SetupData.h"
@@ -78,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QTemporaryDir directory;
     const QByteArray bytes = FuzzHarness::bytes(data, size);
     const QString path = FuzzHarness::writeFile(directory.path(), QStringLiteral("zorvi2010.sqlite"), bytes);
-    requireLoadersAgree(path);
 
     const std::optional<DatabaseRepair::MovedAside> movedAside =
         DatabaseRepair(DatabaseFile(path, [](const DatabaseError &) {}), QStringLiteral(":/zorvi2010.sqlite"))

@@ -57,6 +57,28 @@ private slots:
         QVERIFY(!fixture.delegate.connectedSSID().has_value());
     }
 
+    void aLinkWhereTheCopyIsWrittenIsNotFollowed()
+    {
+        QTemporaryDir documents;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("someone-elses-file"));
+        const QByteArray original = "not the database";
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());
+        file.close();
+        const QFileDevice::Permissions mode = file.permissions();
+        Fixture fixture(documents.path());
+        QVERIFY(QFile::link(target, fixture.delegate.getDBPath() + QStringLiteral(".part")));
+
+        fixture.delegate.applicationDidFinishLaunching();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), original);
+        QCOMPARE(file.permissions(), mode);
+        const QFileInfo database(fixture.delegate.getDBPath());
+        QVERIFY(!database.isSymLink());
+        QCOMPARE(fixture.delegate.currentSettings().auto_scan_repeat_time(), 30.0);
+    }
+
     void existingFileIsNeverReplaced()
     {
         TestDatabase old;

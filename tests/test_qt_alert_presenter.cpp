@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
 
 // Alerts in the window: shown without blocking, answered through the event loop, plain text.
 class TestQtAlertPresenter : public QObject
@@ -16,6 +19,60 @@ class TestQtAlertPresenter : public QObject
     Q_OBJECT
 
 private:
+    // What the field's accessibility events carry, as a screen reader would be told it.
+    static inline QStringList s_announced;
+    static inline int s_textEvents = 0;
+
+    static void recordEvent(QAccessibleEvent *event)
+    {
+        if (!qobject_cast<QLineEdit *>(event->object()))
+            return;
+        switch (event->type()) {
+        case QAccessible::TextInserted:
+            s_announced << static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
+            break;
+        case QAccessible::TextRemoved:
+            s_announced << static_cast<QAccessibleTextRemoveEvent *>(event)->textRemoved();
+            break;
+        case QAccessible::TextUpdated:
+            s_announced << static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted()
+                        << static_cast<QAccessibleTextUpdateEvent *>(event)->textRemoved();
+            break;
+        case QAccessible::ValueChanged:
+            s_announced << static_cast<QAccessibleValueChangeEvent *>(event)->value().toString();
+            break;
+        default:
+            return;
+        }
+        ++s_textEvents;
+        if (QAccessibleInterface *accessible = event->accessibleInterface())
+            s_announced << accessible->text(QAccessible::Value);
+    }
+
+    // The texts that give away one of the secret's characters.
+    static QStringList revealing(const QStringList &texts, const QString &secret)
+    {
+        QStringList found;
+        for (const QString &text : texts) {
+            if (std::any_of(secret.begin(), secret.end(),
+                            [&](QChar character) { return text.contains(character); }))
+                found << text;
+        }
+        return found;
+    }
+
+    // QTest::keyClicks takes ASCII alone; other letters come as a keyboard layout sends them.
+    static void type(QWidget *widget, const QString &text)
+    {
+        for (const char32_t codePoint : text.toUcs4()) {
+            const QString character = QString::fromUcs4(&codePoint, 1);
+            if (codePoint < 0x80)
+                QTest::keyClicks(widget, character);
+            else
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+        }
+    }
+
     static QWidget *openAlert()
     {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -50,6 +107,17 @@ private:
     };
 
 private slots:
+    void initTestCase()
+    {
+        // Stands where the desktop's accessibility bridge is told of changes. Off screen no
+        // assistive technology switches accessibility on, so the test does.
+        QAccessible::installUpdateHandler(recordEvent);
+        QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+
     void buttonsAnswerOnTheEventLoop()
     {
         Stage stage;
@@ -240,6 +308,70 @@ private slots:
             QTest::qWait(50);
             openAlert()->grab().save(directory + QStringLiteral("/alert.png"));
         }
+        alert->dismiss(0);
+    }
+
+    void theMaskedFieldNeverTellsAssistiveTechnologyItsCharacters_data()
+    {
+        QTest::addColumn<QString>("prefilled");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("plain letters and digits") << QString() << QStringLiteral("hunter2");
+        QTest::newRow("accented letters") << QString() << QStringLiteral("Grüße für Zoë");
+        QTest::newRow("other scripts") << QString() << QStringLiteral("пароль 秘密 كلمة 🔑");
+        QTest::newRow("a remembered phrase, typed on")
+            << QStringLiteral("remembered") << QStringLiteral("xyz");
+    }
+
+    void theMaskedFieldNeverTellsAssistiveTechnologyItsCharacters()
+    {
+        QFETCH(QString, prefilled);
+        QFETCH(QString, typed);
+        Stage stage;
+        AlertRequest request;
+        request.title = QStringLiteral("Pass phrase");
+        request.entryField = AlertRequest::EntryField{prefilled, QStringLiteral("Pass phrase"), true, {}};
+        request.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
+        const auto alert = stage.presenter.show(request, [](int) {});
+        auto *field = openAlert()->findChild<QLineEdit *>();
+        QVERIFY(field);
+        s_announced.clear();
+        s_textEvents = 0;
+        type(field, typed);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        type(field, typed);
+        const QString secret = prefilled + typed;
+        QCOMPARE(alert->entryText(), typed);
+        QVERIFY2(s_textEvents > 0, "the field told of no text change");
+
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(accessible);
+        // What the desktop's bridge reports as password text.
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QVERIFY(accessible->state().passwordEdit);
+        // Its name and description may be the placeholder's words, never the secret.
+        for (QAccessible::Text kind : {QAccessible::Name, QAccessible::Description, QAccessible::Help})
+            QVERIFY2(!accessible->text(kind).contains(typed), qPrintable(accessible->text(kind)));
+        QStringList told = s_announced;
+        told << accessible->text(QAccessible::Value);
+        if (QAccessibleValueInterface *value = accessible->valueInterface())
+            told << value->currentValue().toString();
+        QAccessibleTextInterface *text = accessible->textInterface();
+        QVERIFY(text);
+        told << text->text(0, text->characterCount());
+        for (int offset = 0; offset <= text->characterCount(); ++offset) {
+            for (QAccessible::TextBoundaryType boundary :
+                 {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::LineBoundary,
+                  QAccessible::NoBoundary}) {
+                int start = 0;
+                int end = 0;
+                told << text->textAtOffset(offset, boundary, &start, &end)
+                     << text->textBeforeOffset(offset, boundary, &start, &end)
+                     << text->textAfterOffset(offset, boundary, &start, &end);
+            }
+        }
+        const QStringList leaks = revealing(told, secret);
+        QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(u'|')));
         alert->dismiss(0);
     }
 };

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -258,17 +259,22 @@ private slots:
 
     void theStateFileIsTheUsersAlone_data()
     {
+        QTest::addColumn<mode_t>("umask");
         QTest::addColumn<bool>("existedLooser");
         QTest::addColumn<bool>("disconnect");
-        QTest::newRow("a new file after a join") << false << false;
-        QTest::newRow("a file others could read, after a join") << true << false;
-        QTest::newRow("a file others could read, after a disconnect") << true << true;
+        QTest::newRow("a new file after a join") << mode_t(022) << false << false;
+        QTest::newRow("a new file, no umask at all") << mode_t(0) << false << false;
+        QTest::newRow("a file others could read, after a join") << mode_t(022) << true << false;
+        QTest::newRow("a file others could read, after a disconnect") << mode_t(022) << true << true;
     }
 
     void theStateFileIsTheUsersAlone()
     {
+        QFETCH(mode_t, umask);
         QFETCH(bool, existedLooser);
         QFETCH(bool, disconnect);
+        const mode_t previousUmask = ::umask(umask);
+        const auto restoreUmask = qScopeGuard([previousUmask] { ::umask(previousUmask); });
         SimulatedWorld fixture;
         fixture.setWorld(networks(R"([{"BSSID": "01"}])"));
         if (existedLooser) {
@@ -284,6 +290,55 @@ private slots:
         else
             QCOMPARE(driver.associate(driver.scan().value().at(0), std::nullopt), JoinResult::Joined);
         QCOMPARE(permissionsOf(fixture.statePath()), mode_t(0600));
+        // Written beside and renamed over: nothing else is left in the directory.
+        QCOMPARE(QDir(QFileInfo(fixture.statePath()).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("world.json"), QStringLiteral("world.json.state")}));
+    }
+
+    void aSymbolicLinkAtTheStatePathIsNotFollowed_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<bool>("disconnect");
+        QTest::newRow("to a file, on a join") << true << false;
+        QTest::newRow("to a file, on a disconnect") << true << true;
+        QTest::newRow("to nothing yet, on a join") << false << false;
+    }
+
+    void aSymbolicLinkAtTheStatePathIsNotFollowed()
+    {
+        QFETCH(bool, targetExists);
+        QFETCH(bool, disconnect);
+        SimulatedWorld fixture;
+        fixture.setWorld(networks(R"([{"BSSID": "01"}])"));
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("someone-elses-file"));
+        const QByteArray original = "not the radio's\n";
+        if (targetExists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());
+        }
+        QVERIFY(QFile::link(target, fixture.statePath()));
+
+        StandardErrorCapture errors;
+        {
+            WirelessDriver driver(simulatedDriver());
+            if (disconnect)
+                QVERIFY(!driver.disconnect());
+            else
+                driver.associate(driver.scan().value().at(0), std::nullopt);
+        }
+        QVERIFY(QFileInfo(fixture.statePath()).isSymLink());
+        if (targetExists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), original);
+        } else {
+            QVERIFY(!QFileInfo::exists(target));
+        }
+        const QString text = errors.text();
+        QCOMPARE(text.count(u'\n'), 1);
+        QVERIFY2(text.contains(fixture.statePath()) && text.contains(QStringLiteral("symbolic link")),
+                 qPrintable(text));
     }
 };
 

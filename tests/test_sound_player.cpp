@@ -1,5 +1,6 @@
 #include "Platform/CanberraSoundPlayer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -20,6 +21,20 @@ private slots:
             QVERIFY2(player.play(path), qPrintable(path));
         }
         QVERIFY(!player.play(QStringLiteral(ZORVI_SOUNDS_DIR "/alert5.wav")));
+    }
+
+    // The sound library's context goes with the player, while its sound may still be playing.
+    void aPlayerGoesWhileItsSoundPlays()
+    {
+        if (!QFile::exists(qEnvironmentVariable("HOME") + QStringLiteral("/.asoundrc")))
+            QSKIP("needs the test session's null sound device (scripts/with-test-session)");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int round = 0; round < 10; ++round) {
+            CanberraSoundPlayer player;
+            QVERIFY(player.play(QStringLiteral(ZORVI_SOUNDS_DIR "/alert1.wav")));
+        }
+        QCOMPARE_LT(elapsed.elapsed(), 5000);
     }
 };
 

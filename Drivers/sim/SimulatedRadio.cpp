@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -258,11 +259,18 @@ QJsonObject SimulatedRadio::readState() const
 
 bool SimulatedRadio::writeState(const QJsonObject &state)
 {
+    // QSaveFile writes through a symbolic link into whatever file it names, which someone who
+    // can write beside the world may have chosen.
+    if (QFileInfo(m_statePath).isSymLink()) {
+        log(QStringLiteral("will not write the state file %1: it is a symbolic link").arg(m_statePath));
+        return false;
+    }
     QSaveFile file(m_statePath);
-    // What the device joined is the user's own business; the file may already exist looser.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(state).toJson()) >= 0 &&
+    // What the device joined is the user's own business: the new file is the owner's alone before
+    // anything is in it, whatever the umask or the old file's mode.
+    const bool written = file.open(QIODevice::WriteOnly) &&
                          file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                         file.commit();
+                         file.write(QJsonDocument(state).toJson()) >= 0 && file.commit();
     if (!written)
         log(QStringLiteral("cannot write the state file %1: %2").arg(m_statePath, file.errorString()));
     return written;
