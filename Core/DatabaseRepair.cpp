@@ -111,7 +111,10 @@ int copyRows(sqlite3 *source, sqlite3 *target, const char *table, bool replace)
         return 0;
     int copied = 0;
     std::optional<qint64> from = std::numeric_limits<qint64>::min();
-    while (from) {
+    // A damaged tree can send the reading back and forth; past this many damaged stretches the
+    // rest is left in the file moved aside, which keeps every byte.
+    constexpr int damagedStretchesToPass = 1000;
+    for (int stretch = 0; from && stretch <= damagedStretchesToPass; ++stretch) {
         sqlite3_bind_int64(select.get(), 1, *from);
         qint64 failed = *from;
         int result = SQLITE_ROW;
@@ -134,7 +137,7 @@ int copyRows(sqlite3 *source, sqlite3 *target, const char *table, bool replace)
         // The row the reading stopped at, when SQLite can still find it, is passed over whole:
         // otherwise a row it finds but cannot read is met again at every next rowid.
         if (const std::optional<qint64> stopped = firstRowAtOrAfter(probe.get(), failed))
-            failed = *stopped;
+            failed = std::max(failed, *stopped);
         from = readableAfter(probe.get(), failed);
     }
     return copied;
