@@ -16,12 +16,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#if defined(__has_feature)
+// gcc says so by a macro, clang by a feature; Qt defines a __has_feature that answers 0 for gcc,
+// so its absence cannot be told from the macro's.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVI_ADDRESS_SANITIZER
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ZORVI_ADDRESS_SANITIZER
 #endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define ZORVI_ADDRESS_SANITIZER
 #endif
 
 namespace {

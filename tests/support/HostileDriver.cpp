@@ -32,6 +32,8 @@ bool faultIs(const char *fault)
 
 void crash()
 {
+    // A crash as the kernel deals it, even where a sanitizer would catch the signal and exit.
+    std::signal(SIGSEGV, SIG_DFL);
     std::raise(SIGSEGV);
 }
 
