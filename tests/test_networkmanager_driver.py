@@ -39,6 +39,8 @@ STALLED_ACTIVATION = [(40, 0), (50, 0)]
 # JoinResult
 JOINED = 0
 FAILED = -1
+REFUSED = -26
+AGENT_OWNED = 1
 
 PRIVACY = 0x1
 WPA2_PSK = 0x188  # pairwise and group CCMP, pre-shared key
@@ -134,8 +136,8 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             self.assertNotIn(command[2], result.stdout + result.stderr)
         return result
 
-    def join_code(self, bssid, passphrase, *options):
-        result = self.session('join', bssid, passphrase, *options)
+    def join_code(self, bssid, passphrase=None, *options):
+        result = self.session('join', bssid, *([] if passphrase is None else [passphrase]), *options)
         self.assertEqual(result.returncode, 0, result.stderr)
         return int(result.stdout)
 
@@ -197,12 +199,12 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         cases = [
             # network, pass phrase, the security section asked for (None: none)
             ('Home', 'correct horse battery',
-             {'key-mgmt': 'wpa-psk', 'psk': 'correct horse battery', 'psk-flags': 1}),
-            ('Legacy', 'tkip only please', {'key-mgmt': 'wpa-psk', 'psk': 'tkip only please', 'psk-flags': 1}),
+             {'key-mgmt': 'wpa-psk', 'psk': 'correct horse battery', 'psk-flags': 0}),
+            ('Legacy', 'tkip only please', {'key-mgmt': 'wpa-psk', 'psk': 'tkip only please', 'psk-flags': 0}),
             ('Old Router', '0123456789abc',
-             {'key-mgmt': 'none', 'wep-key0': '0123456789abc', 'wep-key-type': 1, 'wep-key-flags': 1}),
+             {'key-mgmt': 'none', 'wep-key0': '0123456789abc', 'wep-key-type': 1, 'wep-key-flags': 0}),
             ('Old Router', 'a longer phrase',
-             {'key-mgmt': 'none', 'wep-key0': 'a longer phrase', 'wep-key-type': 2, 'wep-key-flags': 1}),
+             {'key-mgmt': 'none', 'wep-key0': 'a longer phrase', 'wep-key-type': 2, 'wep-key-flags': 0}),
             ('Open Cafe', None, None),
         ]
         for network, passphrase, security in cases:
@@ -220,6 +222,13 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
                 self.assertEqual(settings['802-11-wireless']['mode'], 'infrastructure')
                 self.assertEqual(settings['connection']['type'], '802-11-wireless')
                 self.assertEqual(settings.get('802-11-wireless-security'), security)
+                # Kept by NetworkManager itself, for its own reconnects after a reboot.
+                [profile] = self.profiles()
+                secrets = self.bus.get_object(NM, profile).GetSecrets(
+                    '802-11-wireless-security', dbus_interface=NM + '.Settings.Connection')
+                self.assertEqual(secrets.get('802-11-wireless-security', {}),
+                                 {key: value for key, value in (security or {}).items()
+                                  if key in ('psk', 'wep-key0')})
 
     def test_join_takes_the_profile_there_is_and_gives_it_the_new_key(self):
         profile = self.bus.get_object(NM, SETTINGS).AddConnection({
@@ -268,7 +277,8 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         cases = [
             # the device's states and reasons, the alert
             ('wrong key, asked again', [(40, 0), (50, 0), (60, 8)], 'refused'),
-            ('wrong key, no secrets', [(40, 0), (50, 0), (120, 7), (30, 0)], 'refused'),
+            ('wrong key, no agent to ask', [(40, 0), (50, 0), (60, 8), (120, 7), (30, 0)], 'refused'),
+            ('no key at all', [(40, 0), (50, 0), (60, 0), (120, 7), (30, 0)], 'not joined'),
             ('supplicant time-out', [(40, 0), (50, 0), (120, 11), (30, 0)], 'timed out'),
             ('out of range', [(40, 0), (120, 53), (30, 0)], 'not joined'),
             ('no address', [(40, 0), (50, 0), (70, 0), (120, 17), (30, 0)], 'not joined'),
@@ -279,6 +289,29 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
                 result = self.zorvi('join', 'Home', passphrase='correct horse battery')
                 self.assert_alert(result, alert)
                 self.assertEqual(self.profiles(), [])
+
+    def add_home_profile_for_an_agent(self):
+        # As a desktop's dialog makes it: the key with the user's secret agent, none here.
+        return self.bus.get_object(NM, SETTINGS).AddConnection({
+            'connection': {'id': 'Home', 'uuid': 'b2f5c1de-0000-4000-8000-000000000005', 'type': '802-11-wireless'},
+            '802-11-wireless': {'ssid': dbus.ByteArray(b'Home')},
+            '802-11-wireless-security': {'key-mgmt': 'wpa-psk', 'psk': 'agent key',
+                                         'psk-flags': dbus.UInt32(AGENT_OWNED)},
+        }, dbus_interface=NM + '.Settings')
+
+    @needs_driver_session
+    def test_a_key_only_a_secret_agent_had_is_missing_not_refused(self):
+        profile = self.add_home_profile_for_an_agent()
+        self.assertEqual(self.join_code('AA:BB:CC:00:00:04'), FAILED)
+        self.assertEqual(self.calls(profile, 'Update'), [])
+
+    @needs_driver_session
+    def test_a_key_typed_for_an_agents_profile_is_kept_by_networkmanager(self):
+        profile = self.add_home_profile_for_an_agent()
+        self.assertEqual(self.join_code('AA:BB:CC:00:00:04', 'typed at last'), JOINED)
+        [[updated]] = self.calls(profile, 'Update')
+        self.assertEqual(updated['802-11-wireless-security'],
+                         {'key-mgmt': 'wpa-psk', 'psk-flags': 0, 'psk': 'typed at last'})
 
     @needs_driver_session
     def test_the_current_network_is_the_active_access_point_until_a_disconnect(self):

@@ -9,8 +9,9 @@ constexpr uint keyManagementPsk = 0x100;
 constexpr uint keyManagement8021x = 0x200;
 constexpr uint keyManagementSae = 0x400;
 
-// NM_SETTING_SECRET_FLAG_AGENT_OWNED
-constexpr uint agentOwned = 1;
+// NM_SETTING_SECRET_FLAG_NONE: NetworkManager keeps the key in its own root-only files, so it
+// joins and reconnects with no secret agent running; Zorvi keeps its own copy all the same.
+constexpr uint systemOwned = 0;
 // NM_WEP_KEY_TYPE_KEY and NM_WEP_KEY_TYPE_PASSPHRASE
 constexpr uint wepKey = 1;
 constexpr uint wepPassphrase = 2;
@@ -75,10 +76,7 @@ ConnectionSettings WirelessProfile::forNetwork(const QByteArray &ssid, bool adHo
     };
     if (security == Security::Open)
         return settings;
-    settings[wirelessSecurity] = {
-        {QStringLiteral("key-mgmt"), keyManagementOf(security)},
-        {security == Security::Wep ? QStringLiteral("wep-key-flags") : QStringLiteral("psk-flags"),
-         agentOwned}};
+    settings[wirelessSecurity] = {{QStringLiteral("key-mgmt"), keyManagementOf(security)}};
     setKey(settings, security, passphrase);
     return settings;
 }
@@ -92,8 +90,10 @@ void WirelessProfile::setKey(ConnectionSettings &settings, Security security, co
     if (keyManagement == u"none") {
         section.insert(QStringLiteral("wep-key0"), passphrase);
         section.insert(QStringLiteral("wep-key-type"), wepKeyTypeOf(passphrase));
+        section.insert(QStringLiteral("wep-key-flags"), systemOwned);
     } else if (keyManagement == u"wpa-psk" || keyManagement == u"sae") {
         section.insert(QStringLiteral("psk"), passphrase);
+        section.insert(QStringLiteral("psk-flags"), systemOwned);
     }
 }
 

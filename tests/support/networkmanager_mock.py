@@ -12,6 +12,12 @@ names its access point in ActiveAccessPoint while it activates or is active, and
 Device.Disconnect ends the device's activation, or fails with NotActive when it has none; and
 DeactivateConnection ends that one active connection, on its own devices alone, or fails with
 ConnectionNotActive for a path that is not one.
+
+Keys are kept as their flags say (psk-flags, wep-key-flags): NetworkManager stores a key
+system-owned (0) itself, and hands an agent-owned (1) or not-saved (2) one to the user's secret
+agent instead. No secret agent ever registers here, so such a key is gone: GetSecrets leaves it
+out, and an activation that needs it asks for secrets and fails with no-secrets, before the
+outcome set for it is reached, as NetworkManager fails without ever contacting the access point.
 '''
 
 import dbus
@@ -97,6 +103,8 @@ def _end_activation(manager, active_connection_path):
 
 def _activate(self, connection, device, access_point):
     outcome = getattr(self, 'join_outcome', [])
+    if _missing_secret(dbusmock.get_object(connection).settings):
+        outcome = NO_AGENT_FOR_SECRETS
     if not outcome:
         active = stock.activate_connection(self, connection, device, access_point)
         _set_active_access_point(device, access_point)
@@ -135,6 +143,30 @@ def _add_and_activate(self, settings, device, access_point):
 
 # The keys NetworkManager hands out only through GetSecrets, never through GetSettings.
 SECRET_KEYS = {'psk', 'wep-key0', 'wep-key1', 'wep-key2', 'wep-key3', 'leap-password'}
+# The flags property of each secret (NMSettingSecretFlags).
+SECRET_FLAGS = {'psk': 'psk-flags', 'leap-password': 'leap-password-flags',
+                **{f'wep-key{index}': 'wep-key-flags' for index in range(4)}}
+SYSTEM_OWNED = 0
+# Preparing, configuring, asking for secrets ("No agents were available"), failed: no-secrets.
+NO_AGENT_FOR_SECRETS = [(stock.DeviceState.PREPARE, 0), (stock.DeviceState.CONFIG, 0),
+                        (stock.DeviceState.NEED_AUTH, 0), (stock.DeviceState.FAILED, 7),
+                        (stock.DeviceState.DISCONNECTED, 0)]
+
+
+def _kept(section, key):
+    return key in section and int(section.get(SECRET_FLAGS.get(key, ''), SYSTEM_OWNED)) == SYSTEM_OWNED
+
+
+def _missing_secret(settings):
+    security = settings.get('802-11-wireless-security')
+    if security is None:
+        return False
+    key_management = str(security.get('key-mgmt', ''))
+    if key_management in ('wpa-psk', 'sae'):
+        return not _kept(security, 'psk')
+    if key_management == 'none':
+        return not _kept(security, 'wep-key' + str(int(security.get('wep-tx-keyidx', 0))))
+    return False
 
 
 def _settings_without_secrets(self):
@@ -147,7 +179,7 @@ def _secrets(self, setting):
         raise dbus.exceptions.DBusException('Not authorized to read secrets',
                                             name='org.freedesktop.NetworkManager.Settings.PermissionDenied')
     section = self.settings.get(setting, {})
-    return {setting: {key: value for key, value in section.items() if key in SECRET_KEYS}}
+    return {setting: {key: value for key, value in section.items() if key in SECRET_KEYS and _kept(section, key)}}
 
 
 def load(mock, parameters):
