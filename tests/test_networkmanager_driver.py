@@ -201,6 +201,8 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             ('Home', 'correct horse battery',
              {'key-mgmt': 'wpa-psk', 'psk': 'correct horse battery', 'psk-flags': 0}),
             ('Legacy', 'tkip only please', {'key-mgmt': 'wpa-psk', 'psk': 'tkip only please', 'psk-flags': 0}),
+            ('Home', '8 chars!', {'key-mgmt': 'wpa-psk', 'psk': '8 chars!', 'psk-flags': 0}),
+            ('Home', 'c0ffee' * 10 + 'BEEF', {'key-mgmt': 'wpa-psk', 'psk': 'c0ffee' * 10 + 'BEEF', 'psk-flags': 0}),
             ('Old Router', '0123456789abc',
              {'key-mgmt': 'none', 'wep-key0': '0123456789abc', 'wep-key-type': 1, 'wep-key-flags': 0}),
             ('Old Router', 'a longer phrase',
@@ -278,7 +280,10 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             # the device's states and reasons, the alert
             ('wrong key, asked again', [(40, 0), (50, 0), (60, 8)], 'refused'),
             ('wrong key, no agent to ask', [(40, 0), (50, 0), (60, 8), (120, 7), (30, 0)], 'refused'),
-            ('no key at all', [(40, 0), (50, 0), (60, 0), (120, 7), (30, 0)], 'not joined'),
+            # With a key it has, NetworkManager asks for another once the access point has not
+            # answered in time ("association took too long, asking for new key"), and fails
+            # for want of secrets.
+            ('no answer with the key', [(40, 0), (50, 0), (60, 7), (120, 7), (30, 0)], 'timed out'),
             ('supplicant time-out', [(40, 0), (50, 0), (120, 11), (30, 0)], 'timed out'),
             ('out of range', [(40, 0), (120, 53), (30, 0)], 'not joined'),
             ('no address', [(40, 0), (50, 0), (70, 0), (120, 17), (30, 0)], 'not joined'),
@@ -356,6 +361,25 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
                     changed, restored = [arguments[0] for arguments in self.calls(profile, 'Update')]
                     self.assertEqual(changed['802-11-wireless-security']['psk'], 'correct horse battery')
                     self.assertEqual(restored['802-11-wireless-security']['psk'], 'old key')
+
+    def test_a_key_networkmanager_would_refuse_is_refused_before_any_call(self):
+        cases = [
+            # network, key NetworkManager's psk or WEP key rules refuse
+            ('Home', 'seven c'),
+            ('Home', 'x' * 64),
+            ('Home', '0' * 65),
+            ('Old Router', 'w' * 65),
+        ]
+        for existing_profile in (False, True):
+            for network, passphrase in cases:
+                with self.subTest(network=network, length=len(passphrase), existing_profile=existing_profile):
+                    self.forget_profiles()
+                    profile = self.add_home_profile_with_key('6') if existing_profile else None
+                    result = self.zorvi('join', network, passphrase=passphrase)
+                    self.assert_alert(result, 'refused')
+                    asked = [(MANAGER, 'AddAndActivateConnection'), (MANAGER, 'ActivateConnection')]
+                    for path, method in asked + ([(profile, 'Update')] if profile else []):
+                        self.assertEqual(self.calls(path, method), [], method)
 
     def test_a_network_out_of_range_is_not_asked_for(self):
         result = self.zorvi('join', 'Nowhere', passphrase='whatever it is')

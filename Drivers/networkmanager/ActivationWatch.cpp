@@ -54,9 +54,13 @@ void ActivationWatch::deviceStateChanged(uint newState, uint, uint reason)
         m_failureReason = reason;
 }
 
-JoinResult ActivationWatch::codeForFailure(uint deviceStateReason)
+JoinResult ActivationWatch::codeForFailure(uint deviceStateReason, Key key)
 {
     switch (deviceStateReason) {
+    // Holding a key, NetworkManager asks for another when the access point has not answered in
+    // time, and then fails for want of it.
+    case noSecrets:
+        return key == Key::Held ? JoinResult::TimedOut : JoinResult::Failed;
     case supplicantDisconnected: // the key exchange failed: "4-Way Handshake failed"
         return JoinResult::Refused;
     case supplicantTimedOut:
@@ -68,7 +72,8 @@ JoinResult ActivationWatch::codeForFailure(uint deviceStateReason)
     }
 }
 
-std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConnectionPath, QEventLoop &loop)
+std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConnectionPath, QEventLoop &loop,
+                                                       Key key)
 {
     // NetworkManager would carry on with an activation that nobody waits for any more.
     if (m_cancelRequested) {
@@ -79,10 +84,10 @@ std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConn
         activeConnectionPath, NetworkManagerBus::activeConnectionInterface, QStringLiteral("State"));
     loop.processEvents(waitingEvents);
     if (m_failureReason) {
-        if (*m_failureReason == noSecrets)
+        if (*m_failureReason == noSecrets && key == Key::Missing)
             NetworkManagerBus::log(QStringLiteral("NetworkManager has no key for the network, and no "
                                                   "secret agent gave it one"));
-        return codeForFailure(*m_failureReason);
+        return codeForFailure(*m_failureReason, key);
     }
     if (state && state->toUInt() == activeConnectionActivated)
         return JoinResult::Joined;
@@ -107,12 +112,13 @@ void ActivationWatch::deactivate(const QString &activeConnectionPath) const
         NetworkManagerBus::logFailure(QStringLiteral("Ending the cancelled activation"), reply);
 }
 
-JoinResult ActivationWatch::outcome(const QString &activeConnectionPath, std::chrono::milliseconds limit)
+JoinResult ActivationWatch::outcome(const QString &activeConnectionPath, std::chrono::milliseconds limit,
+                                    Key key)
 {
     QEventLoop loop;
     std::optional<JoinResult> code;
     const auto check = [&] {
-        if (!code && (code = settledCode(activeConnectionPath, loop)))
+        if (!code && (code = settledCode(activeConnectionPath, loop, key)))
             loop.quit();
     };
     QTimer poll;

@@ -141,14 +141,14 @@ std::optional<ConnectionSettings> NetworkManagerRadio::withKey(const Profile &pr
 }
 
 JoinResult NetworkManagerRadio::activate(const QDBusMessage &reply, int activeConnectionIndex,
-                                         ActivationWatch &watch) const
+                                         ActivationWatch &watch, ActivationWatch::Key key) const
 {
     if (NetworkManagerBus::failed(reply)) {
         NetworkManagerBus::logFailure(QStringLiteral("Activating the connection"), reply);
         return JoinResult::Failed;
     }
     return watch.outcome(reply.arguments().value(activeConnectionIndex).value<QDBusObjectPath>().path(),
-                         joinLimit);
+                         joinLimit, key);
 }
 
 JoinResult NetworkManagerRadio::join(const QJsonObject &network,
@@ -166,6 +166,12 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
     const WirelessProfile::Security security = WirelessProfile::securityOf(
         numberIn(properties, "Flags"), numberIn(properties, "WpaFlags"), numberIn(properties, "RsnFlags"));
     const bool secured = security != WirelessProfile::Security::Open;
+    // NetworkManager would refuse the profile, and say only that a property is invalid.
+    if (secured && passphrase && !WirelessProfile::acceptsKey(security, *passphrase)) {
+        NetworkManagerBus::log(QStringLiteral("The pass phrase has a length NetworkManager refuses for "
+                                              "this network"));
+        return JoinResult::Refused;
+    }
     const QDBusObjectPath device(m_devicePath);
     const QDBusObjectPath accessPointPath(accessPoint->path);
     ActivationWatch watch(m_bus, m_devicePath, m_cancelRequested);
@@ -177,8 +183,9 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
             earlier = withKey(*profile);
         // A key NetworkManager keeps itself that cannot be read back could not be put back either:
         // the profile is then joined with the key it has.
-        const bool keyCanBeReplaced = earlier || !WirelessProfile::keepsKey(profile->settings, security);
-        if (secured && passphrase && keyCanBeReplaced) {
+        const bool keyKept = WirelessProfile::keepsKey(profile->settings, security);
+        const bool keyReplaced = secured && passphrase && (earlier || !keyKept);
+        if (keyReplaced) {
             ConnectionSettings changed = profile->settings;
             WirelessProfile::setKey(changed, security, *passphrase);
             const QDBusMessage updated = m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
@@ -188,12 +195,12 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
                 return JoinResult::Failed;
             }
         }
-        const JoinResult code =
-            activate(m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
-                                QStringLiteral("ActivateConnection"),
-                                {QVariant::fromValue(QDBusObjectPath(profile->path)),
-                                 QVariant::fromValue(device), QVariant::fromValue(accessPointPath)}),
-                     0, watch);
+        const JoinResult code = activate(
+            m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                       QStringLiteral("ActivateConnection"),
+                       {QVariant::fromValue(QDBusObjectPath(profile->path)), QVariant::fromValue(device),
+                        QVariant::fromValue(accessPointPath)}),
+            0, watch, keyReplaced || keyKept ? ActivationWatch::Key::Held : ActivationWatch::Key::Missing);
         if (code != JoinResult::Joined && earlier)
             m_bus.call(profile->path, NetworkManagerBus::connectionInterface, QStringLiteral("Update"),
                        {asArgument(*earlier)});
@@ -214,7 +221,7 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
         QStringLiteral("AddAndActivateConnection"),
         {asArgument(WirelessProfile::forNetwork(ssid, adHoc, security, passphrase.value_or(QString()))),
          QVariant::fromValue(device), QVariant::fromValue(accessPointPath)});
-    const JoinResult code = activate(reply, 1, watch);
+    const JoinResult code = activate(reply, 1, watch, ActivationWatch::Key::Held);
     // A failed attempt leaves no profile behind.
     if (code != JoinResult::Joined && !NetworkManagerBus::failed(reply))
         m_bus.call(reply.arguments().value(0).value<QDBusObjectPath>().path(),

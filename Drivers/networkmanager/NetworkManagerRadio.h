@@ -56,7 +56,8 @@ private:
     // The profile's settings with its key, to put back after a failed attempt with another key.
     std::optional<ConnectionSettings> withKey(const Profile &profile) const;
     JoinResult join(const QJsonObject &network, const std::optional<QString> &passphrase) const;
-    JoinResult activate(const QDBusMessage &reply, int activeConnectionIndex, ActivationWatch &watch) const;
+    JoinResult activate(const QDBusMessage &reply, int activeConnectionIndex, ActivationWatch &watch,
+                        ActivationWatch::Key key) const;
 
     NetworkManagerBus m_bus;
     QString m_devicePath;

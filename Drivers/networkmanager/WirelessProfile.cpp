@@ -18,16 +18,27 @@ constexpr uint wepPassphrase = 2;
 
 const QString wirelessType = QStringLiteral("802-11-wireless");
 
+// NetworkManager's bounds: a WPA pass phrase of 8 to 63 bytes (64 bytes are the key itself, in
+// hexadecimal digits), and a WEP pass phrase of at most 64.
+constexpr qsizetype shortestWpaPassphrase = 8;
+constexpr qsizetype wpaHexadecimalKey = 64;
+constexpr qsizetype longestWepPassphrase = 64;
+
+bool isHexadecimal(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f');
+    });
+}
+
 // A WEP key typed as such: 5 or 13 characters, or 10 or 26 hexadecimal digits; anything else is
 // a pass phrase that the key is derived from.
 uint wepKeyTypeOf(const QString &key)
 {
-    const bool hexadecimal = std::all_of(key.cbegin(), key.cend(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f');
-    });
     const qsizetype length = key.size();
-    return length == 5 || length == 13 || (hexadecimal && (length == 10 || length == 26)) ? wepKey
-                                                                                          : wepPassphrase;
+    return length == 5 || length == 13 || (isHexadecimal(key) && (length == 10 || length == 26))
+               ? wepKey
+               : wepPassphrase;
 }
 
 QString keyManagementOf(WirelessProfile::Security security)
@@ -63,6 +74,25 @@ WirelessProfile::Security WirelessProfile::securityOf(uint flags, uint wpaFlags,
     if (keyManagement & keyManagement8021x)
         return Security::Enterprise;
     return Security::WpaPersonal;
+}
+
+bool WirelessProfile::acceptsKey(Security security, const QString &passphrase)
+{
+    switch (security) {
+    case Security::WpaPersonal: {
+        const qsizetype bytes = passphrase.toUtf8().size();
+        return (bytes >= shortestWpaPassphrase && bytes < wpaHexadecimalKey) ||
+               (bytes == wpaHexadecimalKey && isHexadecimal(passphrase));
+    }
+    case Security::Wep:
+        return !passphrase.isEmpty() && passphrase.toUtf8().size() <= longestWepPassphrase;
+    case Security::WpaPersonalSaeOnly:
+        return !passphrase.isEmpty();
+    case Security::Open:
+    case Security::Enterprise:
+        break;
+    }
+    return true;
 }
 
 ConnectionSettings WirelessProfile::forNetwork(const QByteArray &ssid, bool adHoc, Security security,

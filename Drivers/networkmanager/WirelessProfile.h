@@ -25,6 +25,10 @@ public:
     // From an access point's Flags, WpaFlags and RsnFlags.
     static Security securityOf(uint flags, uint wpaFlags, uint rsnFlags);
 
+    // Whether NetworkManager takes the pass phrase as a key for such a network: it refuses a
+    // profile whose key is too short or too long. WPA3's SAE takes a pass phrase of any length.
+    static bool acceptsKey(Security security, const QString &passphrase);
+
     // The least NetworkManager needs to join: the name, the mode, and the key of a secured network.
     static ConnectionSettings forNetwork(const QByteArray &ssid, bool adHoc, Security security,
                                          const QString &passphrase);
