@@ -189,11 +189,44 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertLess(time.monotonic() - started, 2.5)
         self.assertEqual(len(self.calls(self.device, 'RequestScan')), 1)
 
+    def scan_failure(self, env=None):
+        result = self.zorvi('scan', '--json', env=env)
+        self.assertNotEqual(result.returncode, 0, result.stdout)
+        self.assertEqual(result.stdout, '')
+        [line] = [line for line in result.stderr.splitlines() if 'gave no list' in line]
+        return line
+
     def test_the_device_can_be_named(self):
-        cases = {'wlan1': ['AA:BB:CC:00:01:01'], 'wlan0': list(self.scanned()), 'eth0': [], 'wlan9': []}
+        cases = {'wlan1': ['AA:BB:CC:00:01:01'], 'wlan0': list(self.scanned())}
         for name, bssids in cases.items():
             with self.subTest(device=name):
-                self.assertEqual(sorted(self.scanned(env={'ZORVI_WIFI_DEVICE': name})), sorted(bssids))
+                self.assertEqual(sorted(self.scanned(env={'ZORVI_WIFI_INTERFACE': name})), sorted(bssids))
+        for name in ('eth0', 'wlan9'):
+            with self.subTest(device=name):
+                self.assertIn(f'no Wi-Fi device {name}', self.scan_failure(env={'ZORVI_WIFI_INTERFACE': name}))
+
+    def test_the_device_is_a_managed_one_the_connected_one_first(self):
+        self.mock.SetDeviceManaged(self.device, False)
+        self.assertEqual(sorted(self.scanned()), ['AA:BB:CC:00:01:01'])
+        self.mock.SetDeviceManaged(self.device, True)
+        self.assertIn('AA:BB:CC:00:00:04', self.scanned())
+        self.mock.SetDeviceActive(self.second_device, '/org/freedesktop/NetworkManager/ActiveConnection/up')
+        self.assertEqual(sorted(self.scanned()), ['AA:BB:CC:00:01:01'])
+
+    def test_a_scan_without_a_list_says_why(self):
+        cases = [
+            # what NetworkManager is in, what the line says
+            (lambda: self.mock.SetWirelessEnabled(False, True), 'turned off in NetworkManager'),
+            (lambda: self.mock.SetWirelessEnabled(True, False), 'hardware switch'),
+            (lambda: [self.mock.SetDeviceManaged(path, False) for path in (self.device, self.second_device)],
+             'manages no Wi-Fi device'),
+            (self.stop_network_manager, 'NetworkManager does not answer'),
+        ]
+        for change, reason in cases:
+            with self.subTest(reason):
+                self.mock.SetWirelessEnabled(True, True)
+                change()
+                self.assertIn(reason, self.scan_failure())
 
     def test_join_asks_for_a_minimal_profile_with_the_key(self):
         cases = [
@@ -325,7 +358,7 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertEqual(self.current_network(), {
             'BSSID': 'AA:BB:CC:00:00:04', 'SSID_STR': 'Home', 'SSID': 'Home', 'RSSI': -55, 'CHANNEL': 36,
             'NOISE': -95, 'AP_MODE': 2, 'WEP': False, 'RSN_IE': WPA2_PSK})
-        self.assertIsNone(self.current_network(env={'ZORVI_WIFI_DEVICE': 'wlan1'}))
+        self.assertIsNone(self.current_network(env={'ZORVI_WIFI_INTERFACE': 'wlan1'}))
 
         self.disconnect()
         self.assertEqual((len(self.calls(self.device, 'Disconnect')), self.calls(self.second_device, 'Disconnect')),

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr uint wifiDeviceType = 2;
+// NMDeviceState: the least of a device that NetworkManager manages and can use.
+constexpr uint deviceDisconnected = 30;
 constexpr std::chrono::seconds joinLimit{30};
 
 const QString deviceNotActive = QStringLiteral("org.freedesktop.NetworkManager.Device.NotActive");
@@ -31,27 +33,66 @@ uint numberIn(const QVariantMap &properties, const char *name)
 
 void NetworkManagerRadio::bind(const QString &interfaceName)
 {
-    const QString wanted =
-        interfaceName == u"en0" ? qEnvironmentVariable("ZORVI_WIFI_DEVICE") : interfaceName;
+    // ZORVI_WIFI_DEVICE is the name earlier versions read.
+    const QString wanted = interfaceName != u"en0" ? interfaceName
+                           : qEnvironmentVariableIsSet("ZORVI_WIFI_INTERFACE")
+                               ? qEnvironmentVariable("ZORVI_WIFI_INTERFACE")
+                               : qEnvironmentVariable("ZORVI_WIFI_DEVICE");
     const QDBusMessage reply = m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
                                           QStringLiteral("GetDevices"));
     if (NetworkManagerBus::failed(reply)) {
-        NetworkManagerBus::logFailure(QStringLiteral("Listing the devices"), reply);
+        m_lastError = QStringLiteral("NetworkManager does not answer on the system bus: %1 (%2)")
+                          .arg(reply.errorMessage(), reply.errorName());
         return;
     }
-    const QStringList devices = NetworkManagerBus::pathsIn(reply.arguments().value(0));
-    for (const auto &[path, properties] :
-         m_bus.propertiesOfEach(devices, NetworkManagerBus::deviceInterface)) {
-        const QString name = properties.value(QStringLiteral("Interface")).toString();
-        if (numberIn(properties, "DeviceType") == wifiDeviceType && (wanted.isEmpty() || name == wanted)) {
-            m_devicePath = path;
-            m_interfaceName = name;
-            return;
-        }
+    const auto enabled = [this](const char *name) {
+        return m_bus
+            .property(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                      QLatin1String(name))
+            .value_or(true)
+            .toBool();
+    };
+    if (!enabled("WirelessHardwareEnabled")) {
+        m_lastError = QStringLiteral("Wi-Fi is turned off by the computer's hardware switch");
+        return;
     }
-    NetworkManagerBus::log(wanted.isEmpty()
-                               ? QStringLiteral("NetworkManager has no Wi-Fi device")
-                               : QStringLiteral("NetworkManager has no Wi-Fi device %1").arg(wanted));
+    if (!enabled("WirelessEnabled")) {
+        m_lastError =
+            QStringLiteral("Wi-Fi is turned off in NetworkManager (nmcli radio wifi on turns it on)");
+        return;
+    }
+    QStringList wifiDevices;
+    std::optional<std::pair<QString, QString>> connected;
+    std::optional<std::pair<QString, QString>> ready;
+    for (const auto &[path, properties] : m_bus.propertiesOfEach(
+             NetworkManagerBus::pathsIn(reply.arguments().value(0)), NetworkManagerBus::deviceInterface)) {
+        const QString name = properties.value(QStringLiteral("Interface")).toString();
+        if (numberIn(properties, "DeviceType") != wifiDeviceType || (!wanted.isEmpty() && name != wanted))
+            continue;
+        wifiDevices.append(name);
+        const QString active =
+            properties.value(QStringLiteral("ActiveConnection")).value<QDBusObjectPath>().path();
+        if (!connected && !active.isEmpty() && active != u"/")
+            connected = {path, name};
+        if (!ready && numberIn(properties, "State") >= deviceDisconnected)
+            ready = {path, name};
+    }
+    if (const std::optional<std::pair<QString, QString>> chosen = connected ? connected : ready) {
+        std::tie(m_devicePath, m_interfaceName) = *chosen;
+        return;
+    }
+    if (wifiDevices.isEmpty())
+        m_lastError = wanted.isEmpty() ? QStringLiteral("NetworkManager has no Wi-Fi device")
+                                       : QStringLiteral("NetworkManager has no Wi-Fi device %1").arg(wanted);
+    else
+        m_lastError = QStringLiteral("NetworkManager manages no Wi-Fi device ready for use (%1: unmanaged or "
+                                     "unavailable)")
+                          .arg(wifiDevices.join(u", "));
+}
+
+std::optional<QString> NetworkManagerRadio::lastError() const
+{
+    return m_lastError;
 }
 
 std::optional<QList<NetworkManagerRadio::AccessPoint>> NetworkManagerRadio::accessPoints() const
@@ -61,7 +102,8 @@ std::optional<QList<NetworkManagerRadio::AccessPoint>> NetworkManagerRadio::acce
     const QDBusMessage reply =
         m_bus.call(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("GetAllAccessPoints"));
     if (NetworkManagerBus::failed(reply)) {
-        NetworkManagerBus::logFailure(QStringLiteral("Listing the access points"), reply);
+        m_lastError = QStringLiteral("Listing the access points failed: %1 (%2)")
+                          .arg(reply.errorMessage(), reply.errorName());
         return std::nullopt;
     }
     QList<AccessPoint> found;

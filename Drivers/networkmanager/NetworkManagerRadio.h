@@ -14,8 +14,9 @@
 // The Wi-Fi device of NetworkManager that the driver handle is bound to, scanned and joined
 // over NetworkManager's D-Bus interface.
 //
-// "en0" means the device named by ZORVI_WIFI_DEVICE (an interface name such as wlan0), else the
-// first Wi-Fi device NetworkManager lists; any other name is taken as an interface name.
+// "en0" means the Wi-Fi device named by ZORVI_WIFI_INTERFACE (an interface name such as wlan0),
+// else the one with an active connection, else the first NetworkManager manages and can use
+// (state disconnected or further); any other name is taken as an interface name.
 class NetworkManagerRadio
 {
 public:
@@ -37,6 +38,9 @@ public:
 
     // 0 once the device is joined to nothing.
     int disconnect() const;
+
+    // Why the last scan gave no list: NetworkManager not answering, Wi-Fi off, no device to use.
+    std::optional<QString> lastError() const;
 
 private:
     struct AccessPoint
@@ -62,5 +66,7 @@ private:
     NetworkManagerBus m_bus;
     QString m_devicePath;
     QString m_interfaceName;
+    // Set by a const accessPoints() as well: a join lists them too.
+    mutable std::optional<QString> m_lastError;
     std::atomic<bool> m_cancelRequested = false;
 };

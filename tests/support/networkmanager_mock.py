@@ -13,6 +13,10 @@ Device.Disconnect ends the device's activation, or fails with NotActive when it 
 DeactivateConnection ends that one active connection, on its own devices alone, or fails with
 ConnectionNotActive for a path that is not one.
 
+A device made unmanaged (state 10) says so in Managed. With Wi-Fi turned off, in software
+(WirelessEnabled) or by a hardware switch (WirelessHardwareEnabled), every Wi-Fi device is
+unavailable (state 20) and knows no access points, as NetworkManager's are.
+
 Keys are kept as their flags say (psk-flags, wep-key-flags): NetworkManager stores a key
 system-owned (0) itself, and hands an agent-owned (1) or not-saved (2) one to the user's secret
 agent instead. No secret agent ever registers here, so such a key is gone: GetSecrets leaves it
@@ -200,7 +204,40 @@ def AddWiFiDevice(self, device_name, iface_name, state):
     device.AddProperty(stock.WIRELESS_DEVICE_IFACE, 'ActiveAccessPoint', NO_OBJECT)
     device.AddMethod(stock.DEVICE_IFACE, 'Disconnect', '', '', 'self.disconnect_device(self)')
     device.disconnect_device = _disconnect_device
+    device.Set(stock.DEVICE_IFACE, 'Managed', state != stock.DeviceState.UNMANAGED)
     return path
+
+
+def _wifi_devices(manager):
+    return [path for path in manager.Get(stock.MANAGER_IFACE, 'Devices')
+            if dbusmock.get_object(path).Get(stock.DEVICE_IFACE, 'DeviceType') == 2]
+
+
+def _set_device_state(device_path, state):
+    device = dbusmock.get_object(device_path)
+    old_state = device.Get(stock.DEVICE_IFACE, 'State')
+    device.Set(stock.DEVICE_IFACE, 'State', dbus.UInt32(state))
+    device.Set(stock.DEVICE_IFACE, 'StateReason', (dbus.UInt32(state), dbus.UInt32(0)))
+    device.EmitSignal(stock.DEVICE_IFACE, 'StateChanged', 'uuu', [dbus.UInt32(state), old_state, dbus.UInt32(0)])
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='bb', out_signature='')
+def SetWirelessEnabled(self, software, hardware):
+    manager = dbusmock.get_object(stock.MANAGER_OBJ)
+    manager.Set(stock.MANAGER_IFACE, 'WirelessEnabled', bool(software))
+    manager.Set(stock.MANAGER_IFACE, 'WirelessHardwareEnabled', bool(hardware))
+    on = software and hardware
+    for path in _wifi_devices(manager):
+        if not on:
+            for access_point in list(dbusmock.get_object(path).access_points):
+                stock.RemoveAccessPoint(self, path, access_point)
+        _set_device_state(path, stock.DeviceState.DISCONNECTED if on else stock.DeviceState.UNAVAILABLE)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='sb', out_signature='')
+def SetDeviceManaged(_self, device_path, managed):
+    dbusmock.get_object(device_path).Set(stock.DEVICE_IFACE, 'Managed', bool(managed))
+    _set_device_state(device_path, stock.DeviceState.DISCONNECTED if managed else stock.DeviceState.UNMANAGED)
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='')
