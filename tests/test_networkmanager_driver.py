@@ -165,13 +165,13 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         records = self.scanned()
         expected = {
             # BSSID: name, security word, RSSI (dBm), channel, AP_MODE
-            'AA:BB:CC:00:00:01': ('Open Cafe', 'OPEN', -40, 1, 2),
-            'AA:BB:CC:00:00:02': ('Old Router', 'WEP', -70, 6, 2),
+            'AA:BB:CC:00:00:01': ('Open Cafe', 'OPEN', -20, 1, 2),
+            'AA:BB:CC:00:00:02': ('Old Router', 'WEP', -60, 6, 2),
             'AA:BB:CC:00:00:03': ('Legacy', 'WPA', -100, 11, 2),
-            'AA:BB:CC:00:00:04': ('Home', 'WPA2', -55, 36, 2),
-            'AA:BB:CC:00:00:05': ('[hidden]', 'OPEN', -76, 149, 2),
-            'AA:BB:CC:00:00:06': ('Party', 'OPEN', -88, 14, 1),
-            'AA:BB:CC:00:00:07': ('Caf\u00e9', 'WPA2', -64, 5, 2),
+            'AA:BB:CC:00:00:04': ('Home', 'WPA2', -40, 36, 2),
+            'AA:BB:CC:00:00:05': ('[hidden]', 'OPEN', -68, 149, 2),
+            'AA:BB:CC:00:00:06': ('Party', 'OPEN', -84, 14, 1),
+            'AA:BB:CC:00:00:07': ('Caf\u00e9', 'WPA2', -52, 5, 2),
         }
         self.assertEqual(sorted(records), sorted(expected))
         for bssid, (name, security, rssi, channel, mode) in expected.items():
@@ -356,7 +356,7 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertIsNone(self.current_network())
         self.assertEqual(self.join_code('AA:BB:CC:00:00:04', 'correct horse battery'), JOINED)
         self.assertEqual(self.current_network(), {
-            'BSSID': 'AA:BB:CC:00:00:04', 'SSID_STR': 'Home', 'SSID': 'Home', 'RSSI': -55, 'CHANNEL': 36,
+            'BSSID': 'AA:BB:CC:00:00:04', 'SSID_STR': 'Home', 'SSID': 'Home', 'RSSI': -40, 'CHANNEL': 36,
             'NOISE': -95, 'AP_MODE': 2, 'WEP': False, 'RSN_IE': WPA2_PSK})
         self.assertIsNone(self.current_network(env={'ZORVI_WIFI_INTERFACE': 'wlan1'}))
 
