@@ -146,7 +146,10 @@ void DriverHost::answer(const QJsonObject &request)
     const QString status = QStringLiteral("status");
     if (call == u"scan") {
         const DriverPlugin::Answer scanned = m_plugin.scan();
-        write({{status, scanned.status}}, scanned.text);
+        QJsonObject header{{status, scanned.status}};
+        if (const QString error = scanned.text ? QString() : m_plugin.lastError(); !error.isEmpty())
+            header.insert(QStringLiteral("error"), error);
+        write(header, scanned.text);
     } else if (call == u"associate") {
         const QByteArray network =
             QJsonDocument(request.value(QLatin1String("network")).toObject()).toJson(QJsonDocument::Compact);

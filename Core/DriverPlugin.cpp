@@ -43,6 +43,7 @@ DriverPlugin::DriverPlugin(const QString &libraryPath)
     lookUp(m_library, "ZorviCancelAssociate", m_cancelAssociate);
     lookUp(m_library, "ZorviCopyCurrentNetwork", m_copyCurrentNetwork);
     lookUp(m_library, "ZorviDisconnect", m_disconnect);
+    lookUp(m_library, "ZorviCopyLastError", m_copyLastError);
     m_open(&m_handle);
     m_bindToInterface(m_handle, "en0");
 }
@@ -93,4 +94,13 @@ DriverPlugin::Answer DriverPlugin::currentNetwork()
 int DriverPlugin::disconnect()
 {
     return m_disconnect(m_handle);
+}
+
+QString DriverPlugin::lastError()
+{
+    const char *text = nullptr;
+    if (!m_copyLastError || m_copyLastError(m_handle, &text) != 0 || !text)
+        return {};
+    // One line, however the plugin wrote it.
+    return QString::fromUtf8(text).simplified();
 }

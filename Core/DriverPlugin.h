@@ -41,6 +41,8 @@ public:
     void cancelAssociate();
     Answer currentNetwork();
     int disconnect();
+    // The plugin's line on why its last scan gave no list; empty when it has none to give.
+    QString lastError();
 
 private:
     void *m_library = nullptr;
@@ -54,6 +56,7 @@ private:
     decltype(&ZorviCancelAssociate) m_cancelAssociate = nullptr;
     decltype(&ZorviCopyCurrentNetwork) m_copyCurrentNetwork = nullptr;
     decltype(&ZorviDisconnect) m_disconnect = nullptr;
+    decltype(&ZorviCopyLastError) m_copyLastError = nullptr;
     std::atomic<bool> m_associating = false;
     // A cancel that comes just before a join starts still stops it.
     std::atomic<bool> m_cancelRequested = false;

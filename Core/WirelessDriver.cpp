@@ -89,7 +89,11 @@ void WirelessDriver::fail(const QString &reason)
     m_loaded = false;
     if (m_abandoned)
         return;
-    const QString failure = QStringLiteral("The wireless driver %1 %2").arg(m_launch.library, reason);
+    report(QStringLiteral("The wireless driver %1 %2").arg(m_launch.library, reason));
+}
+
+void WirelessDriver::report(const QString &failure)
+{
     SystemLog::write(failure);
     m_failure = failure;
 }
@@ -98,8 +102,14 @@ std::optional<QList<ScanRecord>> WirelessDriver::scan()
 {
     const QString what = QStringLiteral("a list");
     const std::optional<DriverHostProcess::Answer> answer = call(request(QStringLiteral("scan")), what);
-    if (!answer || !answer->text)
+    if (!answer)
         return std::nullopt;
+    if (!answer->text) {
+        const QString error = answer->header.value(QLatin1String("error")).toString();
+        if (!error.isEmpty())
+            report(QStringLiteral("The wireless driver %1 gave no list: %2").arg(m_launch.library, error));
+        return std::nullopt;
+    }
     const std::optional<QJsonDocument> document = parsed(answer->text);
     if (!document->isArray()) {
         fail(QStringLiteral("gave a list that is not a JSON array"));

@@ -16,7 +16,8 @@
 // waits for its answer at most the launch's limit. A plugin that cannot be loaded, crashes,
 // exits, hangs past the limit or answers what it should not is logged once, in one line that
 // also becomes failure(); its host is ended, and from then on this gives no list and refuses
-// every join. Used by one thread at a time, except for cancelAssociate, which another thread may
+// every join. A scan without a list whose plugin says why is logged and becomes failure() too,
+// the host left running. Used by one thread at a time, except for cancelAssociate, which another thread may
 // call while a join runs.
 class WirelessDriver
 {
@@ -62,6 +63,7 @@ private:
     std::optional<DriverHostProcess::Answer> call(const QJsonObject &request, const QString &what);
     std::optional<DriverHostProcess::Answer> answer(const QString &what);
     void fail(const QString &reason);
+    void report(const QString &failure);
 
     DriverLaunch m_launch;
     DriverHostProcess m_host;

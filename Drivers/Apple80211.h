@@ -82,6 +82,13 @@ int ZorviCopyCurrentNetwork(Apple80211Ref handle, const char **network);
 /* Leaves the network the device is joined to; 0 when it is joined to none afterwards. */
 int ZorviDisconnect(Apple80211Ref handle);
 
+/*
+ * Why the last scan on the handle gave no list, as one line of UTF-8 text naming the cause (the
+ * service down, the radio off...), into *text, or NULL when the plugin cannot say. The text
+ * belongs to the handle, as a scan's. Returns 0, or anything else when the plugin cannot tell.
+ */
+int ZorviCopyLastError(Apple80211Ref handle, const char **text);
+
 #ifdef __cplusplus
 }
 #endif

@@ -8,9 +8,10 @@
 // The extensions come from these members, each optional: cancel(), which another thread calls
 // while associate() runs, so it must be safe then and return at once; currentNetwork(), the
 // JSON text of the joined network's record or none; disconnect(), 0 when joined to none
-// afterwards. C++ cannot leave a symbol out by a type's members, so all three are exported; a
-// radio without the member answers "cannot": cancelling does nothing and returns non-zero, the
-// current network is NULL with a non-zero return, disconnecting returns non-zero.
+// afterwards; lastError(), the line that says why the last scan gave no list, or none. C++
+// cannot leave a symbol out by a type's members, so all four are exported; a radio without the
+// member answers "cannot": cancelling does nothing and returns non-zero, the current network
+// and the last error are NULL with a non-zero return, disconnecting returns non-zero.
 #include "Drivers/Apple80211.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ struct Apple80211
     DriverRadio radio;
     std::optional<QByteArray> lastList;
     std::optional<QByteArray> lastNetwork;
+    std::optional<QByteArray> lastError;
 };
 
 namespace {
@@ -48,6 +50,17 @@ template <typename Radio> int copyCurrentNetwork(Radio &radio, std::optional<QBy
 {
     if constexpr (requires { radio.currentNetwork(); }) {
         text = radio.currentNetwork();
+        return 0;
+    }
+    text.reset();
+    return cannot;
+}
+
+template <typename Radio> int copyLastError(const Radio &radio, std::optional<QByteArray> &text)
+{
+    if constexpr (requires { radio.lastError(); }) {
+        const std::optional<QString> error = radio.lastError();
+        text = error ? std::optional<QByteArray>(error->toUtf8()) : std::nullopt;
         return 0;
     }
     text.reset();
@@ -115,5 +128,12 @@ __attribute__((visibility("default"))) int ZorviCopyCurrentNetwork(Apple80211Ref
 __attribute__((visibility("default"))) int ZorviDisconnect(Apple80211Ref handle)
 {
     return disconnectRadio(handle->radio);
+}
+
+__attribute__((visibility("default"))) int ZorviCopyLastError(Apple80211Ref handle, const char **text)
+{
+    const int status = copyLastError(handle->radio, handle->lastError);
+    *text = handle->lastError ? handle->lastError->constData() : nullptr;
+    return status;
 }
 }

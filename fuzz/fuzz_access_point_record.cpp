@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                              properties.value(QStringLiteral("HwAddress")).toString(),
                          "the BSSID is the hardware address");
     const int rssi = record.value(QLatin1String("RSSI")).toInt(1);
-    FuzzHarness::require(rssi >= -100 && rssi <= -40,
+    FuzzHarness::require(rssi >= -100 && rssi <= -20,
                          "the signal is within what NetworkManager's percent maps to");
     const int channel = record.value(QLatin1String("CHANNEL")).toInt(-1);
     FuzzHarness::require(channel >= 0 && channel <= 233, "the channel is one of a band, or 0");

@@ -37,9 +37,11 @@ private slots:
         QTest::addColumn<uint>("strength");
         QTest::addColumn<int>("rssi");
         QTest::newRow("nothing") << 0u << -100;
-        QTest::newRow("half") << 50u << -70;
-        QTest::newRow("full") << 100u << -40;
-        QTest::newRow("more than full") << 255u << -40;
+        QTest::newRow("half") << 50u << -60;
+        QTest::newRow("rounded") << 33u << -74;
+        // Stronger than the -40 dBm at which NetworkManager's own scale stops.
+        QTest::newRow("full") << 100u << -20;
+        QTest::newRow("more than full") << 255u << -20;
     }
 
     void rssiOfStrength()

@@ -39,6 +39,8 @@ STALLED_ACTIVATION = [(40, 0), (50, 0)]
 # JoinResult
 JOINED = 0
 FAILED = -1
+REFUSED = -26
+AGENT_OWNED = 1
 
 PRIVACY = 0x1
 WPA2_PSK = 0x188  # pairwise and group CCMP, pre-shared key
@@ -134,8 +136,8 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             self.assertNotIn(command[2], result.stdout + result.stderr)
         return result
 
-    def join_code(self, bssid, passphrase, *options):
-        result = self.session('join', bssid, passphrase, *options)
+    def join_code(self, bssid, passphrase=None, *options):
+        result = self.session('join', bssid, *([] if passphrase is None else [passphrase]), *options)
         self.assertEqual(result.returncode, 0, result.stderr)
         return int(result.stdout)
 
@@ -163,13 +165,13 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         records = self.scanned()
         expected = {
             # BSSID: name, security word, RSSI (dBm), channel, AP_MODE
-            'AA:BB:CC:00:00:01': ('Open Cafe', 'OPEN', -40, 1, 2),
-            'AA:BB:CC:00:00:02': ('Old Router', 'WEP', -70, 6, 2),
+            'AA:BB:CC:00:00:01': ('Open Cafe', 'OPEN', -20, 1, 2),
+            'AA:BB:CC:00:00:02': ('Old Router', 'WEP', -60, 6, 2),
             'AA:BB:CC:00:00:03': ('Legacy', 'WPA', -100, 11, 2),
-            'AA:BB:CC:00:00:04': ('Home', 'WPA2', -55, 36, 2),
-            'AA:BB:CC:00:00:05': ('[hidden]', 'OPEN', -76, 149, 2),
-            'AA:BB:CC:00:00:06': ('Party', 'OPEN', -88, 14, 1),
-            'AA:BB:CC:00:00:07': ('Caf\u00e9', 'WPA2', -64, 5, 2),
+            'AA:BB:CC:00:00:04': ('Home', 'WPA2', -40, 36, 2),
+            'AA:BB:CC:00:00:05': ('[hidden]', 'OPEN', -68, 149, 2),
+            'AA:BB:CC:00:00:06': ('Party', 'OPEN', -84, 14, 1),
+            'AA:BB:CC:00:00:07': ('Caf\u00e9', 'WPA2', -52, 5, 2),
         }
         self.assertEqual(sorted(records), sorted(expected))
         for bssid, (name, security, rssi, channel, mode) in expected.items():
@@ -187,22 +189,57 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertLess(time.monotonic() - started, 2.5)
         self.assertEqual(len(self.calls(self.device, 'RequestScan')), 1)
 
+    def scan_failure(self, env=None):
+        result = self.zorvi('scan', '--json', env=env)
+        self.assertNotEqual(result.returncode, 0, result.stdout)
+        self.assertEqual(result.stdout, '')
+        [line] = [line for line in result.stderr.splitlines() if 'gave no list' in line]
+        return line
+
     def test_the_device_can_be_named(self):
-        cases = {'wlan1': ['AA:BB:CC:00:01:01'], 'wlan0': list(self.scanned()), 'eth0': [], 'wlan9': []}
+        cases = {'wlan1': ['AA:BB:CC:00:01:01'], 'wlan0': list(self.scanned())}
         for name, bssids in cases.items():
             with self.subTest(device=name):
-                self.assertEqual(sorted(self.scanned(env={'ZORVI_WIFI_DEVICE': name})), sorted(bssids))
+                self.assertEqual(sorted(self.scanned(env={'ZORVI_WIFI_INTERFACE': name})), sorted(bssids))
+        for name in ('eth0', 'wlan9'):
+            with self.subTest(device=name):
+                self.assertIn(f'no Wi-Fi device {name}', self.scan_failure(env={'ZORVI_WIFI_INTERFACE': name}))
+
+    def test_the_device_is_a_managed_one_the_connected_one_first(self):
+        self.mock.SetDeviceManaged(self.device, False)
+        self.assertEqual(sorted(self.scanned()), ['AA:BB:CC:00:01:01'])
+        self.mock.SetDeviceManaged(self.device, True)
+        self.assertIn('AA:BB:CC:00:00:04', self.scanned())
+        self.mock.SetDeviceActive(self.second_device, '/org/freedesktop/NetworkManager/ActiveConnection/up')
+        self.assertEqual(sorted(self.scanned()), ['AA:BB:CC:00:01:01'])
+
+    def test_a_scan_without_a_list_says_why(self):
+        cases = [
+            # what NetworkManager is in, what the line says
+            (lambda: self.mock.SetWirelessEnabled(False, True), 'turned off in NetworkManager'),
+            (lambda: self.mock.SetWirelessEnabled(True, False), 'hardware switch'),
+            (lambda: [self.mock.SetDeviceManaged(path, False) for path in (self.device, self.second_device)],
+             'manages no Wi-Fi device'),
+            (self.stop_network_manager, 'NetworkManager does not answer'),
+        ]
+        for change, reason in cases:
+            with self.subTest(reason):
+                self.mock.SetWirelessEnabled(True, True)
+                change()
+                self.assertIn(reason, self.scan_failure())
 
     def test_join_asks_for_a_minimal_profile_with_the_key(self):
         cases = [
             # network, pass phrase, the security section asked for (None: none)
             ('Home', 'correct horse battery',
-             {'key-mgmt': 'wpa-psk', 'psk': 'correct horse battery', 'psk-flags': 1}),
-            ('Legacy', 'tkip only please', {'key-mgmt': 'wpa-psk', 'psk': 'tkip only please', 'psk-flags': 1}),
+             {'key-mgmt': 'wpa-psk', 'psk': 'correct horse battery', 'psk-flags': 0}),
+            ('Legacy', 'tkip only please', {'key-mgmt': 'wpa-psk', 'psk': 'tkip only please', 'psk-flags': 0}),
+            ('Home', '8 chars!', {'key-mgmt': 'wpa-psk', 'psk': '8 chars!', 'psk-flags': 0}),
+            ('Home', 'c0ffee' * 10 + 'BEEF', {'key-mgmt': 'wpa-psk', 'psk': 'c0ffee' * 10 + 'BEEF', 'psk-flags': 0}),
             ('Old Router', '0123456789abc',
-             {'key-mgmt': 'none', 'wep-key0': '0123456789abc', 'wep-key-type': 1, 'wep-key-flags': 1}),
+             {'key-mgmt': 'none', 'wep-key0': '0123456789abc', 'wep-key-type': 1, 'wep-key-flags': 0}),
             ('Old Router', 'a longer phrase',
-             {'key-mgmt': 'none', 'wep-key0': 'a longer phrase', 'wep-key-type': 2, 'wep-key-flags': 1}),
+             {'key-mgmt': 'none', 'wep-key0': 'a longer phrase', 'wep-key-type': 2, 'wep-key-flags': 0}),
             ('Open Cafe', None, None),
         ]
         for network, passphrase, security in cases:
@@ -220,6 +257,13 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
                 self.assertEqual(settings['802-11-wireless']['mode'], 'infrastructure')
                 self.assertEqual(settings['connection']['type'], '802-11-wireless')
                 self.assertEqual(settings.get('802-11-wireless-security'), security)
+                # Kept by NetworkManager itself, for its own reconnects after a reboot.
+                [profile] = self.profiles()
+                secrets = self.bus.get_object(NM, profile).GetSecrets(
+                    '802-11-wireless-security', dbus_interface=NM + '.Settings.Connection')
+                self.assertEqual(secrets.get('802-11-wireless-security', {}),
+                                 {key: value for key, value in (security or {}).items()
+                                  if key in ('psk', 'wep-key0')})
 
     def test_join_takes_the_profile_there_is_and_gives_it_the_new_key(self):
         profile = self.bus.get_object(NM, SETTINGS).AddConnection({
@@ -268,7 +312,11 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         cases = [
             # the device's states and reasons, the alert
             ('wrong key, asked again', [(40, 0), (50, 0), (60, 8)], 'refused'),
-            ('wrong key, no secrets', [(40, 0), (50, 0), (120, 7), (30, 0)], 'refused'),
+            ('wrong key, no agent to ask', [(40, 0), (50, 0), (60, 8), (120, 7), (30, 0)], 'refused'),
+            # With a key it has, NetworkManager asks for another once the access point has not
+            # answered in time ("association took too long, asking for new key"), and fails
+            # for want of secrets.
+            ('no answer with the key', [(40, 0), (50, 0), (60, 7), (120, 7), (30, 0)], 'timed out'),
             ('supplicant time-out', [(40, 0), (50, 0), (120, 11), (30, 0)], 'timed out'),
             ('out of range', [(40, 0), (120, 53), (30, 0)], 'not joined'),
             ('no address', [(40, 0), (50, 0), (70, 0), (120, 17), (30, 0)], 'not joined'),
@@ -280,14 +328,37 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
                 self.assert_alert(result, alert)
                 self.assertEqual(self.profiles(), [])
 
+    def add_home_profile_for_an_agent(self):
+        # As a desktop's dialog makes it: the key with the user's secret agent, none here.
+        return self.bus.get_object(NM, SETTINGS).AddConnection({
+            'connection': {'id': 'Home', 'uuid': 'b2f5c1de-0000-4000-8000-000000000005', 'type': '802-11-wireless'},
+            '802-11-wireless': {'ssid': dbus.ByteArray(b'Home')},
+            '802-11-wireless-security': {'key-mgmt': 'wpa-psk', 'psk': 'agent key',
+                                         'psk-flags': dbus.UInt32(AGENT_OWNED)},
+        }, dbus_interface=NM + '.Settings')
+
+    @needs_driver_session
+    def test_a_key_only_a_secret_agent_had_is_missing_not_refused(self):
+        profile = self.add_home_profile_for_an_agent()
+        self.assertEqual(self.join_code('AA:BB:CC:00:00:04'), FAILED)
+        self.assertEqual(self.calls(profile, 'Update'), [])
+
+    @needs_driver_session
+    def test_a_key_typed_for_an_agents_profile_is_kept_by_networkmanager(self):
+        profile = self.add_home_profile_for_an_agent()
+        self.assertEqual(self.join_code('AA:BB:CC:00:00:04', 'typed at last'), JOINED)
+        [[updated]] = self.calls(profile, 'Update')
+        self.assertEqual(updated['802-11-wireless-security'],
+                         {'key-mgmt': 'wpa-psk', 'psk-flags': 0, 'psk': 'typed at last'})
+
     @needs_driver_session
     def test_the_current_network_is_the_active_access_point_until_a_disconnect(self):
         self.assertIsNone(self.current_network())
         self.assertEqual(self.join_code('AA:BB:CC:00:00:04', 'correct horse battery'), JOINED)
         self.assertEqual(self.current_network(), {
-            'BSSID': 'AA:BB:CC:00:00:04', 'SSID_STR': 'Home', 'SSID': 'Home', 'RSSI': -55, 'CHANNEL': 36,
+            'BSSID': 'AA:BB:CC:00:00:04', 'SSID_STR': 'Home', 'SSID': 'Home', 'RSSI': -40, 'CHANNEL': 36,
             'NOISE': -95, 'AP_MODE': 2, 'WEP': False, 'RSN_IE': WPA2_PSK})
-        self.assertIsNone(self.current_network(env={'ZORVI_WIFI_DEVICE': 'wlan1'}))
+        self.assertIsNone(self.current_network(env={'ZORVI_WIFI_INTERFACE': 'wlan1'}))
 
         self.disconnect()
         self.assertEqual((len(self.calls(self.device, 'Disconnect')), self.calls(self.second_device, 'Disconnect')),
@@ -323,6 +394,25 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
                     changed, restored = [arguments[0] for arguments in self.calls(profile, 'Update')]
                     self.assertEqual(changed['802-11-wireless-security']['psk'], 'correct horse battery')
                     self.assertEqual(restored['802-11-wireless-security']['psk'], 'old key')
+
+    def test_a_key_networkmanager_would_refuse_is_refused_before_any_call(self):
+        cases = [
+            # network, key NetworkManager's psk or WEP key rules refuse
+            ('Home', 'seven c'),
+            ('Home', 'x' * 64),
+            ('Home', '0' * 65),
+            ('Old Router', 'w' * 65),
+        ]
+        for existing_profile in (False, True):
+            for network, passphrase in cases:
+                with self.subTest(network=network, length=len(passphrase), existing_profile=existing_profile):
+                    self.forget_profiles()
+                    profile = self.add_home_profile_with_key('6') if existing_profile else None
+                    result = self.zorvi('join', network, passphrase=passphrase)
+                    self.assert_alert(result, 'refused')
+                    asked = [(MANAGER, 'AddAndActivateConnection'), (MANAGER, 'ActivateConnection')]
+                    for path, method in asked + ([(profile, 'Update')] if profile else []):
+                        self.assertEqual(self.calls(path, method), [], method)
 
     def test_a_network_out_of_range_is_not_asked_for(self):
         result = self.zorvi('join', 'Nowhere', passphrase='whatever it is')

@@ -10,6 +10,12 @@ constexpr uint privacyFlag = 0x1;
 constexpr uint adHocMode = 1;
 constexpr int infrastructureMode = 2;
 
+// NetworkManager makes Strength from dBm linearly over -100 to -40 dBm and clamps above
+// (nm_wifi_utils_level_to_quality), so its own inverse could never say stronger than -40 dBm,
+// while a near access point measures -30 or more. Spread over -100 to -20 dBm instead, 100 % can.
+constexpr int weakest = -100;
+constexpr int strongest = -20;
+
 } // namespace
 
 int AccessPointRecord::channelOf(uint frequency)
@@ -33,7 +39,7 @@ int AccessPointRecord::channelOf(uint frequency)
 int AccessPointRecord::rssiOf(uint strength)
 {
     const int percent = static_cast<int>(std::min(strength, 100u));
-    return -100 + (percent * 6 + 5) / 10;
+    return weakest + (percent * (strongest - weakest) + 50) / 100;
 }
 
 QString AccessPointRecord::nameOf(const QByteArray &ssid)

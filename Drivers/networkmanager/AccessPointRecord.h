@@ -15,8 +15,8 @@ public:
     // The channel number of a centre frequency in MHz on the 2.4, 4.9, 5 or 6 GHz band; 0 off them.
     static int channelOf(uint frequency);
 
-    // NetworkManager's signal quality in percent back to dBm: the inverse of its own mapping,
-    // which takes -100 dBm to 0 % and -40 dBm or more to 100 %.
+    // NetworkManager's signal quality in percent back to dBm, linearly: 0 % is -100 dBm, 100 % is
+    // -20 dBm.
     static int rssiOf(uint strength);
 
     // The name carried by the SSID's bytes: UTF-8 where they are UTF-8, else one character per

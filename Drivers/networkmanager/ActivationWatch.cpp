@@ -7,6 +7,11 @@ namespace {
 
 constexpr uint deviceNeedsSecrets = 60;
 constexpr uint deviceFailed = 120;
+// NMDeviceStateReason
+constexpr uint noSecrets = 7;
+constexpr uint supplicantDisconnected = 8;
+constexpr uint supplicantTimedOut = 11;
+constexpr uint ssidNotFound = 53;
 constexpr uint activeConnectionActivated = 2;
 constexpr uint activeConnectionDeactivated = 4;
 
@@ -39,31 +44,36 @@ ActivationWatch::~ActivationWatch()
 
 void ActivationWatch::deviceStateChanged(uint newState, uint, uint reason)
 {
-    // A device that asks for secrets again after the supplicant gave up has had its key refused;
-    // waiting on would only wait for the desktop's password prompt.
-    const bool keyRefused = newState == deviceNeedsSecrets && codeForFailure(reason) == JoinResult::Refused;
+    // After the supplicant gave up on the key, NetworkManager asks secret agents for another and,
+    // with none, fails for want of secrets: the refusal came first, and is what the user needs.
+    if (m_failureReason)
+        return;
+    // Waiting on after a refused key would only wait for the desktop's password prompt.
+    const bool keyRefused = newState == deviceNeedsSecrets && reason == supplicantDisconnected;
     if (newState == deviceFailed || keyRefused)
         m_failureReason = reason;
 }
 
-JoinResult ActivationWatch::codeForFailure(uint deviceStateReason)
+JoinResult ActivationWatch::codeForFailure(uint deviceStateReason, Key key)
 {
     switch (deviceStateReason) {
-    case 7:  // no secrets
-    case 8:  // the supplicant disconnected: a wrong key
-    case 9:  // the supplicant's configuration failed: a key it cannot use
-    case 10: // the supplicant failed
+    // Holding a key, NetworkManager asks for another when the access point has not answered in
+    // time, and then fails for want of it.
+    case noSecrets:
+        return key == Key::Held ? JoinResult::TimedOut : JoinResult::Failed;
+    case supplicantDisconnected: // the key exchange failed: "4-Way Handshake failed"
         return JoinResult::Refused;
-    case 11: // the supplicant timed out
+    case supplicantTimedOut:
         return JoinResult::TimedOut;
-    case 53: // the network is not in range
+    case ssidNotFound:
         return JoinResult::NotInRange;
     default:
         return JoinResult::Failed;
     }
 }
 
-std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConnectionPath, QEventLoop &loop)
+std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConnectionPath, QEventLoop &loop,
+                                                       Key key)
 {
     // NetworkManager would carry on with an activation that nobody waits for any more.
     if (m_cancelRequested) {
@@ -73,8 +83,12 @@ std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConn
     const std::optional<QVariant> state = m_bus.property(
         activeConnectionPath, NetworkManagerBus::activeConnectionInterface, QStringLiteral("State"));
     loop.processEvents(waitingEvents);
-    if (m_failureReason)
-        return codeForFailure(*m_failureReason);
+    if (m_failureReason) {
+        if (*m_failureReason == noSecrets && key == Key::Missing)
+            NetworkManagerBus::log(QStringLiteral("NetworkManager has no key for the network, and no "
+                                                  "secret agent gave it one"));
+        return codeForFailure(*m_failureReason, key);
+    }
     if (state && state->toUInt() == activeConnectionActivated)
         return JoinResult::Joined;
     // NetworkManager removes an active connection soon after it ends; the device's reason may
@@ -98,12 +112,13 @@ void ActivationWatch::deactivate(const QString &activeConnectionPath) const
         NetworkManagerBus::logFailure(QStringLiteral("Ending the cancelled activation"), reply);
 }
 
-JoinResult ActivationWatch::outcome(const QString &activeConnectionPath, std::chrono::milliseconds limit)
+JoinResult ActivationWatch::outcome(const QString &activeConnectionPath, std::chrono::milliseconds limit,
+                                    Key key)
 {
     QEventLoop loop;
     std::optional<JoinResult> code;
     const auto check = [&] {
-        if (!code && (code = settledCode(activeConnectionPath, loop)))
+        if (!code && (code = settledCode(activeConnectionPath, loop, key)))
             loop.quit();
     };
     QTimer poll;

@@ -27,17 +27,24 @@ public:
                     const std::atomic<bool> &cancelRequested);
     ~ActivationWatch() override;
 
+    // Whether NetworkManager has a key of its own for the activation, or must ask secret agents.
+    enum class Key
+    {
+        Held,
+        Missing
+    };
+
     // Once the active connection is up or has gone, the join is cancelled, or the time is up.
-    JoinResult outcome(const QString &activeConnectionPath, std::chrono::milliseconds limit);
+    JoinResult outcome(const QString &activeConnectionPath, std::chrono::milliseconds limit, Key key);
 
     // For a failed device's reason (NMDeviceStateReason).
-    static JoinResult codeForFailure(uint deviceStateReason);
+    static JoinResult codeForFailure(uint deviceStateReason, Key key);
 
 private slots:
     void deviceStateChanged(uint newState, uint oldState, uint reason);
 
 private:
-    std::optional<JoinResult> settledCode(const QString &activeConnectionPath, QEventLoop &loop);
+    std::optional<JoinResult> settledCode(const QString &activeConnectionPath, QEventLoop &loop, Key key);
     void deactivate(const QString &activeConnectionPath) const;
 
     const NetworkManagerBus &m_bus;

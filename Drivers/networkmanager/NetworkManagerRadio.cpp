@@ -11,6 +11,8 @@
 namespace {
 
 constexpr uint wifiDeviceType = 2;
+// NMDeviceState: the least of a device that NetworkManager manages and can use.
+constexpr uint deviceDisconnected = 30;
 constexpr std::chrono::seconds joinLimit{30};
 
 const QString deviceNotActive = QStringLiteral("org.freedesktop.NetworkManager.Device.NotActive");
@@ -31,27 +33,66 @@ uint numberIn(const QVariantMap &properties, const char *name)
 
 void NetworkManagerRadio::bind(const QString &interfaceName)
 {
-    const QString wanted =
-        interfaceName == u"en0" ? qEnvironmentVariable("ZORVI_WIFI_DEVICE") : interfaceName;
+    // ZORVI_WIFI_DEVICE is the name earlier versions read.
+    const QString wanted = interfaceName != u"en0" ? interfaceName
+                           : qEnvironmentVariableIsSet("ZORVI_WIFI_INTERFACE")
+                               ? qEnvironmentVariable("ZORVI_WIFI_INTERFACE")
+                               : qEnvironmentVariable("ZORVI_WIFI_DEVICE");
     const QDBusMessage reply = m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
                                           QStringLiteral("GetDevices"));
     if (NetworkManagerBus::failed(reply)) {
-        NetworkManagerBus::logFailure(QStringLiteral("Listing the devices"), reply);
+        m_lastError = QStringLiteral("NetworkManager does not answer on the system bus: %1 (%2)")
+                          .arg(reply.errorMessage(), reply.errorName());
         return;
     }
-    const QStringList devices = NetworkManagerBus::pathsIn(reply.arguments().value(0));
-    for (const auto &[path, properties] :
-         m_bus.propertiesOfEach(devices, NetworkManagerBus::deviceInterface)) {
-        const QString name = properties.value(QStringLiteral("Interface")).toString();
-        if (numberIn(properties, "DeviceType") == wifiDeviceType && (wanted.isEmpty() || name == wanted)) {
-            m_devicePath = path;
-            m_interfaceName = name;
-            return;
-        }
+    const auto enabled = [this](const char *name) {
+        return m_bus
+            .property(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                      QLatin1String(name))
+            .value_or(true)
+            .toBool();
+    };
+    if (!enabled("WirelessHardwareEnabled")) {
+        m_lastError = QStringLiteral("Wi-Fi is turned off by the computer's hardware switch");
+        return;
     }
-    NetworkManagerBus::log(wanted.isEmpty()
-                               ? QStringLiteral("NetworkManager has no Wi-Fi device")
-                               : QStringLiteral("NetworkManager has no Wi-Fi device %1").arg(wanted));
+    if (!enabled("WirelessEnabled")) {
+        m_lastError =
+            QStringLiteral("Wi-Fi is turned off in NetworkManager (nmcli radio wifi on turns it on)");
+        return;
+    }
+    QStringList wifiDevices;
+    std::optional<std::pair<QString, QString>> connected;
+    std::optional<std::pair<QString, QString>> ready;
+    for (const auto &[path, properties] : m_bus.propertiesOfEach(
+             NetworkManagerBus::pathsIn(reply.arguments().value(0)), NetworkManagerBus::deviceInterface)) {
+        const QString name = properties.value(QStringLiteral("Interface")).toString();
+        if (numberIn(properties, "DeviceType") != wifiDeviceType || (!wanted.isEmpty() && name != wanted))
+            continue;
+        wifiDevices.append(name);
+        const QString active =
+            properties.value(QStringLiteral("ActiveConnection")).value<QDBusObjectPath>().path();
+        if (!connected && !active.isEmpty() && active != u"/")
+            connected = {path, name};
+        if (!ready && numberIn(properties, "State") >= deviceDisconnected)
+            ready = {path, name};
+    }
+    if (const std::optional<std::pair<QString, QString>> chosen = connected ? connected : ready) {
+        std::tie(m_devicePath, m_interfaceName) = *chosen;
+        return;
+    }
+    if (wifiDevices.isEmpty())
+        m_lastError = wanted.isEmpty() ? QStringLiteral("NetworkManager has no Wi-Fi device")
+                                       : QStringLiteral("NetworkManager has no Wi-Fi device %1").arg(wanted);
+    else
+        m_lastError = QStringLiteral("NetworkManager manages no Wi-Fi device ready for use (%1: unmanaged or "
+                                     "unavailable)")
+                          .arg(wifiDevices.join(u", "));
+}
+
+std::optional<QString> NetworkManagerRadio::lastError() const
+{
+    return m_lastError;
 }
 
 std::optional<QList<NetworkManagerRadio::AccessPoint>> NetworkManagerRadio::accessPoints() const
@@ -61,7 +102,8 @@ std::optional<QList<NetworkManagerRadio::AccessPoint>> NetworkManagerRadio::acce
     const QDBusMessage reply =
         m_bus.call(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("GetAllAccessPoints"));
     if (NetworkManagerBus::failed(reply)) {
-        NetworkManagerBus::logFailure(QStringLiteral("Listing the access points"), reply);
+        m_lastError = QStringLiteral("Listing the access points failed: %1 (%2)")
+                          .arg(reply.errorMessage(), reply.errorName());
         return std::nullopt;
     }
     QList<AccessPoint> found;
@@ -141,14 +183,14 @@ std::optional<ConnectionSettings> NetworkManagerRadio::withKey(const Profile &pr
 }
 
 JoinResult NetworkManagerRadio::activate(const QDBusMessage &reply, int activeConnectionIndex,
-                                         ActivationWatch &watch) const
+                                         ActivationWatch &watch, ActivationWatch::Key key) const
 {
     if (NetworkManagerBus::failed(reply)) {
         NetworkManagerBus::logFailure(QStringLiteral("Activating the connection"), reply);
         return JoinResult::Failed;
     }
     return watch.outcome(reply.arguments().value(activeConnectionIndex).value<QDBusObjectPath>().path(),
-                         joinLimit);
+                         joinLimit, key);
 }
 
 JoinResult NetworkManagerRadio::join(const QJsonObject &network,
@@ -166,6 +208,12 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
     const WirelessProfile::Security security = WirelessProfile::securityOf(
         numberIn(properties, "Flags"), numberIn(properties, "WpaFlags"), numberIn(properties, "RsnFlags"));
     const bool secured = security != WirelessProfile::Security::Open;
+    // NetworkManager would refuse the profile, and say only that a property is invalid.
+    if (secured && passphrase && !WirelessProfile::acceptsKey(security, *passphrase)) {
+        NetworkManagerBus::log(QStringLiteral("The pass phrase has a length NetworkManager refuses for "
+                                              "this network"));
+        return JoinResult::Refused;
+    }
     const QDBusObjectPath device(m_devicePath);
     const QDBusObjectPath accessPointPath(accessPoint->path);
     ActivationWatch watch(m_bus, m_devicePath, m_cancelRequested);
@@ -177,8 +225,9 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
             earlier = withKey(*profile);
         // A key NetworkManager keeps itself that cannot be read back could not be put back either:
         // the profile is then joined with the key it has.
-        const bool keyCanBeReplaced = earlier || !WirelessProfile::keepsKey(profile->settings, security);
-        if (secured && passphrase && keyCanBeReplaced) {
+        const bool keyKept = WirelessProfile::keepsKey(profile->settings, security);
+        const bool keyReplaced = secured && passphrase && (earlier || !keyKept);
+        if (keyReplaced) {
             ConnectionSettings changed = profile->settings;
             WirelessProfile::setKey(changed, security, *passphrase);
             const QDBusMessage updated = m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
@@ -188,12 +237,12 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
                 return JoinResult::Failed;
             }
         }
-        const JoinResult code =
-            activate(m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
-                                QStringLiteral("ActivateConnection"),
-                                {QVariant::fromValue(QDBusObjectPath(profile->path)),
-                                 QVariant::fromValue(device), QVariant::fromValue(accessPointPath)}),
-                     0, watch);
+        const JoinResult code = activate(
+            m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                       QStringLiteral("ActivateConnection"),
+                       {QVariant::fromValue(QDBusObjectPath(profile->path)), QVariant::fromValue(device),
+                        QVariant::fromValue(accessPointPath)}),
+            0, watch, keyReplaced || keyKept ? ActivationWatch::Key::Held : ActivationWatch::Key::Missing);
         if (code != JoinResult::Joined && earlier)
             m_bus.call(profile->path, NetworkManagerBus::connectionInterface, QStringLiteral("Update"),
                        {asArgument(*earlier)});
@@ -214,7 +263,7 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
         QStringLiteral("AddAndActivateConnection"),
         {asArgument(WirelessProfile::forNetwork(ssid, adHoc, security, passphrase.value_or(QString()))),
          QVariant::fromValue(device), QVariant::fromValue(accessPointPath)});
-    const JoinResult code = activate(reply, 1, watch);
+    const JoinResult code = activate(reply, 1, watch, ActivationWatch::Key::Held);
     // A failed attempt leaves no profile behind.
     if (code != JoinResult::Joined && !NetworkManagerBus::failed(reply))
         m_bus.call(reply.arguments().value(0).value<QDBusObjectPath>().path(),

@@ -14,8 +14,9 @@
 // The Wi-Fi device of NetworkManager that the driver handle is bound to, scanned and joined
 // over NetworkManager's D-Bus interface.
 //
-// "en0" means the device named by ZORVI_WIFI_DEVICE (an interface name such as wlan0), else the
-// first Wi-Fi device NetworkManager lists; any other name is taken as an interface name.
+// "en0" means the Wi-Fi device named by ZORVI_WIFI_INTERFACE (an interface name such as wlan0),
+// else the one with an active connection, else the first NetworkManager manages and can use
+// (state disconnected or further); any other name is taken as an interface name.
 class NetworkManagerRadio
 {
 public:
@@ -38,6 +39,9 @@ public:
     // 0 once the device is joined to nothing.
     int disconnect() const;
 
+    // Why the last scan gave no list: NetworkManager not answering, Wi-Fi off, no device to use.
+    std::optional<QString> lastError() const;
+
 private:
     struct AccessPoint
     {
@@ -56,10 +60,13 @@ private:
     // The profile's settings with its key, to put back after a failed attempt with another key.
     std::optional<ConnectionSettings> withKey(const Profile &profile) const;
     JoinResult join(const QJsonObject &network, const std::optional<QString> &passphrase) const;
-    JoinResult activate(const QDBusMessage &reply, int activeConnectionIndex, ActivationWatch &watch) const;
+    JoinResult activate(const QDBusMessage &reply, int activeConnectionIndex, ActivationWatch &watch,
+                        ActivationWatch::Key key) const;
 
     NetworkManagerBus m_bus;
     QString m_devicePath;
     QString m_interfaceName;
+    // Set by a const accessPoints() as well: a join lists them too.
+    mutable std::optional<QString> m_lastError;
     std::atomic<bool> m_cancelRequested = false;
 };

@@ -9,24 +9,36 @@ constexpr uint keyManagementPsk = 0x100;
 constexpr uint keyManagement8021x = 0x200;
 constexpr uint keyManagementSae = 0x400;
 
-// NM_SETTING_SECRET_FLAG_AGENT_OWNED
-constexpr uint agentOwned = 1;
+// NM_SETTING_SECRET_FLAG_NONE: NetworkManager keeps the key in its own root-only files, so it
+// joins and reconnects with no secret agent running; Zorvi keeps its own copy all the same.
+constexpr uint systemOwned = 0;
 // NM_WEP_KEY_TYPE_KEY and NM_WEP_KEY_TYPE_PASSPHRASE
 constexpr uint wepKey = 1;
 constexpr uint wepPassphrase = 2;
 
 const QString wirelessType = QStringLiteral("802-11-wireless");
 
+// NetworkManager's bounds: a WPA pass phrase of 8 to 63 bytes (64 bytes are the key itself, in
+// hexadecimal digits), and a WEP pass phrase of at most 64.
+constexpr qsizetype shortestWpaPassphrase = 8;
+constexpr qsizetype wpaHexadecimalKey = 64;
+constexpr qsizetype longestWepPassphrase = 64;
+
+bool isHexadecimal(QStringView text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f');
+    });
+}
+
 // A WEP key typed as such: 5 or 13 characters, or 10 or 26 hexadecimal digits; anything else is
 // a pass phrase that the key is derived from.
 uint wepKeyTypeOf(const QString &key)
 {
-    const bool hexadecimal = std::all_of(key.cbegin(), key.cend(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f');
-    });
     const qsizetype length = key.size();
-    return length == 5 || length == 13 || (hexadecimal && (length == 10 || length == 26)) ? wepKey
-                                                                                          : wepPassphrase;
+    return length == 5 || length == 13 || (isHexadecimal(key) && (length == 10 || length == 26))
+               ? wepKey
+               : wepPassphrase;
 }
 
 QString keyManagementOf(WirelessProfile::Security security)
@@ -64,6 +76,25 @@ WirelessProfile::Security WirelessProfile::securityOf(uint flags, uint wpaFlags,
     return Security::WpaPersonal;
 }
 
+bool WirelessProfile::acceptsKey(Security security, const QString &passphrase)
+{
+    switch (security) {
+    case Security::WpaPersonal: {
+        const qsizetype bytes = passphrase.toUtf8().size();
+        return (bytes >= shortestWpaPassphrase && bytes < wpaHexadecimalKey) ||
+               (bytes == wpaHexadecimalKey && isHexadecimal(passphrase));
+    }
+    case Security::Wep:
+        return !passphrase.isEmpty() && passphrase.toUtf8().size() <= longestWepPassphrase;
+    case Security::WpaPersonalSaeOnly:
+        return !passphrase.isEmpty();
+    case Security::Open:
+    case Security::Enterprise:
+        break;
+    }
+    return true;
+}
+
 ConnectionSettings WirelessProfile::forNetwork(const QByteArray &ssid, bool adHoc, Security security,
                                                const QString &passphrase)
 {
@@ -75,10 +106,7 @@ ConnectionSettings WirelessProfile::forNetwork(const QByteArray &ssid, bool adHo
     };
     if (security == Security::Open)
         return settings;
-    settings[wirelessSecurity] = {
-        {QStringLiteral("key-mgmt"), keyManagementOf(security)},
-        {security == Security::Wep ? QStringLiteral("wep-key-flags") : QStringLiteral("psk-flags"),
-         agentOwned}};
+    settings[wirelessSecurity] = {{QStringLiteral("key-mgmt"), keyManagementOf(security)}};
     setKey(settings, security, passphrase);
     return settings;
 }
@@ -92,8 +120,10 @@ void WirelessProfile::setKey(ConnectionSettings &settings, Security security, co
     if (keyManagement == u"none") {
         section.insert(QStringLiteral("wep-key0"), passphrase);
         section.insert(QStringLiteral("wep-key-type"), wepKeyTypeOf(passphrase));
+        section.insert(QStringLiteral("wep-key-flags"), systemOwned);
     } else if (keyManagement == u"wpa-psk" || keyManagement == u"sae") {
         section.insert(QStringLiteral("psk"), passphrase);
+        section.insert(QStringLiteral("psk-flags"), systemOwned);
     }
 }
 

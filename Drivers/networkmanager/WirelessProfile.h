@@ -25,13 +25,16 @@ public:
     // From an access point's Flags, WpaFlags and RsnFlags.
     static Security securityOf(uint flags, uint wpaFlags, uint rsnFlags);
 
+    // Whether NetworkManager takes the pass phrase as a key for such a network: it refuses a
+    // profile whose key is too short or too long. WPA3's SAE takes a pass phrase of any length.
+    static bool acceptsKey(Security security, const QString &passphrase);
+
     // The least NetworkManager needs to join: the name, the mode, and the key of a secured network.
-    // The key is left to the user's secret agent (the desktop's keyring) rather than written
-    // into NetworkManager's own files.
     static ConnectionSettings forNetwork(const QByteArray &ssid, bool adHoc, Security security,
                                          const QString &passphrase);
 
-    // Puts a new key into an existing profile, kept where the profile already keeps its key.
+    // Puts a key into a profile, for NetworkManager itself to keep: a secret agent may not be
+    // there to give it when it is needed.
     static void setKey(ConnectionSettings &settings, Security security, const QString &passphrase);
 
     // Whether NetworkManager itself stores the profile's key (rather than a secret agent, or nobody).

@@ -12,6 +12,16 @@ names its access point in ActiveAccessPoint while it activates or is active, and
 Device.Disconnect ends the device's activation, or fails with NotActive when it has none; and
 DeactivateConnection ends that one active connection, on its own devices alone, or fails with
 ConnectionNotActive for a path that is not one.
+
+A device made unmanaged (state 10) says so in Managed. With Wi-Fi turned off, in software
+(WirelessEnabled) or by a hardware switch (WirelessHardwareEnabled), every Wi-Fi device is
+unavailable (state 20) and knows no access points, as NetworkManager's are.
+
+Keys are kept as their flags say (psk-flags, wep-key-flags): NetworkManager stores a key
+system-owned (0) itself, and hands an agent-owned (1) or not-saved (2) one to the user's secret
+agent instead. No secret agent ever registers here, so such a key is gone: GetSecrets leaves it
+out, and an activation that needs it asks for secrets and fails with no-secrets, before the
+outcome set for it is reached, as NetworkManager fails without ever contacting the access point.
 '''
 
 import dbus
@@ -97,6 +107,8 @@ def _end_activation(manager, active_connection_path):
 
 def _activate(self, connection, device, access_point):
     outcome = getattr(self, 'join_outcome', [])
+    if _missing_secret(dbusmock.get_object(connection).settings):
+        outcome = NO_AGENT_FOR_SECRETS
     if not outcome:
         active = stock.activate_connection(self, connection, device, access_point)
         _set_active_access_point(device, access_point)
@@ -135,6 +147,30 @@ def _add_and_activate(self, settings, device, access_point):
 
 # The keys NetworkManager hands out only through GetSecrets, never through GetSettings.
 SECRET_KEYS = {'psk', 'wep-key0', 'wep-key1', 'wep-key2', 'wep-key3', 'leap-password'}
+# The flags property of each secret (NMSettingSecretFlags).
+SECRET_FLAGS = {'psk': 'psk-flags', 'leap-password': 'leap-password-flags',
+                **{f'wep-key{index}': 'wep-key-flags' for index in range(4)}}
+SYSTEM_OWNED = 0
+# Preparing, configuring, asking for secrets ("No agents were available"), failed: no-secrets.
+NO_AGENT_FOR_SECRETS = [(stock.DeviceState.PREPARE, 0), (stock.DeviceState.CONFIG, 0),
+                        (stock.DeviceState.NEED_AUTH, 0), (stock.DeviceState.FAILED, 7),
+                        (stock.DeviceState.DISCONNECTED, 0)]
+
+
+def _kept(section, key):
+    return key in section and int(section.get(SECRET_FLAGS.get(key, ''), SYSTEM_OWNED)) == SYSTEM_OWNED
+
+
+def _missing_secret(settings):
+    security = settings.get('802-11-wireless-security')
+    if security is None:
+        return False
+    key_management = str(security.get('key-mgmt', ''))
+    if key_management in ('wpa-psk', 'sae'):
+        return not _kept(security, 'psk')
+    if key_management == 'none':
+        return not _kept(security, 'wep-key' + str(int(security.get('wep-tx-keyidx', 0))))
+    return False
 
 
 def _settings_without_secrets(self):
@@ -147,7 +183,7 @@ def _secrets(self, setting):
         raise dbus.exceptions.DBusException('Not authorized to read secrets',
                                             name='org.freedesktop.NetworkManager.Settings.PermissionDenied')
     section = self.settings.get(setting, {})
-    return {setting: {key: value for key, value in section.items() if key in SECRET_KEYS}}
+    return {setting: {key: value for key, value in section.items() if key in SECRET_KEYS and _kept(section, key)}}
 
 
 def load(mock, parameters):
@@ -168,7 +204,40 @@ def AddWiFiDevice(self, device_name, iface_name, state):
     device.AddProperty(stock.WIRELESS_DEVICE_IFACE, 'ActiveAccessPoint', NO_OBJECT)
     device.AddMethod(stock.DEVICE_IFACE, 'Disconnect', '', '', 'self.disconnect_device(self)')
     device.disconnect_device = _disconnect_device
+    device.Set(stock.DEVICE_IFACE, 'Managed', state != stock.DeviceState.UNMANAGED)
     return path
+
+
+def _wifi_devices(manager):
+    return [path for path in manager.Get(stock.MANAGER_IFACE, 'Devices')
+            if dbusmock.get_object(path).Get(stock.DEVICE_IFACE, 'DeviceType') == 2]
+
+
+def _set_device_state(device_path, state):
+    device = dbusmock.get_object(device_path)
+    old_state = device.Get(stock.DEVICE_IFACE, 'State')
+    device.Set(stock.DEVICE_IFACE, 'State', dbus.UInt32(state))
+    device.Set(stock.DEVICE_IFACE, 'StateReason', (dbus.UInt32(state), dbus.UInt32(0)))
+    device.EmitSignal(stock.DEVICE_IFACE, 'StateChanged', 'uuu', [dbus.UInt32(state), old_state, dbus.UInt32(0)])
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='bb', out_signature='')
+def SetWirelessEnabled(self, software, hardware):
+    manager = dbusmock.get_object(stock.MANAGER_OBJ)
+    manager.Set(stock.MANAGER_IFACE, 'WirelessEnabled', bool(software))
+    manager.Set(stock.MANAGER_IFACE, 'WirelessHardwareEnabled', bool(hardware))
+    on = software and hardware
+    for path in _wifi_devices(manager):
+        if not on:
+            for access_point in list(dbusmock.get_object(path).access_points):
+                stock.RemoveAccessPoint(self, path, access_point)
+        _set_device_state(path, stock.DeviceState.DISCONNECTED if on else stock.DeviceState.UNAVAILABLE)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='sb', out_signature='')
+def SetDeviceManaged(_self, device_path, managed):
+    dbusmock.get_object(device_path).Set(stock.DEVICE_IFACE, 'Managed', bool(managed))
+    _set_device_state(device_path, stock.DeviceState.DISCONNECTED if managed else stock.DeviceState.UNMANAGED)
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='')
