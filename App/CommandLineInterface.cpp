@@ -105,6 +105,7 @@ int CommandLineInterface::run()
         {u"scan", u"", &CommandLineInterface::printScan},
         {u"autojoin", u"", &CommandLineInterface::autojoin},
         {u"join", u"", &CommandLineInterface::join},
+        {u"status", u"", &CommandLineInterface::printStatus},
         {u"forget", u"", &CommandLineInterface::forget},
         {u"ignore", u"", &CommandLineInterface::ignore},
         {u"settings", u"set", &CommandLineInterface::setSetting},
@@ -305,6 +306,50 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
                      kind.isEmpty() ? QStringLiteral("-") : kind.join(u", ")});
     }
     m_out << alignedTable(rows);
+    return 0;
+}
+
+int CommandLineInterface::printStatus(UITableViewExAppDelegate &delegate)
+{
+    std::optional<std::optional<WirelessDriver::CurrentNetwork>> current;
+    bool answered = true;
+    delegate.networkService().run<std::optional<WirelessDriver::CurrentNetwork>>(
+        [](WirelessDriver &driver, const std::atomic<bool> &) { return driver.currentNetwork(); },
+        [&](std::optional<WirelessDriver::CurrentNetwork> association) { current = std::move(association); },
+        [&] {
+            answered = false;
+            current.emplace();
+        });
+    waitUntil([&] { return current.has_value(); });
+    if (!answered)
+        return fail(notAnswering(delegate));
+    if (m_driverFailed)
+        return 1;
+    if (!*current)
+        return fail(
+            QStringLiteral("The wireless driver %1 cannot tell which network the device is joined to.")
+                .arg(delegate.networkService().driverLibrary()));
+    // The internet may answer over another link while no wireless network is joined.
+    std::optional<bool> online;
+    delegate.ConnectionReachability([&](bool reachable) { online = reachable; });
+    waitUntil([&] { return online.has_value(); });
+    const std::optional<ScanRecord> &network = (*current)->network;
+    if (m_options.json) {
+        const QJsonValue none(QJsonValue::Null);
+        m_out << QJsonDocument(jsonSafe(QJsonObject{
+                                   {QStringLiteral("ssid"),
+                                    network ? QJsonValue(network->SSID_STR.value_or(QString())) : none},
+                                   {QStringLiteral("mac"), network ? QJsonValue(network->mac()) : none},
+                                   {QStringLiteral("internet"), *online}}))
+                     .toJson();
+        return 0;
+    }
+    const QString nothing = QStringLiteral("-");
+    m_out << alignedTable(
+        {{QStringLiteral("NAME"),
+          network ? PrintableText::strictlyEscaped(network->SSID_STR.value_or(QString())) : nothing},
+         {QStringLiteral("MAC"), network ? PrintableText::strictlyEscaped(network->mac()) : nothing},
+         {QStringLiteral("INTERNET"), *online ? QStringLiteral("yes") : QStringLiteral("no")}});
     return 0;
 }
 

@@ -27,6 +27,7 @@ private:
     int join(UITableViewExAppDelegate &delegate);
     int ignore(UITableViewExAppDelegate &delegate);
     int printScan(UITableViewExAppDelegate &delegate);
+    int printStatus(UITableViewExAppDelegate &delegate);
     int printSettings(UITableViewExAppDelegate &delegate);
     int printKnown(UITableViewExAppDelegate &delegate);
     int printIgnored(UITableViewExAppDelegate &delegate);

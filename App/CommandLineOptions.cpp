@@ -19,6 +19,8 @@ constexpr Command commands[] = {
     {"autojoin", "", "", 0,
      "Join a network by the automatic-join rules, check the internet; exit 0 when online."},
     {"join", "", "NAME", 1, "Join the network of this name by hand, check the internet; exit 0 when online."},
+    {"status", "", "", 0,
+     "Print the network the device is joined to (name, MAC address) and whether the internet answers."},
     {"forget", "", "MAC", 1, "Forget the known network of this MAC address, with its pass phrase."},
     {"ignore", "", "MAC", 1,
      "Ignore the network of this MAC address, in range now, so it is no longer listed."},

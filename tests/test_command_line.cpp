@@ -472,6 +472,64 @@ private slots:
         QVERIFY(withoutPassphrase.err.contains("--passphrase-stdin"));
     }
 
+    void statusTellsTheJoinedNetworkAndWhetherTheInternetAnswers_data()
+    {
+        QTest::addColumn<QString>("joined");
+        QTest::addColumn<QByteArray>("passphrase");
+        QTest::addColumn<QJsonObject>("status");
+        QTest::addColumn<QByteArrayList>("table");
+        QTest::newRow("nothing joined")
+            << QString() << QByteArray()
+            << QJsonObject{{"ssid", QJsonValue::Null}, {"mac", QJsonValue::Null}, {"internet", false}}
+            << QByteArrayList{"NAME -", "MAC -", "INTERNET no"};
+        QTest::newRow("secured network with the internet")
+            << "Home" << QByteArray("home-secret-42")
+            << QJsonObject{{"ssid", "Home"}, {"mac", "AA:00:00:00:00:02"}, {"internet", true}}
+            << QByteArrayList{"NAME Home", "MAC AA:00:00:00:00:02", "INTERNET yes"};
+        QTest::newRow("open network without it")
+            << "Cafe" << QByteArray()
+            << QJsonObject{{"ssid", "Cafe"}, {"mac", "AA:00:00:00:00:03"}, {"internet", false}}
+            << QByteArrayList{"NAME Cafe", "MAC AA:00:00:00:00:03", "INTERNET no"};
+    }
+
+    // Each command is a process of its own: what the driver tells must outlive the join's.
+    void statusTellsTheJoinedNetworkAndWhetherTheInternetAnswers()
+    {
+        QFETCH(QString, joined);
+        QFETCH(QByteArray, passphrase);
+        QFETCH(QJsonObject, status);
+        QFETCH(QByteArrayList, table);
+        TestDatabase database;
+        const QString world = database.directory() + QStringLiteral("/world.json");
+        QVERIFY(QFile::copy(QStringLiteral(ZORVI_FIXTURES "/autojoin-world.json"), world));
+        const QStringList common{QStringLiteral("--data-dir"), database.directory(),
+                                 QStringLiteral("--keychain"), QStringLiteral("memory"),
+                                 QStringLiteral("--driver"),   QStringLiteral("sim"),
+                                 QStringLiteral("--world"),    world};
+        if (!joined.isEmpty()) {
+            QProcess join;
+            join.start(QStringLiteral(ZORVI_BINARY),
+                       QStringList{QStringLiteral("join"), joined, QStringLiteral("--passphrase-stdin")} +
+                           common);
+            join.write(passphrase + '\n');
+            join.closeWriteChannel();
+            QVERIFY(join.waitForFinished(20000));
+        }
+
+        const Result json = zorvi(QStringList{QStringLiteral("status"), QStringLiteral("--json")} + common);
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(json.err, QByteArray());
+        QCOMPARE(QJsonDocument::fromJson(json.out).object(), status);
+        const Result text = zorvi(QStringList{QStringLiteral("status")} + common);
+        QCOMPARE(text.exitCode, 0);
+        QByteArrayList lines;
+        for (const QByteArray &line : text.out.trimmed().split('\n'))
+            lines << line.simplified();
+        QCOMPARE(lines, table);
+        if (!passphrase.isEmpty())
+            QVERIFY(!json.out.contains(passphrase) && !text.out.contains(passphrase));
+    }
+
     void aDriverThatFailsGivesOneLineAndAFailure_data()
     {
         QTest::addColumn<QString>("driver");
@@ -493,6 +551,12 @@ private slots:
         QTest::newRow("ignore, list of 100 MB")
             << hostile << QByteArray("huge-list")
             << QStringList{QStringLiteral("ignore"), QStringLiteral("aa:bb:cc:00:00:01")} << "over 16 MiB";
+        QTest::newRow("status, missing plugin")
+            << "/nonexistent/libzorvi-driver-x.so" << QByteArray() << QStringList{QStringLiteral("status")}
+            << "Cannot load the wireless driver";
+        QTest::newRow("status, plugin that cannot tell the network")
+            << hostile << QByteArray() << QStringList{QStringLiteral("status"), QStringLiteral("--json")}
+            << "cannot tell which network the device is joined to";
     }
 
     void aDriverThatFailsGivesOneLineAndAFailure()
