@@ -33,11 +33,8 @@ uint numberIn(const QVariantMap &properties, const char *name)
 
 void NetworkManagerRadio::bind(const QString &interfaceName)
 {
-    // ZORVI_WIFI_DEVICE is the name earlier versions read.
-    const QString wanted = interfaceName != u"en0" ? interfaceName
-                           : qEnvironmentVariableIsSet("ZORVI_WIFI_INTERFACE")
-                               ? qEnvironmentVariable("ZORVI_WIFI_INTERFACE")
-                               : qEnvironmentVariable("ZORVI_WIFI_DEVICE");
+    const QString wanted =
+        interfaceName != u"en0" ? interfaceName : qEnvironmentVariable("ZORVI_WIFI_INTERFACE");
     const QDBusMessage reply = m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
                                           QStringLiteral("GetDevices"));
     if (NetworkManagerBus::failed(reply)) {
