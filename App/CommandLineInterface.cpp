@@ -133,20 +133,31 @@ void waitUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The answer to a question put to the driver's service, once the event loop has brought it;
+// nothing when the driver did not answer in time.
+template <typename Answer, typename Ask> std::optional<Answer> awaited(Ask ask)
+{
+    std::optional<Answer> answer;
+    bool over = false;
+    ask(
+        [&](Answer value) {
+            answer = std::move(value);
+            over = true;
+        },
+        [&] { over = true; });
+    waitUntil([&] { return over; });
+    return answer;
+}
+
 // The first network of a fresh scan for which the test holds; `answered` is false when the
 // driver did not answer in time.
 std::optional<ScanRecord> firstScanned(UITableViewExAppDelegate &delegate,
                                        const std::function<bool(const ScanRecord &)> &test, bool &answered)
 {
-    std::optional<std::optional<QList<ScanRecord>>> scan;
-    answered = true;
-    delegate.networkService().scan([&](std::optional<QList<ScanRecord>> list) { scan = std::move(list); },
-                                   [&] {
-                                       answered = false;
-                                       scan.emplace();
-                                   });
-    waitUntil([&] { return scan.has_value(); });
-    for (const ScanRecord &record : scan->value_or(QList<ScanRecord>())) {
+    const auto scan = awaited<std::optional<QList<ScanRecord>>>(
+        [&](auto answer, auto overdue) { delegate.networkService().scan(answer, overdue); });
+    answered = scan.has_value();
+    for (const ScanRecord &record : scan ? scan->value_or(QList<ScanRecord>()) : QList<ScanRecord>()) {
         if (test(record))
             return record;
     }
@@ -269,16 +280,10 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 {
-    std::optional<QList<SingleNetwork>> scanned;
-    bool answered = true;
-    delegate.scanNetwork([&](QList<SingleNetwork> list) { scanned = std::move(list); },
-                         [&] {
-                             answered = false;
-                             scanned.emplace();
-                         });
-    waitUntil([&] { return scanned.has_value(); });
+    const auto scanned = awaited<QList<SingleNetwork>>(
+        [&](auto answer, auto overdue) { delegate.scanNetwork(answer, overdue); });
     // An empty table would pass for no networks in range, a table without marks for none known.
-    if (!answered)
+    if (!scanned)
         return fail(notAnswering(delegate));
     if (m_driverFailed)
         return 1;
@@ -311,17 +316,13 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::printStatus(UITableViewExAppDelegate &delegate)
 {
-    std::optional<std::optional<WirelessDriver::CurrentNetwork>> current;
-    bool answered = true;
-    delegate.networkService().run<std::optional<WirelessDriver::CurrentNetwork>>(
-        [](WirelessDriver &driver, const std::atomic<bool> &) { return driver.currentNetwork(); },
-        [&](std::optional<WirelessDriver::CurrentNetwork> association) { current = std::move(association); },
-        [&] {
-            answered = false;
-            current.emplace();
-        });
-    waitUntil([&] { return current.has_value(); });
-    if (!answered)
+    using Association = std::optional<WirelessDriver::CurrentNetwork>;
+    const auto current = awaited<Association>([&](auto answer, auto overdue) {
+        delegate.networkService().run<Association>(
+            [](WirelessDriver &driver, const std::atomic<bool> &) { return driver.currentNetwork(); }, answer,
+            overdue);
+    });
+    if (!current)
         return fail(notAnswering(delegate));
     if (m_driverFailed)
         return 1;
