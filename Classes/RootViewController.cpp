@@ -95,7 +95,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
         m_bannerRowCount = 1;
     });
     connect(m_adBanner, &AdBannerView::adFailed, this, [this](const QString &reason) {
-        SystemLog::write(QStringLiteral("Failed to receive ad with error: ") + reason);
+        SystemLog::trace(QStringLiteral("Failed to receive ad with error: ") + reason);
         m_bannerRowCount = 0;
     });
     m_adBanner->loadAd(QString::fromUtf8(BuildSettings::adUnit));
