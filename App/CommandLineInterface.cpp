@@ -362,20 +362,21 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
         return 0;
     }
     if (scanned->listed.isEmpty()) {
-        if (*scanned->inRange == 0)
+        const qsizetype inRange = *scanned->inRange;
+        if (inRange == 0)
             m_out << "No networks in range.\n";
         else
-            m_out << QStringLiteral(
-                         "No networks to list: the %1 in range are ignored or hidden by the display "
-                         "settings.\n")
-                         .arg(*scanned->inRange);
+            m_out << "No networks to list: "
+                  << (inRange == 1 ? QStringLiteral("the one in range is")
+                                   : QStringLiteral("the %1 in range are").arg(inRange))
+                  << " ignored or hidden by the display settings.\n";
         return 0;
     }
     QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("CHANNEL"),
                              QStringLiteral("SECURITY"), QStringLiteral("SIGNAL"), QStringLiteral("KIND")}};
     for (const auto &[record, network] : scanned->listed) {
         QStringList kind;
-        if (connected(record) == true)
+        if (connected(record).toBool())
             kind << QStringLiteral("connected");
         if (network.isKnown())
             kind << QStringLiteral("known");

@@ -17,8 +17,7 @@ struct Command
 constexpr Command commands[] = {
     {"scan", "", "", 0, "Scan once and list the networks in range, as the window would."},
     {"autojoin", "", "", 0,
-     "Join a network by the automatic-join rules, check the internet; exit 0 when online, also when "
-     "the internet already answers."},
+     "Join a network by the automatic-join rules, check the internet; exit 0 when online, or already was."},
     {"join", "", "NAME", 1, "Join the network of this name by hand, check the internet; exit 0 when online."},
     {"status", "", "", 0,
      "Print the network the device is joined to (name, MAC address) and whether the internet answers."},

@@ -527,6 +527,14 @@ private slots:
             << QByteArray(
                    "No networks to list: the 2 in range are ignored or hidden by the display settings.\n")
             << QByteArray() << QString() << Rows{};
+        QTest::newRow("scan, the one network left out")
+            << QByteArray(
+                   R"({"networks": [{"SSID_STR": "Cafe", "BSSID": "aa:00:00:00:00:03", "AP_MODE": 2}]})")
+            << QStringLiteral("update setup_tab set display_open_network=0") << QString()
+            << QStringList{QStringLiteral("scan")} << 0
+            << QByteArray(
+                   "No networks to list: the one in range is ignored or hidden by the display settings.\n")
+            << QByteArray() << QString() << Rows{};
         QTest::newRow("scan, the driver gives no list")
             << QByteArray(R"({"scan": "no-list"})") << QString() << QString()
             << QStringList{QStringLiteral("scan"), QStringLiteral("--json")} << 1 << QByteArray()
