@@ -101,7 +101,7 @@ public:
     {
         Off,
         AlreadyOnline,
-        // A join by hand, or one that it made, took its place.
+        // A join by hand took its place, or the device came online meanwhile.
         Superseded,
         NoList,
         NoNetworkInRange,
