@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -183,6 +184,31 @@ private slots:
         QCOMPARE(joined[1].toObject().value(QStringLiteral("connected")), QJsonValue(true));
         QCOMPARE(zorvi(QStringList{QStringLiteral("scan")} + common).out.split('\n')[2].simplified(),
                  QByteArray("Cafe\\x1b[2J aa:00:00:00:00:01 6 OPEN -60 dBm connected, known"));
+    }
+
+    // Keys a driver adds pass through however deep its texts are, and a lone surrogate has no
+    // UTF-8 form: strict readers get U+FFFD there.
+    void scanAsJsonIsStrictUtf8InEveryDriverKey()
+    {
+        TestDatabase database;
+        const QString world = database.directory() + QStringLiteral("/world.json");
+        QFile file(world);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"networks": [{"SSID_STR": "A\ud800B", "BSSID": "aa:00:00:00:00:01", "AP_MODE": 2,
+                                     "VENDOR": {"names": ["x\udc00", 7]}}]})");
+        file.close();
+        const Result result =
+            zorvi({QStringLiteral("scan"), QStringLiteral("--json"), QStringLiteral("--data-dir"),
+                   database.directory(), QStringLiteral("--keychain"), QStringLiteral("memory"),
+                   QStringLiteral("--driver"), QStringLiteral("sim"), QStringLiteral("--world"), world});
+        QCOMPARE(result.exitCode, 0);
+        QStringDecoder strict(QStringDecoder::Utf8);
+        const QString text = strict(result.out);
+        QVERIFY(!strict.hasError());
+        const QJsonObject network = QJsonDocument::fromJson(text.toUtf8()).array()[0].toObject();
+        QCOMPARE(network.value(QStringLiteral("SSID_STR")).toString(), QStringLiteral("A\uFFFDB"));
+        QCOMPARE(network.value(QStringLiteral("VENDOR")).toObject(),
+                 QJsonObject({{"names", QJsonArray({QStringLiteral("x\uFFFD"), 7})}}));
     }
 
     void scanOfAnUnreadableWorldSaysWhyInOneLineAndFails()
