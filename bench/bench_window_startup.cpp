@@ -7,6 +7,7 @@
 #include "App/MainWindow.h"
 #include "App/ZorviApplication.h"
 #include "Classes/RootViewController.h"
+#include "Core/DriverHost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -68,6 +69,9 @@ void report(const FirstPaint &firstPaint)
 
 int main(int argc, char *argv[])
 {
+    // The window hosts its driver in a process of the same program, as zorvi does.
+    if (DriverHost::isAsked(argc, argv))
+        return DriverHost::run(argc, argv);
     if (argc >= 2 && (std::strcmp(argv[1], "empty") == 0 || std::strcmp(argv[1], "label") == 0)) {
         QApplication application(argc, argv);
         QWidget window;
