@@ -6,6 +6,7 @@
 #include "Classes/SetupTabColumn.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/DatabaseRepair.h"
+#include "Core/JsonStream.h"
 #include "Core/PrintableText.h"
 #include "Core/SavedNetworks.h"
 #include "Core/StoredDate.h"
@@ -20,7 +21,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -347,19 +350,36 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
         return joined && joined->mac() == record.mac();
     };
     if (m_options.json) {
-        QJsonArray array;
-        for (const auto &[record, network] : scanned->listed) {
-            // The list's fields, then the driver's own keys as it gave them, then what the list marks.
-            QJsonObject object = network.toJson();
-            for (auto key = record.dictionary.begin(); key != record.dictionary.end(); ++key)
-                object.insert(key.key(), key.value());
-            object.insert(QStringLiteral("security"), record.securityWord);
-            object.insert(QStringLiteral("known"), network.isKnown());
-            object.insert(QStringLiteral("connected"), connected(record));
-            array.append(jsonSafe(object));
-        }
-        m_out << QJsonDocument(array).toJson();
-        return 0;
+        // The list's fields, then the driver's own keys as it gave them, then what the list marks;
+        // a name said twice is said once, by the last of them.
+        static const QStringList marks{QStringLiteral("security"), QStringLiteral("known"),
+                                       QStringLiteral("connected")};
+        return writeJson([&](JsonStream &json) {
+            json.beginArray();
+            for (const auto &[record, network] : scanned->listed) {
+                json.beginObject();
+                for (const auto &[name, value] : network.fields()) {
+                    if (!record.dictionary.contains(name) && !marks.contains(name)) {
+                        json.key(name);
+                        json.value(value);
+                    }
+                }
+                for (auto key = record.dictionary.begin(); key != record.dictionary.end(); ++key) {
+                    if (!marks.contains(key.key())) {
+                        json.key(key.key());
+                        json.value(key.value());
+                    }
+                }
+                json.key(u"security");
+                json.value(record.securityWord);
+                json.key(u"known");
+                json.value(network.isKnown());
+                json.key(u"connected");
+                json.value(connected(record));
+                json.endObject();
+            }
+            json.endArray();
+        });
     }
     if (scanned->listed.isEmpty()) {
         const qsizetype inRange = *scanned->inRange;
@@ -451,17 +471,8 @@ int CommandLineInterface::printSettings(UITableViewExAppDelegate &delegate)
 
 namespace {
 
-void writeListed(QTextStream &out, bool json, const QList<ListedNetworkEntry> &entries)
+void writeListed(QTextStream &out, const QList<ListedNetworkEntry> &entries)
 {
-    if (json) {
-        QJsonArray array;
-        for (const ListedNetworkEntry &entry : entries)
-            array.append(jsonSafe(QJsonObject{{QStringLiteral("ssid"), entry.ssid},
-                                              {QStringLiteral("mac"), entry.mac},
-                                              {QStringLiteral("security"), entry.security}}));
-        out << QJsonDocument(array).toJson();
-        return;
-    }
     QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("SECURITY")}};
     for (const ListedNetworkEntry &entry : entries)
         rows.append({PrintableText::strictlyEscaped(entry.ssid), PrintableText::strictlyEscaped(entry.mac),
@@ -489,8 +500,35 @@ int CommandLineInterface::printListed(const QList<ListedNetworkEntry> &entries, 
     // A header alone reads as output cut short.
     if (entries.isEmpty() && !m_options.json)
         m_out << QStringLiteral("No %1 networks.\n").arg(list);
+    else if (m_options.json)
+        return writeJson([&](JsonStream &json) {
+            json.beginArray();
+            for (const ListedNetworkEntry &entry : entries) {
+                json.beginObject();
+                json.key(u"ssid");
+                json.value(entry.ssid);
+                json.key(u"mac");
+                json.value(entry.mac);
+                json.key(u"security");
+                json.value(entry.security);
+                json.endObject();
+            }
+            json.endArray();
+        });
     else
-        writeListed(m_out, m_options.json, entries);
+        writeListed(m_out, entries);
+    return 0;
+}
+
+int CommandLineInterface::writeJson(const std::function<void(JsonStream &)> &write)
+{
+    // What the text stream holds goes first, in its order.
+    m_out.flush();
+    JsonStream json(stdout);
+    write(json);
+    if (!json.flush())
+        return fail(QStringLiteral("Cannot write to standard output: %1.")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
     return 0;
 }
 

@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
 #include <optional>
 
+class JsonStream;
 class SavedNetworks;
 class UITableViewExAppDelegate;
 
@@ -43,6 +45,8 @@ private:
     // One line on standard error, the database's failure in place of the message when there
     // was one; the exit status of a failed command.
     int fail(const QString &message);
+    // Writes the JSON straight to standard output; says so when it could not.
+    int writeJson(const std::function<void(JsonStream &)> &write);
 
     CommandLineOptions m_options;
     QTextStream m_out;
