@@ -4,7 +4,10 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace {
 constexpr qsizetype bufferSize = 64 * 1024;
@@ -93,7 +96,9 @@ void JsonStream::value(QStringView text)
 void JsonStream::value(qint64 number)
 {
     separate();
-    m_buffer.append(QByteArray::number(number));
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    m_buffer.append(digits, written.ptr - digits);
 }
 
 void JsonStream::value(bool truth)
@@ -116,8 +121,9 @@ void JsonStream::value(const QJsonValue &value)
         return;
     case QJsonValue::Double: {
         // A whole number read from text is kept whole, past what a double holds exactly.
-        if (value.toVariant().metaType().id() == QMetaType::LongLong) {
-            this->value(value.toInteger());
+        constexpr qint64 notWhole = std::numeric_limits<qint64>::min();
+        if (const qint64 whole = value.toInteger(notWhole); whole != notWhole) {
+            this->value(whole);
             return;
         }
         // JSON has no infinity.
@@ -159,21 +165,28 @@ void JsonStream::value(const QJsonValue &value)
 void JsonStream::writeText(QStringView text)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    m_buffer.append('"');
+    // Written in place: no unit takes more than six bytes (an escape), a pair of them four.
+    const qsizetype start = m_buffer.size();
+    m_buffer.resize(start + 6 * text.size() + 2);
+    char *out = m_buffer.data() + start;
+    *out++ = '"';
     for (qsizetype index = 0; index < text.size(); ++index) {
         const char16_t unit = text[index].unicode();
         if (unit < 0x80) {
             if (unit == u'"' || unit == u'\\') {
-                m_buffer.append('\\').append(char(unit));
+                *out++ = '\\';
+                *out++ = char(unit);
             } else if (unit >= 0x20) {
-                m_buffer.append(char(unit));
+                *out++ = char(unit);
             } else if (unit == u'\n') {
-                m_buffer.append("\\n");
+                *out++ = '\\';
+                *out++ = 'n';
             } else if (unit == u'\t') {
-                m_buffer.append("\\t");
+                *out++ = '\\';
+                *out++ = 't';
             } else {
-                const char escape[] = {'\\', 'u', '0', '0', hex[unit >> 4], hex[unit & 0xf]};
-                m_buffer.append(escape, sizeof escape);
+                for (const char escaped : {'\\', 'u', '0', '0', hex[unit >> 4], hex[unit & 0xf]})
+                    *out++ = escaped;
             }
             continue;
         }
@@ -183,22 +196,20 @@ void JsonStream::writeText(QStringView text)
         else if (QChar::isSurrogate(unit))
             // Half a pair is no character: strict readers refuse it, escaped or not.
             codePoint = QChar::ReplacementCharacter;
-        char encoded[4];
-        qsizetype length = 0;
         if (codePoint < 0x800) {
-            encoded[length++] = char(0xc0 | (codePoint >> 6));
+            *out++ = char(0xc0 | (codePoint >> 6));
         } else if (codePoint < 0x10000) {
-            encoded[length++] = char(0xe0 | (codePoint >> 12));
-            encoded[length++] = char(0x80 | ((codePoint >> 6) & 0x3f));
+            *out++ = char(0xe0 | (codePoint >> 12));
+            *out++ = char(0x80 | ((codePoint >> 6) & 0x3f));
         } else {
-            encoded[length++] = char(0xf0 | (codePoint >> 18));
-            encoded[length++] = char(0x80 | ((codePoint >> 12) & 0x3f));
-            encoded[length++] = char(0x80 | ((codePoint >> 6) & 0x3f));
+            *out++ = char(0xf0 | (codePoint >> 18));
+            *out++ = char(0x80 | ((codePoint >> 12) & 0x3f));
+            *out++ = char(0x80 | ((codePoint >> 6) & 0x3f));
         }
-        encoded[length++] = char(0x80 | (codePoint & 0x3f));
-        m_buffer.append(encoded, length);
+        *out++ = char(0x80 | (codePoint & 0x3f));
     }
-    m_buffer.append('"');
+    *out++ = '"';
+    m_buffer.resize(out - m_buffer.constData());
 }
 
 void JsonStream::spill()
