@@ -317,21 +317,31 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 {
     struct Scanned
     {
+        std::optional<QList<ScanRecord>> scan;
+        std::optional<WirelessDriver::CurrentNetwork> current;
+    };
+    const auto answered = awaited<Scanned>([&](auto answer, auto overdue) {
+        delegate.networkService().run<Scanned>(
+            [](WirelessDriver &driver, const std::atomic<bool> &) {
+                std::optional<QList<ScanRecord>> scan = driver.scan();
+                if (!scan)
+                    return Scanned{};
+                return Scanned{std::move(scan), driver.currentNetwork()};
+            },
+            answer, overdue);
+    });
+    struct Listed
+    {
         std::optional<qsizetype> inRange;
         QList<UITableViewExAppDelegate::ListedNetwork> listed;
         std::optional<WirelessDriver::CurrentNetwork> current;
     };
-    const auto scanned = awaited<Scanned>([&](auto answer, auto overdue) {
-        delegate.networkService().run<Scanned>(
-            [plan = delegate.listPlan()](WirelessDriver &driver, const std::atomic<bool> &) {
-                const std::optional<QList<ScanRecord>> scan = driver.scan();
-                if (!scan)
-                    return Scanned{};
-                return Scanned{scan->size(), UITableViewExAppDelegate::listedNetworksOf(plan, scan),
-                               driver.currentNetwork()};
-            },
-            answer, overdue);
-    });
+    std::optional<Listed> scanned;
+    if (answered)
+        scanned = Listed{
+            answered->scan ? std::optional(answered->scan->size()) : std::nullopt,
+            UITableViewExAppDelegate::listedNetworksOf(delegate.listPlan(answered->scan), answered->scan),
+            answered->current};
     // An empty table would pass for no networks in range, a table without marks for none known.
     if (!scanned)
         return fail(notAnswering(delegate));

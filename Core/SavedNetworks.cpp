@@ -5,18 +5,43 @@
 #include "Platform/CredentialStore.h"
 #include "Platform/SystemLog.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 SavedNetworks::SavedNetworks(DatabaseFile databaseFile, CredentialStore &credentialStore)
     : m_databaseFile(std::move(databaseFile)), m_credentialStore(credentialStore)
 {
 }
 
+namespace {
+
+// The texts as one JSON list, bound whole: a scan's addresses come from the air.
+QString jsonList(const QStringList &texts)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
 QList<KnownNetworkEntry> SavedNetworks::knownEntries()
+{
+    return knownEntries(StatementCatalogue::selectKnownList, nullptr);
+}
+
+QList<KnownNetworkEntry> SavedNetworks::knownEntriesAmong(const QStringList &macs)
+{
+    return knownEntries(StatementCatalogue::selectKnownListAmong, &macs);
+}
+
+QList<KnownNetworkEntry> SavedNetworks::knownEntries(const char *select, const QStringList *macs)
 {
     QList<KnownNetworkEntry> entries;
     DatabaseAccess database(m_databaseFile);
     if (!database.isOpen())
         return entries;
-    DatabaseStatement &selectStmt = database.prepare(StatementCatalogue::selectKnownList);
+    DatabaseStatement &selectStmt = database.prepare(select);
+    if (macs)
+        selectStmt.bindText(1, jsonList(*macs));
     QList<qsizetype> legacyRows;
     while (selectStmt.nextRow()) {
         entries.append(knownEntry(selectStmt));
@@ -88,13 +113,15 @@ QList<ListedNetworkEntry> SavedNetworks::ignoredEntries()
     return listing(StatementCatalogue::selectIgnoreList, 1, 0, 2);
 }
 
-QSet<QString> SavedNetworks::macs(const char *select, int macColumn)
+QSet<QString> SavedNetworks::macs(const char *select, int macColumn, const QStringList *among)
 {
     QSet<QString> macs;
     DatabaseAccess database(m_databaseFile);
     if (!database.isOpen())
         return macs;
     DatabaseStatement &selectStmt = database.prepare(select);
+    if (among)
+        selectStmt.bindText(1, jsonList(*among));
     while (selectStmt.nextRow())
         macs.insert(selectStmt.text(macColumn));
     return macs;
@@ -108,6 +135,11 @@ QSet<QString> SavedNetworks::knownMacs()
 QSet<QString> SavedNetworks::ignoredMacs()
 {
     return macs(StatementCatalogue::selectIgnoreList, 0);
+}
+
+QSet<QString> SavedNetworks::ignoredMacsAmong(const QStringList &among)
+{
+    return macs(StatementCatalogue::selectIgnoreListAmong, 0, &among);
 }
 
 QStringList SavedNetworks::macsMatching(const char *select, int macColumn, const QString &mac)
