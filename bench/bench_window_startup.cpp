@@ -4,6 +4,7 @@
 //   bench_window_startup empty
 //   bench_window_startup label   (an empty window with one line of text: what fonts alone cost)
 //   bench_window_startup zorvi [zorvi options]
+//   bench_window_startup zorvi-window [zorvi options]   (the first paint of the list, filled or not)
 #include "App/MainWindow.h"
 #include "App/ZorviApplication.h"
 #include "Classes/RootViewController.h"
@@ -95,9 +96,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     FirstPaint firstPaint;
+    const bool filled = std::strcmp(argv[1], "zorvi-window") != 0;
     const int status = ZorviApplication::runWindow(argc, argv, *options, [&](MainWindow &window) {
         QListView *list = window.rootViewController()->listView();
-        firstPaint.shown = [list] { return list->model()->rowCount() > 0; };
+        firstPaint.shown = [list, filled] { return !filled || list->model()->rowCount() > 0; };
         list->viewport()->installEventFilter(&firstPaint);
     });
     report(firstPaint);
