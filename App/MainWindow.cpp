@@ -25,7 +25,6 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     // Qt's platform plugin adds the application's display name (set at start-up) to any other
     // title: "Simulated radio — Zorvi".
     setWindowTitle(simulated ? QStringLiteral("Simulated radio") : QStringLiteral("Zorvi"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png")));
     resize(360, 640);
     setMinimumSize(320, 480);
     // The command line says a driver's failure in a line of its own instead.
@@ -139,6 +138,18 @@ void MainWindow::showEvent(QShowEvent *event)
         if (m_tabs->currentIndex() == 0)
             m_root->listView()->setFocus();
     }
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The icon's large pictures take longer to decode than the rest of the first frame: the
+    // desktop is given it just after.
+    if (m_iconAsked)
+        return;
+    m_iconAsked = true;
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png"))); }, Qt::QueuedConnection);
 }
 
 void MainWindow::tabChosen(int index)

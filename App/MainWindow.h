@@ -36,6 +36,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct Tab
@@ -44,6 +45,8 @@ private:
         std::function<QWidget *()> make;
         QWidget *content = nullptr;
     };
+
+    bool m_iconAsked = false;
 
     void addTab(const char *image, const char *titleKey, std::function<QWidget *()> make);
     void tabChosen(int index);
