@@ -17,6 +17,19 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// The host built beside the program; the program itself, which hosts a driver too, when it was
+// copied somewhere alone.
+QString driverHostProgram()
+{
+    const QFileInfo host(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zorvi-driver-host")));
+    return host.isExecutable() ? host.filePath() : QCoreApplication::applicationFilePath();
+}
+
+} // namespace
+
 std::unique_ptr<ApplicationServices> ApplicationServices::create(const CommandLineOptions &options,
                                                                  AlertPresenter &alerts, UrlOpener &urlOpener,
                                                                  QString &error)
@@ -83,5 +96,5 @@ PlatformServices ApplicationServices::platform()
             {binary.filePath(QStringLiteral("sounds")),
              QDir::cleanPath(installedData.filePath(QStringLiteral("sounds")))},
             PlatformServices::defaultDriverLimit,
-            QCoreApplication::applicationFilePath()};
+            driverHostProgram()};
 }

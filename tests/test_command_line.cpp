@@ -51,6 +51,27 @@ private:
     }
 
 private slots:
+    // Each driver operation runs in the small host built beside zorvi; a zorvi copied somewhere
+    // alone hosts its driver itself, and scans all the same.
+    void aZorviCopiedAloneHostsItsDriverItself()
+    {
+        QTemporaryDir alone;
+        QTemporaryDir data;
+        const QString copy = alone.filePath(QStringLiteral("zorvi"));
+        QVERIFY(QFile::copy(QStringLiteral(ZORVI_BINARY), copy));
+        QProcess process;
+        process.start(copy,
+                      QStringList{QStringLiteral("scan"), QStringLiteral("--json"),
+                                  QStringLiteral("--data-dir"), data.path(), QStringLiteral("--keychain"),
+                                  QStringLiteral("memory"), QStringLiteral("--driver"),
+                                  QStringLiteral(ZORVI_SIM_DRIVER), QStringLiteral("--world"),
+                                  QStringLiteral(ZORVI_FIXTURES "/two-networks-world.json")});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QJsonDocument::fromJson(process.readAllStandardOutput()).array().size(), 2);
+    }
+
     void settingsSeedTheFileOnceAndPrintTheSeed()
     {
         QTemporaryDir home;
