@@ -1,0 +1,91 @@
+#include "NetworkRecords.h"
+
+#include "networkmanager/AccessPointRecord.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int infrastructureMode = 2;
+
+int dBmOf(int hundredths)
+{
+    return hundredths / 100;
+}
+
+const KernelAccessPoint *kernelEntry(const QList<KernelAccessPoint> &kernel, const QString &address)
+{
+    const auto found = std::find_if(kernel.cbegin(), kernel.cend(), [&](const KernelAccessPoint &entry) {
+        return entry.address.compare(address, Qt::CaseInsensitive) == 0;
+    });
+    return found == kernel.cend() ? nullptr : &*found;
+}
+
+} // namespace
+
+const QString NetworkRecords::networkKey = QStringLiteral("IWD_NETWORK");
+const QString NetworkRecords::typeKey = QStringLiteral("IWD_TYPE");
+const QString NetworkRecords::madeUpAddressKey = QStringLiteral("IWD_MADE_UP_BSSID");
+
+QString NetworkRecords::madeUpAddress(const QString &name, const QString &type)
+{
+    QByteArray bytes =
+        QCryptographicHash::hash((name + u'\n' + type).toUtf8(), QCryptographicHash::Sha256).left(6);
+    // Locally administered, unicast: never an address a vendor gave an access point.
+    bytes[0] = char((bytes[0] & 0xfc) | 0x02);
+    return QString::fromLatin1(bytes.toHex(':'));
+}
+
+QJsonObject NetworkRecords::record(const QString &address, const QString &type, int signal,
+                                   const QList<KernelAccessPoint> &kernel)
+{
+    const KernelAccessPoint *entry = kernelEntry(kernel, address);
+    QJsonObject record{{QStringLiteral("BSSID"), address.toLower()},
+                       {QStringLiteral("RSSI"), entry && entry->signal ? *entry->signal : dBmOf(signal)},
+                       {QStringLiteral("AP_MODE"), infrastructureMode},
+                       {QStringLiteral("WEP"), type == u"wep"},
+                       {typeKey, type}};
+    if (entry && entry->frequency)
+        record.insert(QStringLiteral("CHANNEL"), AccessPointRecord::channelOf(uint(*entry->frequency)));
+    if (type == u"psk" || type == u"8021x")
+        record.insert(entry && entry->wpaOnly ? QStringLiteral("WPA_IE") : QStringLiteral("RSN_IE"), type);
+    return record;
+}
+
+QJsonArray NetworkRecords::build(const QList<IwdNetwork> &networks, const QList<HiddenAccessPoint> &hidden,
+                                 const QList<KernelAccessPoint> &kernel)
+{
+    QJsonArray list;
+    for (const IwdNetwork &network : networks) {
+        QStringList addresses = network.addresses;
+        if (addresses.isEmpty()) {
+            for (const KernelAccessPoint &entry : kernel) {
+                if (entry.name == network.name && entry.type == network.type)
+                    addresses.append(entry.address);
+            }
+        }
+        QList<QJsonObject> records;
+        for (const QString &address : addresses)
+            records.append(record(address, network.type, network.signal, kernel));
+        if (records.isEmpty()) {
+            QJsonObject one =
+                record(madeUpAddress(network.name, network.type), network.type, network.signal, {});
+            one.insert(madeUpAddressKey, true);
+            records.append(one);
+        }
+        std::stable_sort(records.begin(), records.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return a.value(QLatin1String("RSSI")).toInt() > b.value(QLatin1String("RSSI")).toInt();
+        });
+        for (QJsonObject &one : records) {
+            one.insert(QStringLiteral("SSID_STR"), network.name);
+            one.insert(QStringLiteral("SSID"), network.name);
+            one.insert(networkKey, network.path);
+            list.append(one);
+        }
+    }
+    for (const HiddenAccessPoint &accessPoint : hidden)
+        list.append(record(accessPoint.address, accessPoint.type, accessPoint.signal, kernel));
+    return list;
+}
