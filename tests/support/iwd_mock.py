@@ -2,7 +2,8 @@
 
 One adapter (phy0) with one device, wlan0, in station mode, at the paths iwd uses. Everything is
 found through the object manager at "/". The world is set through the mock interface on "/":
-AddNetwork, AddHiddenAccessPoint, RemoveNetwork, SetJoinOutcome, SetPowered.
+AddNetwork, AddHiddenAccessPoint, RemoveNetwork, SetJoinOutcome, SetPowered; GetAgents says which
+agents are registered.
 
 What iwd does, and this stand-in with it:
 - Station.Scan sets Scanning, answers, and clears Scanning once the scan is over; a second Scan
@@ -189,6 +190,11 @@ class Network(IwdObject):
                          async_callbacks=('reply', 'error'))
     def Connect(self, sender=None, reply=None, error=None):
         self.called('Connect')
+        if self.outcome == 'vanish':
+            # Out of range between the listing and the join: the call reaches no object.
+            self.remove()
+            error(dbus.exceptions.DBusException('No such object', name='org.freedesktop.DBus.Error.UnknownObject'))
+            return
         self.station.connect(self, sender, reply, error)
 
 
@@ -316,8 +322,6 @@ class Station(IwdObject):
     @dbus.service.method(STATION, in_signature='', out_signature='')
     def Scan(self):
         self.called('Scan')
-        if not self.props[DEVICE]['Powered']:
-            raise _error('NotAvailable', 'Operation not available')
         if self.props[STATION]['Scanning']:
             raise _error('Busy', 'Operation failed')
         self.change(STATION, {'Scanning': dbus.Boolean(True)})
@@ -408,13 +412,23 @@ def AddHiddenAccessPoint(_self, address, signal, kind, name, passphrase):
 @dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='')
 def SetJoinOutcome(_self, path, outcome):
     '''handshake (the pass phrase decides), handshake-remembered (a failure leaves a known
-    network behind), timeout, stall (no end until a Disconnect).'''
+    network behind), timeout, stall (no end until a Disconnect), vanish (gone when joined).'''
     mockobject.objects[path].outcome = str(outcome)
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='b', out_signature='')
 def SetPowered(_self, powered):
-    mockobject.objects[DEVICE_OBJ].change(DEVICE, {'Powered': dbus.Boolean(powered)})
+    '''A device powered off has no station interface, as iwd's.'''
+    station = mockobject.objects[DEVICE_OBJ]
+    station.change(DEVICE, {'Powered': dbus.Boolean(powered)})
+    if powered:
+        station.props[STATION] = station.station_props
+        station.object_manager.EmitSignal(mockobject.OBJECT_MANAGER_IFACE, 'InterfacesAdded', 'oa{sa{sv}}',
+                                          [dbus.ObjectPath(DEVICE_OBJ), {STATION: station.station_props}])
+    else:
+        station.station_props = station.props.pop(STATION)
+        station.object_manager.EmitSignal(mockobject.OBJECT_MANAGER_IFACE, 'InterfacesRemoved', 'oas',
+                                          [dbus.ObjectPath(DEVICE_OBJ), [STATION]])
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='', out_signature='a(so)')
