@@ -88,33 +88,45 @@ private slots:
         QTest::addColumn<QByteArray>("ssid");
         QTest::addColumn<QString>("type");
         QTest::addColumn<bool>("wpaOnly");
+        QTest::addColumn<QStringList>("keyManagement");
         const QByteArray name = element(0, "Home");
-        QTest::newRow("open") << name << false << QByteArray("Home") << "open" << false;
-        QTest::newRow("WEP: privacy, no RSN") << name << true << QByteArray("Home") << "wep" << false;
-        QTest::newRow("WPA2 personal") << name + rsn({2}) << true << QByteArray("Home") << "psk" << false;
+        const QByteArray home("Home");
+        const QStringList none;
+        QTest::newRow("open") << name << false << home << "open" << false << none;
+        QTest::newRow("WEP: privacy, no RSN") << name << true << home << "wep" << false << none;
+        QTest::newRow("WPA2 personal")
+            << name + rsn({2}) << true << home << "psk" << false << QStringList{"PSK"};
         QTest::newRow("WPA3 personal (SAE)")
-            << name + rsn({8}) << true << QByteArray("Home") << "psk" << false;
-        QTest::newRow("WPA2/WPA3 mixed")
-            << name + rsn({2, 8}) << true << QByteArray("Home") << "psk" << false;
-        QTest::newRow("enterprise") << name + rsn({1}) << true << QByteArray("Home") << "8021x" << false;
+            << name + rsn({8}) << true << home << "psk" << false << QStringList{"SAE"};
+        QTest::newRow("WPA2/WPA3 mixed, FT and SHA-256 as one")
+            << name + rsn({2, 4, 8, 6}) << true << home << "psk" << false << QStringList{"PSK", "SAE"};
+        QTest::newRow("enterprise") << name + rsn({1}) << true << home << "8021x" << false
+                                    << QStringList{"802.1X"};
         QTest::newRow("enterprise, FT")
-            << name + rsn({3, 5}) << true << QByteArray("Home") << "8021x" << false;
+            << name + rsn({3, 5}) << true << home << "8021x" << false << QStringList{"802.1X"};
+        QTest::newRow("WPA3 enterprise 192-bit")
+            << name + rsn({12}) << true << home << "8021x" << false << QStringList{"SUITE-B-192"};
         QTest::newRow("OWE is open to iwd")
-            << name + rsn({18}) << true << QByteArray("Home") << "open" << false;
-        QTest::newRow("WPA alone") << name + wpa(2) << true << QByteArray("Home") << "psk" << true;
-        QTest::newRow("WPA and RSN") << name + wpa(2) + rsn({2}) << true << QByteArray("Home") << "psk"
-                                     << false;
+            << name + rsn({18}) << true << home << "open" << false << QStringList{"OWE"};
+        QTest::newRow("an unknown suite alone") << name + rsn({99}) << true << home << "psk" << false << none;
+        QTest::newRow("WPA alone") << name + wpa(2) << true << home << "psk" << true << QStringList{"PSK"};
+        QTest::newRow("WPA and RSN: RSN's suites")
+            << name + wpa(1) + rsn({2}) << true << home << "psk" << false << QStringList{"PSK"};
         QTest::newRow("hidden: zero bytes")
-            << element(0, QByteArray(4, '\0')) << false << QByteArray() << "open" << false;
-        QTest::newRow("hidden: empty") << element(0, {}) << false << QByteArray() << "open" << false;
+            << element(0, QByteArray(4, '\0')) << false << QByteArray() << "open" << false << none;
+        QTest::newRow("hidden: empty") << element(0, {}) << false << QByteArray() << "open" << false << none;
         // From the air, anything: lengths that run past the end are read no further.
         QTest::newRow("element longer than the rest")
-            << name + QByteArray("\x30\xff\x01", 3) << true << QByteArray("Home") << "wep" << false;
+            << name + QByteArray("\x30\xff\x01", 3) << true << home << "wep" << false << none;
         QTest::newRow("RSN cut in its suite counts")
-            << name + element(48, QByteArray::fromHex("0100000fac04ff7f")) << true << QByteArray("Home")
-            << "psk" << false;
-        QTest::newRow("nothing at all") << QByteArray() << false << QByteArray() << "open" << false;
-        QTest::newRow("one stray byte") << QByteArray(1, '\0') << false << QByteArray() << "open" << false;
+            << name + element(48, QByteArray::fromHex("0100000fac04ff7f")) << true << home << "psk" << false
+            << none;
+        QTest::newRow("RSN counting more suites than it has")
+            << name + element(48, QByteArray::fromHex("0100000fac040100000fac040900000fac02")) << true << home
+            << "psk" << false << QStringList{"PSK"};
+        QTest::newRow("nothing at all") << QByteArray() << false << QByteArray() << "open" << false << none;
+        QTest::newRow("one stray byte")
+            << QByteArray(1, '\0') << false << QByteArray() << "open" << false << none;
     }
 
     void elementsGiveTheNameAndIwdsType()
@@ -124,10 +136,12 @@ private slots:
         QFETCH(QByteArray, ssid);
         QFETCH(QString, type);
         QFETCH(bool, wpaOnly);
+        QFETCH(QStringList, keyManagement);
         const InformationElements parsed = InformationElements::parse(elements, privacy);
         QCOMPARE(parsed.ssid, ssid);
         QCOMPARE(parsed.type, type);
         QCOMPARE(parsed.wpaOnly, wpaOnly);
+        QCOMPARE(parsed.keyManagement, keyManagement);
     }
 
     void aScanDumpEntryGivesTheAccessPoint()
@@ -185,7 +199,11 @@ private slots:
         const QList<KernelAccessPoint> kernel{
             kernelEntry("aa:bb:cc:00:00:02", "Home", "psk", 2412, -55),
             kernelEntry("aa:bb:cc:00:00:03", "Home", "open", 2437, -30),
-            kernelEntry("AA:BB:CC:00:00:04", "Home", "psk", 5180, -41),
+            [] {
+                KernelAccessPoint mixed = kernelEntry("AA:BB:CC:00:00:04", "Home", "psk", 5180, -41);
+                mixed.keyManagement = {"PSK", "SAE"};
+                return mixed;
+            }(),
             kernelEntry("aa:bb:cc:00:00:05", "Other", "psk", 5200, -20),
             [] {
                 KernelAccessPoint old = kernelEntry("aa:bb:cc:00:00:06", "Old", "psk", 2462, -61);
@@ -205,6 +223,10 @@ private slots:
         QCOMPARE(keysOf(records, "RSN_IE"), QStringList({"psk", "psk", ""}));
         QCOMPARE(keysOf(records, "WPA_IE"), QStringList({"", "", "psk"}));
         QCOMPARE(keysOf(records, "IWD_MADE_UP_BSSID"), QStringList({"", "", ""}));
+        // Which kind of psk it is, where the kernel's elements say.
+        QCOMPARE(records[0].toObject().value(QLatin1String("KEY_MGMT")),
+                 QJsonValue(QJsonArray{"PSK", "SAE"}));
+        QVERIFY(!records[1].toObject().contains(QLatin1String("KEY_MGMT")));
     }
 
     void iwdsOwnAddressesComeFirstAndTheKernelFillsIn()
@@ -238,6 +260,17 @@ private slots:
         QVERIFY(!record.contains(QLatin1String("NOISE")));
         // The same name with another security is another network, with another address.
         QVERIFY(records[1].toObject().value(QLatin1String("BSSID")) != record.value(QLatin1String("BSSID")));
+    }
+
+    void anEnterpriseNetworkSaysSoWithoutTheKernel()
+    {
+        const QJsonObject record =
+            NetworkRecords::build({{"/net/connman/iwd/0/4/4f6666696365_8021x", "Office", "8021x", -6000, {}}},
+                                  {}, {})
+                .first()
+                .toObject();
+        QCOMPARE(record.value(QLatin1String("KEY_MGMT")), QJsonValue(QJsonArray{"802.1X"}));
+        QCOMPARE(record.value(QLatin1String("RSN_IE")).toString(), QStringLiteral("8021x"));
     }
 
     void hiddenAccessPointsHaveNoName()

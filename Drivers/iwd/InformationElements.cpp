@@ -11,13 +11,44 @@ constexpr uint8_t rsnElement = 48;
 constexpr uint8_t vendorElement = 221;
 constexpr std::array<uint8_t, 4> wpaVendorType{0x00, 0x50, 0xf2, 0x01};
 
-// Authentication and key management suites (IEEE 802.11 table 9-151) that iwd joins with a
-// certificate or user name, not a pass phrase; OWE (18) is an open network to iwd.
-bool isEnterprise(uint8_t suite)
+// The names of the authentication and key management suites (IEEE 802.11 table 9-151) as
+// Zorvi's records carry them; a suite of none of these kinds has none.
+QString suiteName(uint8_t suite)
 {
-    return suite == 1 || suite == 3 || suite == 5 || suite == 11 || suite == 12 || suite == 13;
+    switch (suite) {
+    case 2:
+    case 4:
+    case 6:
+        return QStringLiteral("PSK");
+    case 8:
+    case 9:
+    case 24:
+    case 25:
+        return QStringLiteral("SAE");
+    case 1:
+    case 3:
+    case 5:
+    case 11:
+    case 13:
+        return QStringLiteral("802.1X");
+    case 12:
+        return QStringLiteral("SUITE-B-192");
+    case 18:
+        return QStringLiteral("OWE");
+    default:
+        return {};
+    }
 }
-constexpr uint8_t opportunisticWireless = 18;
+
+// iwd's type for a network offering these suites: a pass phrase where one will do, OWE open.
+QString typeOf(const QStringList &suites)
+{
+    if (suites.contains(u"PSK") || suites.contains(u"SAE"))
+        return QStringLiteral("psk");
+    if (suites.contains(u"802.1X") || suites.contains(u"SUITE-B-192"))
+        return QStringLiteral("8021x");
+    return suites.contains(u"OWE") ? QStringLiteral("open") : QStringLiteral("psk");
+}
 
 struct Reader
 {
@@ -29,36 +60,28 @@ struct Reader
 };
 
 // The key management suites of an RSN or WPA element body, past its version, group cipher and
-// pairwise ciphers; the WPA element uses Microsoft's OUI where RSN uses the IEEE's.
-QString typeOfSuites(const QByteArray &body, qsizetype start)
+// pairwise ciphers; the WPA element uses Microsoft's OUI where RSN uses the IEEE's. What a cut
+// body does not reach is not there.
+QStringList suitesIn(const QByteArray &body, qsizetype start)
 {
     Reader reader{body, start};
-    // version (2) and group cipher (4)
-    if (!reader.has(6))
-        return QStringLiteral("psk");
-    reader.at += 6;
-    if (!reader.has(2))
-        return QStringLiteral("psk");
-    const int pairwise = reader.byte(0) | reader.byte(1) << 8;
-    reader.at += 2;
+    QStringList names;
+    // version (2), group cipher (4), pairwise count (2)
+    if (!reader.has(8))
+        return names;
+    const int pairwise = reader.byte(6) | reader.byte(7) << 8;
+    reader.at += 8;
     if (!reader.has(qsizetype(pairwise) * 4 + 2))
-        return QStringLiteral("psk");
+        return names;
     reader.at += qsizetype(pairwise) * 4;
     const int suites = reader.byte(0) | reader.byte(1) << 8;
     reader.at += 2;
-    bool enterprise = false;
-    bool personal = false;
     for (int index = 0; index < suites && reader.has(4); ++index, reader.at += 4) {
-        const uint8_t suite = reader.byte(3);
-        if (suite == opportunisticWireless)
-            continue;
-        (isEnterprise(suite) ? enterprise : personal) = true;
+        const QString name = suiteName(reader.byte(3));
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
     }
-    if (personal)
-        return QStringLiteral("psk");
-    if (enterprise)
-        return QStringLiteral("8021x");
-    return suites > 0 ? QStringLiteral("open") : QStringLiteral("psk");
+    return names;
 }
 
 bool startsWith(const QByteArray &body, const std::array<uint8_t, 4> &prefix)
@@ -77,8 +100,8 @@ bool startsWith(const QByteArray &body, const std::array<uint8_t, 4> &prefix)
 InformationElements InformationElements::parse(const QByteArray &elements, bool privacy)
 {
     InformationElements parsed;
-    std::optional<QString> rsnType;
-    std::optional<QString> wpaType;
+    std::optional<QStringList> rsnSuites;
+    std::optional<QStringList> wpaSuites;
     bool ssidSeen = false;
     for (Reader reader{elements}; reader.has(2);) {
         const uint8_t id = reader.byte(0);
@@ -92,18 +115,18 @@ InformationElements InformationElements::parse(const QByteArray &elements, bool 
             ssidSeen = true;
             // A hidden network sends an empty name or one of zero bytes.
             parsed.ssid = body.count('\0') == body.size() ? QByteArray() : body;
-        } else if (id == rsnElement && !rsnType) {
-            rsnType = typeOfSuites(body, 0);
-        } else if (id == vendorElement && !wpaType && startsWith(body, wpaVendorType)) {
-            wpaType = typeOfSuites(body, qsizetype(wpaVendorType.size()));
+        } else if (id == rsnElement && !rsnSuites) {
+            rsnSuites = suitesIn(body, 0);
+        } else if (id == vendorElement && !wpaSuites && startsWith(body, wpaVendorType)) {
+            wpaSuites = suitesIn(body, qsizetype(wpaVendorType.size()));
         }
     }
-    if (rsnType)
-        parsed.type = *rsnType;
-    else if (wpaType)
-        parsed.type = *wpaType;
-    else
+    if (const std::optional<QStringList> suites = rsnSuites ? rsnSuites : wpaSuites) {
+        parsed.keyManagement = *suites;
+        parsed.type = typeOf(*suites);
+    } else {
         parsed.type = privacy ? QStringLiteral("wep") : QStringLiteral("open");
-    parsed.wpaOnly = !rsnType && wpaType.has_value();
+    }
+    parsed.wpaOnly = !rsnSuites && wpaSuites;
     return parsed;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What a beacon's or probe response's information elements say about the network, read with
 // every length checked: the bytes come from the air.
@@ -15,4 +16,7 @@ public:
     // As iwd names network types: "open", "wep", "psk" or "8021x".
     QString type;
     bool wpaOnly = false;
+    // The RSN (else WPA) element's key management suites: "PSK", "SAE", "802.1X",
+    // "SUITE-B-192", "OWE".
+    QStringList keyManagement;
 };

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,8 @@ struct KernelAccessPoint
     QString type;
     // Only a WPA (version 1) element, no RSN element.
     bool wpaOnly = false;
+    // The key management suites it offers, as InformationElements names them.
+    QStringList keyManagement;
     std::optional<int> frequency; // MHz
     std::optional<int> signal;    // dBm
     // The one the interface is associated with.

@@ -193,6 +193,7 @@ std::optional<KernelAccessPoint> NetlinkScanCache::accessPointOf(const QByteArra
     accessPoint.name = parsed.ssid.isEmpty() ? QString() : AccessPointRecord::nameOf(parsed.ssid);
     accessPoint.type = parsed.type;
     accessPoint.wpaOnly = parsed.wpaOnly;
+    accessPoint.keyManagement = parsed.keyManagement;
     return accessPoint;
 }
 

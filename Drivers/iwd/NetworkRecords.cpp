@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int infrastructureMode = 2;
+// The key management suites a network offers, which Zorvi reads for WPA3, enterprise and OWE.
+const QString keyManagementKey = QStringLiteral("KEY_MGMT");
 
 int dBmOf(int hundredths)
 {
@@ -51,6 +53,11 @@ QJsonObject NetworkRecords::record(const QString &address, const QString &type, 
         record.insert(QStringLiteral("CHANNEL"), AccessPointRecord::channelOf(uint(*entry->frequency)));
     if (type == u"psk" || type == u"8021x")
         record.insert(entry && entry->wpaOnly ? QStringLiteral("WPA_IE") : QStringLiteral("RSN_IE"), type);
+    // iwd's psk may be WPA2 or WPA3: only the kernel's elements tell which.
+    if (entry && !entry->keyManagement.isEmpty())
+        record.insert(keyManagementKey, QJsonArray::fromStringList(entry->keyManagement));
+    else if (type == u"8021x")
+        record.insert(keyManagementKey, QJsonArray{QStringLiteral("802.1X")});
     return record;
 }
 
