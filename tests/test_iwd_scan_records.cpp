@@ -144,6 +144,30 @@ private slots:
         QCOMPARE(parsed.keyManagement, keyManagement);
     }
 
+    void channelOfFrequency_data()
+    {
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<int>("channel"); // 0: none
+        QTest::newRow("2.4 GHz, first") << 2412 << 1;
+        QTest::newRow("2.4 GHz, 13") << 2472 << 13;
+        QTest::newRow("2.4 GHz, Japan's 14") << 2484 << 14;
+        QTest::newRow("between 13 and 14") << 2477 << 0;
+        QTest::newRow("4.9 GHz") << 4920 << 184;
+        QTest::newRow("5 GHz, first") << 5180 << 36;
+        QTest::newRow("5 GHz, last") << 5885 << 177;
+        QTest::newRow("6 GHz, channel 2 below the grid") << 5935 << 2;
+        QTest::newRow("6 GHz, first of the grid") << 5955 << 1;
+        QTest::newRow("6 GHz, last") << 7115 << 233;
+        QTest::newRow("60 GHz, off the bands") << 58320 << 0;
+    }
+
+    void channelOfFrequency()
+    {
+        QFETCH(int, frequency);
+        QFETCH(int, channel);
+        QCOMPARE(NetworkRecords::channelOf(frequency).value_or(0), channel);
+    }
+
     void aScanDumpEntryGivesTheAccessPoint()
     {
         const QByteArray bss =

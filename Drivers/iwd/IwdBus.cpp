@@ -62,7 +62,7 @@ bool IwdBus::failed(const QDBusMessage &reply)
 
 void IwdBus::log(const QString &line)
 {
-    std::fprintf(stderr, "iwd: %s\n", line.toUtf8().constData());
+    std::fprintf(stderr, "iwd driver: %s\n", line.toUtf8().constData());
 }
 
 void IwdBus::logFailure(const QString &what, const QDBusMessage &reply)

@@ -1,7 +1,8 @@
 #include "NetlinkScanCache.h"
 
 #include "InformationElements.h"
-#include "networkmanager/AccessPointRecord.h"
+
+#include <QStringDecoder>
 
 #include <linux/genetlink.h>
 #include <linux/netlink.h>
@@ -143,6 +144,16 @@ std::optional<uint16_t> nl80211Family(GenericNetlink &netlink)
     return answered ? family : std::nullopt;
 }
 
+// The name an SSID's bytes carry: UTF-8 where they are, else Latin-1, so that distinct names stay
+// distinct; a leading byte-order mark is part of the name.
+QString nameOf(const QByteArray &ssid)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString name = utf8(ssid);
+    return utf8.hasError() ? QString::fromLatin1(ssid) : name;
+}
+
 QString addressOf(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(':'));
@@ -190,7 +201,7 @@ std::optional<KernelAccessPoint> NetlinkScanCache::accessPointOf(const QByteArra
         return std::nullopt;
     const InformationElements parsed = InformationElements::parse(
         elements.isEmpty() ? beaconElements : elements, capability & privacyCapability);
-    accessPoint.name = parsed.ssid.isEmpty() ? QString() : AccessPointRecord::nameOf(parsed.ssid);
+    accessPoint.name = parsed.ssid.isEmpty() ? QString() : nameOf(parsed.ssid);
     accessPoint.type = parsed.type;
     accessPoint.wpaOnly = parsed.wpaOnly;
     accessPoint.keyManagement = parsed.keyManagement;

@@ -1,7 +1,5 @@
 #include "NetworkRecords.h"
 
-#include "networkmanager/AccessPointRecord.h"
-
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -11,6 +9,16 @@ namespace {
 constexpr int infrastructureMode = 2;
 // The key management suites a network offers, which Zorvi reads for WPA3, enterprise and OWE.
 const QString keyManagementKey = QStringLiteral("KEY_MGMT");
+
+// The bands' channel grids: the first and last centre frequency (MHz) and channel 0's.
+struct Band
+{
+    int first;
+    int last;
+    int channelZero;
+};
+constexpr Band bands[] = {{2412, 2472, 2407}, {2484, 2484, 2414}, {4910, 4990, 4000},
+                          {5150, 5895, 5000}, {5935, 5935, 5925}, {5955, 7115, 5950}};
 
 int dBmOf(int hundredths)
 {
@@ -31,6 +39,15 @@ const QString NetworkRecords::networkKey = QStringLiteral("IWD_NETWORK");
 const QString NetworkRecords::typeKey = QStringLiteral("IWD_TYPE");
 const QString NetworkRecords::madeUpAddressKey = QStringLiteral("IWD_MADE_UP_BSSID");
 
+std::optional<int> NetworkRecords::channelOf(int frequency)
+{
+    for (const Band &band : bands) {
+        if (frequency >= band.first && frequency <= band.last)
+            return (frequency - band.channelZero) / 5;
+    }
+    return std::nullopt;
+}
+
 QString NetworkRecords::madeUpAddress(const QString &name, const QString &type)
 {
     QByteArray bytes =
@@ -49,8 +66,9 @@ QJsonObject NetworkRecords::record(const QString &address, const QString &type, 
                        {QStringLiteral("AP_MODE"), infrastructureMode},
                        {QStringLiteral("WEP"), type == u"wep"},
                        {typeKey, type}};
-    if (entry && entry->frequency)
-        record.insert(QStringLiteral("CHANNEL"), AccessPointRecord::channelOf(uint(*entry->frequency)));
+    if (const std::optional<int> channel =
+            entry && entry->frequency ? channelOf(*entry->frequency) : std::nullopt)
+        record.insert(QStringLiteral("CHANNEL"), *channel);
     if (type == u"psk" || type == u"8021x")
         record.insert(entry && entry->wpaOnly ? QStringLiteral("WPA_IE") : QStringLiteral("RSN_IE"), type);
     // iwd's psk may be WPA2 or WPA3: only the kernel's elements tell which.

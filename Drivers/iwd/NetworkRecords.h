@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // One of iwd's networks as a scan lists it.
 struct IwdNetwork
 {
@@ -40,6 +42,9 @@ public:
     // In iwd's order, each network's access points strongest first; hidden ones last.
     static QJsonArray build(const QList<IwdNetwork> &networks, const QList<HiddenAccessPoint> &hidden,
                             const QList<KernelAccessPoint> &kernel);
+
+    // The channel number of a centre frequency in MHz on the 2.4, 4.9, 5 or 6 GHz band.
+    static std::optional<int> channelOf(int frequency);
 
     // A stable, locally administered address for a network whose access points neither iwd nor
     // the kernel name, so that it can still be listed and joined.

@@ -69,8 +69,9 @@ QString PassphraseAgent::RequestPassphrase(const QDBusObjectPath &network)
         return {};
     }
     if (!m_passphrase) {
+        // Said once the join has ended, as its outcome.
         m_askedWithout = true;
-        refuse(QStringLiteral("iwd asked for a pass phrase, and none was given"));
+        sendErrorReply(canceled, QStringLiteral("No pass phrase was given for this join"));
         return {};
     }
     m_answered = true;
