@@ -253,18 +253,21 @@ class Iwd23Test(IwdDriverTest):
                 self.assertEqual(self.station()['State'], 'disconnected')
                 self.assert_agent_gone()
 
-    def test_the_codes_of_a_failed_join(self):
+    def test_the_codes_of_a_join(self):
         cases = [
             # what, network, outcome, pass phrase, code
             ('no pass phrase for a secured network', 'Home', 'handshake', None, REFUSED),
             ('wrong pass phrase', 'Home', 'handshake', 'wrong horse', REFUSED),
             ('gone out of range', 'Open Cafe', 'vanish', None, NOT_IN_SCAN),
+            # Last: known to iwd from then on, Home takes no pass phrase again.
+            ('answered while still connecting', 'Home', 'configuring', 'right horse', JOINED),
         ]
         for what, name, outcome, passphrase, code in cases:
             with self.subTest(what):
                 self.mock.SetJoinOutcome(self.networks[name], outcome)
                 self.assertEqual(self.join_code(name, passphrase), code)
                 self.assert_agent_gone()
+                self.assertEqual(self.station()['State'], 'connected' if code == JOINED else 'disconnected')
 
     def test_a_hidden_network_without_its_name_is_not_asked_for(self):
         hidden = next(record for record in self.records() if 'SSID_STR' not in record)

@@ -26,7 +26,12 @@ constexpr QEventLoop::ProcessEventsFlags waitingEvents = QEventLoop::ExcludeUser
 const QString errorPrefix = QStringLiteral("net.connman.iwd.");
 const QString cancelledByUs = QStringLiteral("org.example.Zorvi.Cancelled");
 const QString noReply = QStringLiteral("org.freedesktop.DBus.Error.NoReply");
-const QString connected = QStringLiteral("connected");
+
+// Roaming is connected too, on its way to another access point of the network.
+bool isConnected(const QString &state)
+{
+    return state == u"connected" || state == u"roaming";
+}
 
 QString textOf(const QVariantMap &properties, const char *name)
 {
@@ -291,6 +296,22 @@ QDBusMessage IwdRadio::waitFor(const QDBusMessage &call)
     return call.createErrorReply(cancelledByUs, QStringLiteral("The join was cancelled"));
 }
 
+bool IwdRadio::settlesConnected(const QDeadlineTimer &deadline) const
+{
+    // iwd may answer the join before its own address configuration is over, the station still
+    // connecting meanwhile.
+    for (;;) {
+        const QString state = m_bus.property(m_stationPath, IwdBus::stationInterface, QStringLiteral("State"))
+                                  .value_or(QString())
+                                  .toString();
+        if (isConnected(state))
+            return true;
+        if (state != u"connecting" || deadline.hasExpired() || m_cancelRequested)
+            return false;
+        QThread::msleep(static_cast<unsigned long>(pollInterval.count()));
+    }
+}
+
 JoinResult IwdRadio::join(const QJsonObject &wanted, const std::optional<QString> &passphrase)
 {
     if (m_stationPath.isEmpty())
@@ -312,6 +333,7 @@ JoinResult IwdRadio::join(const QJsonObject &wanted, const std::optional<QString
         return JoinResult::NotInScan;
     }
     const QSet<QString> knownBefore = knownNetworksNamed(ssid);
+    const QDeadlineTimer deadline(joinLimit);
     JoinResult code;
     {
         PassphraseAgent agent(m_bus, network.value_or(QString()), ssid, passphrase);
@@ -321,11 +343,8 @@ JoinResult IwdRadio::join(const QJsonObject &wanted, const std::optional<QString
                                     QStringLiteral("ConnectHiddenNetwork"), {ssid});
         code = codeFor(waitFor(call), agent, ssid);
     }
-    if (code == JoinResult::Joined &&
-        m_bus.property(m_stationPath, IwdBus::stationInterface, QStringLiteral("State"))
-                .value_or(QString()) != connected) {
-        IwdBus::log(
-            QStringLiteral("iwd answered the join of %1, and the station is not connected").arg(ssid));
+    if (code == JoinResult::Joined && !settlesConnected(deadline)) {
+        IwdBus::log(QStringLiteral("iwd answered the join of %1, and the station did not connect").arg(ssid));
         code = JoinResult::Failed;
     }
     if (code != JoinResult::Joined) {
@@ -366,7 +385,7 @@ std::optional<QByteArray> IwdRadio::currentNetwork() const
                                     .value(QDBusObjectPath(m_stationPath))
                                     .value(IwdBus::stationInterface);
     const QString path = station.value(QStringLiteral("ConnectedNetwork")).value<QDBusObjectPath>().path();
-    if (textOf(station, "State") != connected || path.isEmpty())
+    if (!isConnected(textOf(station, "State")) || path.isEmpty())
         return std::nullopt;
     const QList<KernelAccessPoint> kernel =
         m_kernel->accessPointsOn(m_interfaceName).value_or(QList<KernelAccessPoint>());

@@ -6,6 +6,7 @@
 #include "NetworkRecords.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -55,6 +56,7 @@ private:
     std::optional<QString> networkFor(const ManagedObjects &objects, const QJsonObject &wanted) const;
     QSet<QString> knownNetworksNamed(const QString &name) const;
     JoinResult join(const QJsonObject &wanted, const std::optional<QString> &passphrase);
+    bool settlesConnected(const QDeadlineTimer &deadline) const;
     // The method's reply; the cancel or the time limit end the wait with an error of ours.
     QDBusMessage waitFor(const QDBusMessage &call);
 

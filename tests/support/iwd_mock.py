@@ -263,6 +263,11 @@ class Station(IwdObject):
         self.join = None
         if known is None:
             self.make_known(network, passphrase)
+        if network.outcome == 'configuring':
+            # Answered with the link up, the address still being configured.
+            reply()
+            _later(JOIN_SECONDS, lambda: self.set_state('connected'))
+            return
         self.set_state('connected')
         reply()
 
@@ -412,7 +417,8 @@ def AddHiddenAccessPoint(_self, address, signal, kind, name, passphrase):
 @dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='')
 def SetJoinOutcome(_self, path, outcome):
     '''handshake (the pass phrase decides), handshake-remembered (a failure leaves a known
-    network behind), timeout, stall (no end until a Disconnect), vanish (gone when joined).'''
+    network behind), configuring (answered before the station is connected), timeout, stall
+    (no end until a Disconnect), vanish (gone when joined).'''
     mockobject.objects[path].outcome = str(outcome)
 
 
