@@ -28,10 +28,10 @@ QDBusMessage IwdBus::message(const QString &path, const QString &interface, cons
 }
 
 QDBusMessage IwdBus::call(const QString &path, const QString &interface, const QString &method,
-                          const QVariantList &arguments) const
+                          const QVariantList &arguments, std::chrono::milliseconds limit) const
 {
     return m_connection.call(message(path, interface, method, arguments), QDBus::Block,
-                             static_cast<int>(callLimit.count()));
+                             static_cast<int>(limit.count()));
 }
 
 std::optional<QVariant> IwdBus::property(const QString &path, const QString &interface,

@@ -40,7 +40,7 @@ public:
 
     // The reply, or an error message when iwd refused or did not answer in time.
     QDBusMessage call(const QString &path, const QString &interface, const QString &method,
-                      const QVariantList &arguments = {}) const;
+                      const QVariantList &arguments = {}, std::chrono::milliseconds limit = callLimit) const;
 
     std::optional<QVariant> property(const QString &path, const QString &interface,
                                      const QString &name) const;

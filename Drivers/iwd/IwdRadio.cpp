@@ -160,13 +160,17 @@ std::optional<QString> IwdRadio::lastError() const
 
 void IwdRadio::freshScan() const
 {
-    const QDBusMessage reply = m_bus.call(m_stationPath, IwdBus::stationInterface, QStringLiteral("Scan"));
-    // Busy: a scan of ours or another program's is under way, and is waited for as ours.
-    if (IwdBus::failed(reply) && reasonOf(reply) != u"Busy") {
+    const QDeadlineTimer deadline(scanLimit);
+    // iwd answers once the scan has started, which may be after its own scans before it.
+    const QDBusMessage reply =
+        m_bus.call(m_stationPath, IwdBus::stationInterface, QStringLiteral("Scan"), {}, scanLimit);
+    // A scan of ours or another program's under way is waited for as ours: iwd 2.3 says
+    // InProgress, its documentation Busy.
+    const QString reason = reasonOf(reply);
+    if (IwdBus::failed(reply) && reason != u"InProgress" && reason != u"Busy") {
         IwdBus::logFailure(QStringLiteral("Asking for a scan"), reply);
         return;
     }
-    const QDeadlineTimer deadline(scanLimit);
     while (m_bus.property(m_stationPath, IwdBus::stationInterface, QStringLiteral("Scanning"))
                .value_or(false)
                .toBool()) {

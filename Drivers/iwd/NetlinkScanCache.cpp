@@ -1,6 +1,7 @@
 #include "NetlinkScanCache.h"
 
 #include "InformationElements.h"
+#include "IwdBus.h"
 
 #include <QStringDecoder>
 
@@ -11,13 +12,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
 namespace {
 
 constexpr uint16_t privacyCapability = 0x0010;
-constexpr int receiveTimeoutSeconds = 1;
+// The kernel answers in milliseconds, but may hold a dump back while it starts a scan.
+constexpr int receiveTimeoutSeconds = 3;
 constexpr size_t receiveBufferSize = 64 * 1024;
 
 // The attributes of a netlink message or nested attribute, each checked against the bytes
@@ -59,13 +62,16 @@ class GenericNetlink
 public:
     GenericNetlink() : m_socket(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_GENERIC))
     {
-        if (m_socket < 0)
+        if (m_socket < 0) {
+            m_error = errno;
             return;
+        }
         const timeval timeout{receiveTimeoutSeconds, 0};
         setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         sockaddr_nl local{};
         local.nl_family = AF_NETLINK;
         if (bind(m_socket, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0) {
+            m_error = errno;
             close(m_socket);
             m_socket = -1;
         }
@@ -79,6 +85,8 @@ public:
     GenericNetlink &operator=(const GenericNetlink &) = delete;
 
     bool isOpen() const { return m_socket >= 0; }
+    // The errno of the last failure, the kernel's own included.
+    int error() const { return m_error; }
 
     // Sends one request and hands each answer's attributes (past the generic header) to
     // visit, until the kernel says it is done; false on an error or no answer in time.
@@ -92,18 +100,24 @@ public:
         std::memcpy(message.data(), &header, sizeof header);
         const genlmsghdr generic{command, 0, 0};
         std::memcpy(message.data() + NLMSG_HDRLEN, &generic, sizeof generic);
-        if (send(m_socket, message.constData(), size_t(message.size()), 0) != message.size())
+        if (send(m_socket, message.constData(), size_t(message.size()), 0) != message.size()) {
+            m_error = errno;
             return false;
+        }
         QByteArray buffer(receiveBufferSize, '\0');
         for (;;) {
             const ssize_t got = recv(m_socket, buffer.data(), size_t(buffer.size()), 0);
-            if (got <= 0)
+            if (got <= 0) {
+                m_error = got < 0 ? errno : ECONNRESET;
                 return false;
+            }
             for (qsizetype at = 0; at + qsizetype(NLMSG_HDRLEN) <= got;) {
                 nlmsghdr answer;
                 std::memcpy(&answer, buffer.constData() + at, sizeof answer);
-                if (answer.nlmsg_len < NLMSG_HDRLEN || at + qsizetype(answer.nlmsg_len) > got)
+                if (answer.nlmsg_len < NLMSG_HDRLEN || at + qsizetype(answer.nlmsg_len) > got) {
+                    m_error = EBADMSG;
                     return false;
+                }
                 if (answer.nlmsg_seq == m_sequence) {
                     if (answer.nlmsg_type == NLMSG_DONE)
                         return true;
@@ -111,6 +125,7 @@ public:
                         nlmsgerr error{};
                         std::memcpy(&error, buffer.constData() + at + NLMSG_HDRLEN,
                                     std::min(sizeof error, size_t(answer.nlmsg_len - NLMSG_HDRLEN)));
+                        m_error = -error.error;
                         return error.error == 0;
                     }
                     if (answer.nlmsg_len >= NLMSG_HDRLEN + GENL_HDRLEN)
@@ -124,6 +139,7 @@ public:
 
 private:
     int m_socket;
+    int m_error = 0;
     uint32_t m_sequence = 0;
 };
 
@@ -157,6 +173,20 @@ QString nameOf(const QByteArray &ssid)
 QString addressOf(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex(':'));
+}
+
+// Said once a scan: without the cache, every network shows as one access point of a made-up address.
+void logUnread(const QString &interfaceName, const QString &why)
+{
+    IwdBus::log(
+        QStringLiteral("The kernel's scan results of %1 cannot be read (%2): no access point's address, "
+                       "channel or signal")
+            .arg(interfaceName, why));
+}
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -211,14 +241,20 @@ std::optional<KernelAccessPoint> NetlinkScanCache::accessPointOf(const QByteArra
 std::optional<QList<KernelAccessPoint>> NetlinkScanCache::accessPointsOn(const QString &interfaceName) const
 {
     const unsigned index = if_nametoindex(interfaceName.toLocal8Bit().constData());
-    if (index == 0)
+    if (index == 0) {
+        logUnread(interfaceName, QStringLiteral("no such interface here"));
         return std::nullopt;
+    }
     GenericNetlink netlink;
-    if (!netlink.isOpen())
+    if (!netlink.isOpen()) {
+        logUnread(interfaceName, reasonOf(netlink.error()));
         return std::nullopt;
+    }
     const std::optional<uint16_t> family = nl80211Family(netlink);
-    if (!family)
+    if (!family) {
+        logUnread(interfaceName, QStringLiteral("the kernel has no nl80211"));
         return std::nullopt;
+    }
     QByteArray attributes;
     const uint32_t interfaceIndex = index;
     appendAttribute(attributes, NL80211_ATTR_IFINDEX,
@@ -233,7 +269,9 @@ std::optional<QList<KernelAccessPoint>> NetlinkScanCache::accessPointsOn(const Q
                     found.append(std::move(*accessPoint));
             });
         });
-    if (!answered)
+    if (!answered) {
+        logUnread(interfaceName, reasonOf(netlink.error()));
         return std::nullopt;
+    }
     return found;
 }

@@ -7,7 +7,7 @@ agents are registered.
 
 What iwd does, and this stand-in with it:
 - Station.Scan sets Scanning, answers, and clears Scanning once the scan is over; a second Scan
-  meanwhile fails with Busy. Networks added or removed meanwhile appear or go when it ends.
+  meanwhile fails with InProgress (as iwd 2.3 does; its documentation says Busy). Networks added or removed meanwhile appear or go when it ends.
 - Network.Connect answers only once the join is over. The station goes connecting, then
   connected or back to disconnected. For a psk network iwd has no pass phrase for, it calls
   RequestPassphrase on an agent registered with the agent manager (the Connect caller's own,
@@ -328,7 +328,8 @@ class Station(IwdObject):
     def Scan(self):
         self.called('Scan')
         if self.props[STATION]['Scanning']:
-            raise _error('Busy', 'Operation failed')
+            # iwd 2.3's answer; its documentation names Busy.
+            raise _error('InProgress', 'Operation already in progress')
         self.change(STATION, {'Scanning': dbus.Boolean(True)})
         _later(SCAN_SECONDS, self.end_scan)
 
