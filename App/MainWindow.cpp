@@ -33,6 +33,7 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
             [&delegate](const QString &failure) { delegate.reportDriverFailure(failure); });
 
     m_tabs->setObjectName(QStringLiteral("TabBar"));
+    m_tabs->setAccessibleName(localizedString("tabsNameKey"));
     m_tabs->setTabPosition(QTabWidget::South);
     m_tabs->setDocumentMode(true);
     // The tabs share the whole width, as a phone's tab bar does.

@@ -35,6 +35,7 @@ void OptionListViewController::reloadData()
         option.text = m_dataSourceArray[row].LabelText;
         option.accessory = row == m_selectedRow ? GroupedTableView::Row::Accessory::Checkmark
                                                 : GroupedTableView::Row::Accessory::None;
+        option.chosen = row == m_selectedRow;
         option.activated = [this, row] { selectRow(row); };
         options.rows.append(option);
     }

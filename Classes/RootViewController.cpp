@@ -40,6 +40,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setObjectName(QStringLiteral("NetworkList"));
+    m_list->setAccessibleName(localizedString("networkListNameKey"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
@@ -51,7 +52,8 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     auto *refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("RefreshButton"));
     refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    refresh->setToolTip(QStringLiteral("Scan again (F5)"));
+    refresh->setAccessibleName(localizedString("scanAgainKey"));
+    refresh->setToolTip(localizedString("scanAgainKey") + QStringLiteral(" (F5)"));
     refresh->setShortcut(QKeySequence::Refresh);
     refresh->setAutoRaise(true);
     connect(refresh, &QToolButton::clicked, this, &RootViewController::reloadTableDataByButton);
@@ -59,7 +61,8 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     activity->setObjectName(QStringLiteral("ActivityIndicator"));
     m_rightSlot->addWidget(refresh);
     m_rightSlot->addWidget(activity);
-    m_rightSlot->setFixedSize(32, 32);
+    // A finger's width, as phones ask of every control.
+    m_rightSlot->setFixedSize(44, 44);
 
     // Creation: the refresh button, the start-up scan, the title; no message before the first refresh.
     showRefreshButton();
@@ -328,7 +331,8 @@ void RootViewController::fillDetail(const SingleNetwork &record)
     m_fruitView->fill({record.SSID_STR(), record.SSID(), record.BSSID().toUpper(), record.OPEN_NETWORK(),
                        QString::number(record.RSSI() + 100), QString::number(record.CHANNEL()),
                        QString::number(record.NOISE()),
-                       NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal)});
+                       NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal),
+                       NetworkIcons::spoken(record, NetworkIcons::isConnected(record, m_connectedMacLocal))});
 }
 
 void RootViewController::refillShownDetail()

@@ -28,6 +28,7 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
     auto *manage = new QToolButton;
     manage->setObjectName(QStringLiteral("ManageButton"));
     manage->setIcon(QIcon(QStringLiteral(":/images/add.png")));
+    manage->setAccessibleName(localizedString("manageNetworkKey"));
     manage->setToolTip(localizedString("manageNetworkTipKey"));
     manage->setAutoRaise(true);
     connect(manage, &QToolButton::clicked, this, &SingleNetworkViewController::showDialogActionButtons);
@@ -78,6 +79,7 @@ void SingleNetworkViewController::fill(const Fields &fields)
     m_fields = fields;
     m_ui->imgSecurityStatus->setPixmap(
         QIcon(QStringLiteral(":/images/") + fields.securityStatusIcon).pixmap(30, 30));
+    m_ui->imgSecurityStatus->setAccessibleName(fields.spokenStatus);
     showConnectionState();
     emit headerItemsChanged();
 }

@@ -31,6 +31,8 @@ public:
         QString channel;
         QString noise;
         QString securityStatusIcon;
+        // What the picture says, in words.
+        QString spokenStatus;
     };
     void fill(const Fields &fields);
 

@@ -2,12 +2,14 @@
 
 #include "Gui/ActivityIndicator.h"
 #include "Gui/MaskedTextAccessibility.h"
+#include "Platform/LocalizedStringTable.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog(parent)
@@ -37,7 +39,10 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         m_entry = new QLineEdit(request.entryField->text, this);
         m_entry->setPlaceholderText(request.entryField->placeholder);
         m_entry->setEchoMode(request.entryField->masked ? QLineEdit::Password : QLineEdit::Normal);
+        m_entry->setAccessibleName(request.entryField->placeholder);
         m_entry->setClearButtonEnabled(true);
+        for (QToolButton *clear : m_entry->findChildren<QToolButton *>())
+            clear->setAccessibleName(localizedString("clearEntryKey"));
         layout->addWidget(m_entry);
     }
     if (request.activityIndicator) {

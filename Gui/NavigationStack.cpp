@@ -2,6 +2,7 @@
 
 #include "Gui/FittedText.h"
 #include "Gui/ViewController.h"
+#include "Platform/LocalizedStringTable.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@ NavigationStack::NavigationStack(ViewController *root, QWidget *parent)
     m_back->setArrowType(Qt::LeftArrow);
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_back->setAutoRaise(true);
+    m_back->setAccessibleName(localizedString("backButtonKey"));
     m_back->hide();
     connect(m_back, &QToolButton::clicked, this, &NavigationStack::pop);
     auto *backShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
@@ -135,6 +137,7 @@ void NavigationStack::fillHeader()
         fill(m_left, screen->leftItem());
     } else if (depth() > 1) {
         m_back->setText(m_screens[m_screens.size() - 2]->windowTitle());
+        m_back->setAccessibleDescription(m_back->text());
         fill(m_left, m_back);
     }
     if (screen->centreItem()) {

@@ -1,0 +1,207 @@
+#include "App/MainWindow.h"
+#include "Classes/NetworkListModel.h"
+#include "Classes/RootViewController.h"
+#include "Classes/SetupViewController.h"
+#include "Classes/SingleNetworkViewController.h"
+#include "Gui/ApplicationLook.h"
+#include "Gui/GroupedTableView.h"
+#include "Gui/NavigationStack.h"
+#include "Gui/QtAlertPresenter.h"
+#include "Platform/LocalizedStringTable.h"
+#include "support/AccessibleTree.h"
+#include "support/DelegateFixture.h"
+#include "support/LaunchedWindow.h"
+#include "support/WorldNetwork.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QListView>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
+
+// Every screen as a screen reader finds it: each control named by what it does, no container
+// taken for a window, sliders with their value and range, and network rows that say all the
+// pictures say.
+class TestAccessibleTree : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr auto linkedMac = "AA:00:00:00:00:01";
+
+    struct Fixture
+    {
+        Fixture()
+        {
+            base.setWorld({worldNetwork(QStringLiteral("Linden Flat"), QStringLiteral("aa:00:00:00:00:01"),
+                                        -45, QStringLiteral("WPA2"), withPassphrase(QStringLiteral("right"))),
+                           worldNetwork(QStringLiteral("Linden Flat"), QStringLiteral("aa:00:00:00:00:02"),
+                                        -80, QStringLiteral("WPA2"), withPassphrase(QStringLiteral("right"))),
+                           worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:00:00:00:00:03"), -65,
+                                        QStringLiteral("OPEN")),
+                           worldNetwork(QStringLiteral("Old Mill"), QStringLiteral("aa:00:00:00:00:04"), -97,
+                                        QStringLiteral("WEP"))});
+            base.delegate.addToKnownList(QString::fromLatin1(linkedMac), QStringLiteral("Linden Flat"),
+                                         QStringLiteral("WPA2"), QStringLiteral("right"));
+            base.database.exec(
+                QStringLiteral("insert into ignore_list values "
+                               "('AA:00:00:00:00:09', 'Next Door', 'WPA2', '', '2026-12-01 10:00:00')"));
+            window = launchedWindow(base);
+            base.delegate.setConnectionStatus(QStringLiteral("YES"));
+            base.delegate.setConnectedSSID(QStringLiteral("Linden Flat"), QString::fromLatin1(linkedMac));
+            alerts.setWindow(window.get());
+            base.alerts.display = &alerts;
+        }
+
+        RootViewController &root() { return *window->rootViewController(); }
+        NavigationStack &setupStack() { return *window->setupViewController()->navigationStack(); }
+
+        // Opens the setup row as Enter on it would.
+        void openSetupRow(int section, int row)
+        {
+            window->tabs()->setCurrentIndex(1);
+            QWidget *widget = setupStack().top()->findChild<GroupedTableView *>()->rowWidget(section, row);
+            QTest::keyClick(widget, Qt::Key_Return);
+        }
+
+        DelegateFixture base;
+        std::unique_ptr<MainWindow> window;
+        QtAlertPresenter alerts;
+    };
+
+    static QDialog *openDialog()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ApplicationLook::apply();
+        QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+    }
+
+    void everyScreenNamesItsControls_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const char *screen : {"list", "detail", "setup", "action", "sound", "known", "ignored",
+                                   "help of a group", "legend", "about", "prompt", "joining", "sheet"})
+            QTest::newRow(screen) << screen;
+    }
+
+    void everyScreenNamesItsControls()
+    {
+        QFETCH(QString, screen);
+        Fixture fixture;
+        QWidget *root = fixture.window.get();
+        if (screen == u"detail") {
+            fixture.root().selectRow(0);
+        } else if (screen == u"setup") {
+            fixture.window->tabs()->setCurrentIndex(1);
+        } else if (screen == u"action" || screen == u"sound") {
+            fixture.openSetupRow(1, screen == u"action" ? 2 : 3);
+        } else if (screen == u"known" || screen == u"ignored") {
+            fixture.openSetupRow(4, screen == u"known" ? 0 : 1);
+        } else if (screen == u"help of a group") {
+            fixture.window->tabs()->setCurrentIndex(1);
+            QTest::keyClick(fixture.setupStack().top()->findChild<QWidget *>(QStringLiteral("HelpButton")),
+                            Qt::Key_Space);
+        } else if (screen == u"legend" || screen == u"about") {
+            fixture.window->tabs()->setCurrentIndex(screen == u"legend" ? 2 : 3);
+        } else if (screen == u"prompt" || screen == u"joining" || screen == u"sheet") {
+            fixture.root().selectRow(0);
+            SingleNetworkViewController &detail = *fixture.root().fruitView();
+            if (screen == u"sheet") {
+                detail.showDialogActionButtons();
+            } else {
+                detail.inputPWD();
+                if (screen == u"joining") {
+                    fixture.base.alerts.answer(fixture.base.alerts.alerts.last(), 1);
+                    fixture.base.runLoop.advance(0);
+                }
+            }
+            QTRY_VERIFY(openDialog());
+            root = openDialog();
+        }
+        QApplication::processEvents();
+        const QStringList faults = AccessibleTree::faults(root);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    void theHeaderButtonsSayWhatTheyDo()
+    {
+        Fixture fixture;
+        QVERIFY(
+            AccessibleTree::find(fixture.window.get(), QAccessible::Button, QStringLiteral("Scan again")));
+        QVERIFY(AccessibleTree::find(fixture.window.get(), QAccessible::List, QStringLiteral("Networks")));
+        fixture.root().selectRow(0);
+        QVERIFY(AccessibleTree::find(fixture.window.get(), QAccessible::Button, QStringLiteral("Back")));
+        QVERIFY(AccessibleTree::find(fixture.window.get(), QAccessible::Button,
+                                     QStringLiteral("Manage this network")));
+    }
+
+    // Two networks of one name sound different, and each says what its pictures show.
+    void aNetworkRowSaysWhatItsPicturesShow()
+    {
+        Fixture fixture;
+        QAccessibleInterface *list =
+            AccessibleTree::find(fixture.window.get(), QAccessible::List, QStringLiteral("Networks"));
+        QVERIFY(list);
+        QStringList names;
+        for (int index = 0; index < list->childCount(); ++index) {
+            QAccessibleInterface *item = list->child(index);
+            if (item->role() == QAccessible::ListItem)
+                names << item->text(QAccessible::Name) + QStringLiteral(" | ") +
+                             item->text(QAccessible::Description);
+        }
+        QCOMPARE(
+            names,
+            (QStringList{
+                "Linden Flat, WPA2, signal 5 of 5, known, connected | MAC: AA:00:00:00:00:01  Channel: 6",
+                "Cafe, OPEN, signal 4 of 5 | MAC: AA:00:00:00:00:03  Channel: 6",
+                "Linden Flat, WPA2, signal 3 of 5 | MAC: AA:00:00:00:00:02  Channel: 6",
+                "Old Mill, WEP, signal 1 of 5 | MAC: AA:00:00:00:00:04  Channel: 6",
+            }));
+    }
+
+    void theDetailPictureSaysWhatTheRowSays()
+    {
+        Fixture fixture;
+        fixture.root().selectRow(0);
+        QAccessibleInterface *picture = AccessibleTree::find(fixture.window.get(), QAccessible::Graphic,
+                                                             QStringLiteral("Linden Flat, WPA2"));
+        QVERIFY(picture);
+        QCOMPARE(picture->text(QAccessible::Name),
+                 QStringLiteral("Linden Flat, WPA2, signal 5 of 5, known, connected"));
+    }
+
+    // Each picture of the legend is named by the line beside it.
+    void theLegendPicturesAreNamed()
+    {
+        Fixture fixture;
+        fixture.window->tabs()->setCurrentIndex(2);
+        int pictures = 0;
+        AccessibleTree::walk(fixture.window.get(), [&](QAccessibleInterface *element) {
+            if (element->role() != QAccessible::Graphic)
+                return;
+            ++pictures;
+            QVERIFY2(!element->text(QAccessible::Name).isEmpty(),
+                     qPrintable(AccessibleTree::describe(element)));
+        });
+        QVERIFY(pictures >= 8);
+    }
+};
+
+QTEST_MAIN(TestAccessibleTree)
+#include "test_accessible_tree.moc"
