@@ -16,6 +16,9 @@ OptionListViewController::OptionListViewController(UITableViewExAppDelegate &del
     for (const char *key : optionKeys)
         m_dataSourceArray.append({localizedString(key)});
     reloadData();
+    // The keyboard arrives on the option chosen.
+    if (m_selectedRow >= 0 && m_selectedRow < m_dataSourceArray.size())
+        table()->setFocusRow(0, m_selectedRow);
 }
 
 void OptionListViewController::selectRow(int row)

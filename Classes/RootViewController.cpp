@@ -15,7 +15,9 @@
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -326,13 +328,22 @@ void RootViewController::setMinuteTimer1(std::unique_ptr<RepeatingTimer> timer)
     m_minuteTimer1 = std::move(timer);
 }
 
+SingleNetworkViewController::Fields RootViewController::detailFields(const SingleNetwork &record) const
+{
+    return {record.SSID_STR(),
+            record.SSID(),
+            record.BSSID().toUpper(),
+            record.OPEN_NETWORK(),
+            QString::number(record.RSSI() + 100),
+            QString::number(record.CHANNEL()),
+            QString::number(record.NOISE()),
+            NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal),
+            NetworkIcons::spoken(record, NetworkIcons::isConnected(record, m_connectedMacLocal))};
+}
+
 void RootViewController::fillDetail(const SingleNetwork &record)
 {
-    m_fruitView->fill({record.SSID_STR(), record.SSID(), record.BSSID().toUpper(), record.OPEN_NETWORK(),
-                       QString::number(record.RSSI() + 100), QString::number(record.CHANNEL()),
-                       QString::number(record.NOISE()),
-                       NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal),
-                       NetworkIcons::spoken(record, NetworkIcons::isConnected(record, m_connectedMacLocal))});
+    m_fruitView->fill(detailFields(record));
 }
 
 void RootViewController::refillShownDetail()
@@ -347,6 +358,41 @@ void RootViewController::refillShownDetail()
     }
 }
 
+SingleNetworkViewController &RootViewController::detailScreen()
+{
+    if (!m_fruitView) {
+        m_fruitView = new SingleNetworkViewController(m_delegate, this);
+        connect(m_fruitView, &SingleNetworkViewController::savedNetworksChanged, this,
+                &RootViewController::savedNetworksChanged);
+    }
+    return *m_fruitView;
+}
+
+bool RootViewController::manageRow(const QModelIndex &index)
+{
+    const SingleNetwork *network = index.isValid() ? m_model->network(index.row()) : nullptr;
+    if (network)
+        detailScreen().manageFromList(detailFields(*network));
+    return network;
+}
+
+void RootViewController::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A right click on a row: its forget-or-ignore sheet, without opening it.
+    const QModelIndex index = event->reason() == QContextMenuEvent::Keyboard
+                                  ? m_list->currentIndex()
+                                  : m_list->indexAt(m_list->viewport()->mapFromGlobal(event->globalPos()));
+    event->setAccepted(manageRow(index));
+}
+
+void RootViewController::keyPressEvent(QKeyEvent *event)
+{
+    // The Menu key does the same for the keyboard's row.
+    if (event->key() == Qt::Key_Menu && manageRow(m_list->currentIndex()))
+        return;
+    ViewController::keyPressEvent(event);
+}
+
 void RootViewController::selectRow(int row)
 {
     // The banner row, and anything outside the list, opens nothing.
@@ -354,11 +400,7 @@ void RootViewController::selectRow(int row)
     if (!network)
         return;
     const SingleNetwork &record = *network;
-    if (!m_fruitView) {
-        m_fruitView = new SingleNetworkViewController(m_delegate, this);
-        connect(m_fruitView, &SingleNetworkViewController::savedNetworksChanged, this,
-                &RootViewController::savedNetworksChanged);
-    }
+    detailScreen();
     fillDetail(record);
     SystemLog::trace(QStringLiteral("I am here ..."));
     if (navigationStack())
@@ -367,6 +409,9 @@ void RootViewController::selectRow(int row)
 
 void RootViewController::viewDidAppear()
 {
+    // Back from a network: its row is in view.
+    if (m_list->currentIndex().isValid())
+        m_list->scrollTo(m_list->currentIndex());
     setTimerToExecute();
     // Shakes are watched from the first appearance on, whatever is shown later.
     if (!m_accelerometerStarted) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/SingleNetwork.h"
+#include "Classes/SingleNetworkViewController.h"
 #include "Core/ShakeFilter.h"
 #include "Gui/ViewController.h"
 #include "Platform/RunLoop.h"
@@ -55,7 +56,13 @@ public:
     QString headerMessage() const;
     bool refreshButtonShown() const;
 
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // The forget-or-ignore sheet of a row's network; false for the banner row or none.
+    bool manageRow(const QModelIndex &index);
     void slideInBanner();
     // The rest of the refresh, once the driver has answered.
     void scanAnswered(const QList<SingleNetwork> &answered);
@@ -65,6 +72,8 @@ private:
     void connectionChanged();
     // A network was forgotten or ignored: the latest scan is shown again in its new light.
     void savedNetworksChanged();
+    SingleNetworkViewController &detailScreen();
+    SingleNetworkViewController::Fields detailFields(const SingleNetwork &record) const;
     void fillDetail(const SingleNetwork &record);
     // The detail screen on show follows its network's new record.
     void refillShownDetail();

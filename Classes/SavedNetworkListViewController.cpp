@@ -91,6 +91,9 @@ void SavedNetworkListViewController::deleteRow(int row)
     reloadData();
     // Every delete leaves the list in editing mode; the header button stays as it was.
     table()->setEditing(true);
+    // The keyboard stays on the list, or on its header button once the list is empty.
+    if (!table()->restoreFocus())
+        m_editButton->setFocus();
 }
 
 void SavedNetworkListViewController::enableEdit()

@@ -122,6 +122,8 @@ QString SingleNetworkViewController::lastLoginLine() const
 
 void SingleNetworkViewController::viewDidAppear()
 {
+    // Each visit looks the pass phrase up afresh: a sheet opened from the list may have left one.
+    m_PasswordVal.reset();
     getKnownNetworkDataIf(network());
     // Space joins from the keyboard at once.
     m_ui->btnConnect->setFocus();
@@ -142,11 +144,8 @@ void SingleNetworkViewController::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Connect is the screen's default button; a button with the focus has pressed itself.
         m_ui->btnConnect->click();
-        break;
-    case Qt::Key_Escape:
-        if (navigationStack() && navigationStack()->depth() > 1)
-            navigationStack()->pop();
         break;
     default:
         ViewController::keyPressEvent(event);
@@ -210,6 +209,14 @@ void SingleNetworkViewController::promptAnswered(int buttonIndex)
             if (screen)
                 screen->m_PasswordVal.reset();
         });
+}
+
+void SingleNetworkViewController::manageFromList(const Fields &fields)
+{
+    fill(fields);
+    m_PasswordVal.reset();
+    getKnownNetworkDataIf(network());
+    showDialogActionButtons();
 }
 
 void SingleNetworkViewController::showDialogActionButtons()

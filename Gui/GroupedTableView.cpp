@@ -72,6 +72,8 @@ protected:
             m_activated();
         else if (m_delete && (key == Qt::Key_Delete || key == Qt::Key_Backspace))
             m_delete();
+        else if (m_delete && key == Qt::Key_Menu)
+            showMenu(mapToGlobal(QPoint(12, height() / 2)));
         else if ((key == Qt::Key_Up || key == Qt::Key_Down) && event->modifiers() == Qt::NoModifier)
             m_table->focusNeighbour(this, key == Qt::Key_Down ? 1 : -1);
         else
@@ -84,12 +86,15 @@ protected:
             event->ignore();
             return;
         }
+        // The Menu key opens it at the row, not where the pointer happens to be.
+        showMenu(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(12, height() / 2))
+                                                                : event->globalPos());
+    }
+
+    void showMenu(const QPoint &at)
+    {
         QMenu menu(this);
         const QAction *remove = menu.addAction(localizedString("DeleteButtonKey"));
-        // The Menu key opens it at the row, not where the pointer happens to be.
-        const QPoint at = event->reason() == QContextMenuEvent::Keyboard
-                              ? mapToGlobal(QPoint(12, height() / 2))
-                              : event->globalPos();
         if (menu.exec(at) == remove)
             m_delete();
     }
@@ -284,6 +289,7 @@ void GroupedTableView::build()
         old->deleteLater();
     }
     m_rows.clear();
+    m_headerAccessories.clear();
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("GroupedTableContent"));
@@ -302,9 +308,11 @@ void GroupedTableView::build()
             headerLayout->addWidget(title, 1);
             if (section.headerAccessory)
                 headerLayout->addWidget(section.headerAccessory);
+            m_headerAccessories.append(section.headerAccessory);
             layout->addWidget(header);
         } else {
             layout->addSpacing(12);
+            m_headerAccessories.append(nullptr);
         }
         auto *group = new SectionGroup;
         group->setObjectName(QStringLiteral("SectionRows"));
@@ -352,6 +360,10 @@ void GroupedTableView::build()
 
 std::optional<std::pair<int, int>> GroupedTableView::rowHolding(const QWidget *widget) const
 {
+    for (int section = 0; section < m_headerAccessories.size() && widget; ++section) {
+        if (m_headerAccessories[section] == widget)
+            return std::pair{section, headerRow};
+    }
     for (int section = 0; section < m_rows.size() && widget; ++section) {
         for (int row = 0; row < m_rows[section].size(); ++row) {
             if (m_rows[section][row] == widget || m_rows[section][row]->isAncestorOf(widget))
@@ -388,7 +400,11 @@ QList<QWidget *> GroupedTableView::focusableRows() const
 bool GroupedTableView::restoreFocus()
 {
     QWidget *target = nullptr;
-    if (m_lastFocused && m_lastFocused->first < m_rows.size() && !m_rows[m_lastFocused->first].isEmpty()) {
+    if (m_lastFocused && m_lastFocused->second == headerRow &&
+        m_lastFocused->first < m_headerAccessories.size()) {
+        target = m_headerAccessories[m_lastFocused->first];
+    } else if (m_lastFocused && m_lastFocused->first < m_rows.size() &&
+               !m_rows[m_lastFocused->first].isEmpty()) {
         const QList<QWidget *> &rows = m_rows[m_lastFocused->first];
         target = keyboardTarget(rows[std::min(m_lastFocused->second, int(rows.size()) - 1)]);
     }

@@ -73,9 +73,11 @@ public:
     // Shown in place of the rows while there are none, from the next setSections on.
     void setEmptyText(const QString &text);
 
-    // The keyboard goes back to the row it was last on, or else to the first row that takes it,
-    // scrolled into view; false when no row takes it.
+    // The keyboard goes back to the row (or header accessory) it was last on, or else to the
+    // first row that takes it, scrolled into view; false when no row takes it.
     bool restoreFocus();
+    // From now on the row restoreFocus goes to, until the keyboard goes elsewhere.
+    void setFocusRow(int section, int row) { m_lastFocused = std::pair{section, row}; }
     // The arrow keys move between the rows that take the keyboard.
     void focusNeighbour(const QWidget *row, int step);
 
@@ -91,6 +93,9 @@ private:
     QList<QPointer<QWidget>> m_lentControls;
     bool m_editing = false;
     QString m_emptyText;
-    // The row the keyboard was last on, by section and row, through rebuilds.
+    QList<QWidget *> m_headerAccessories;
+    // The row the keyboard was last on, by section and row (headerRow for the section's header
+    // accessory), through rebuilds.
+    static constexpr int headerRow = -1;
     std::optional<std::pair<int, int>> m_lastFocused;
 };

@@ -4,8 +4,11 @@
 #include "Gui/ViewController.h"
 #include "Platform/LocalizedStringTable.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
@@ -83,6 +86,7 @@ void NavigationStack::push(ViewController *screen, Visit visit)
 {
     if (visit == Visit::Once)
         m_onceScreens.append(screen);
+    top()->keepFocus();
     top()->viewWillDisappear();
     m_screens.append(screen);
     screen->setNavigationStack(this);
@@ -94,6 +98,10 @@ void NavigationStack::push(ViewController *screen, Visit visit)
     screen->viewWillAppear();
     showTop();
     screen->viewDidAppear();
+    // A screen opens on its first control, which a screen reader then reads out.
+    // A screen of text only, such as a help page, starts on the back button.
+    if (isVisible() && !screen->focusFirstControl() && m_back->isVisible())
+        m_back->setFocus(Qt::OtherFocusReason);
 }
 
 void NavigationStack::pop()
@@ -105,6 +113,9 @@ void NavigationStack::pop()
     top()->viewWillAppear();
     showTop();
     top()->viewDidAppear();
+    // Back on the row one came from.
+    if (isVisible())
+        top()->takeFocus();
     if (m_onceScreens.removeOne(leaving)) {
         m_pages->removeWidget(leaving);
         leaving->deleteLater();
@@ -118,11 +129,36 @@ void NavigationStack::appear()
 
 void NavigationStack::disappear()
 {
+    top()->keepFocus();
     top()->viewWillDisappear();
+}
+
+void NavigationStack::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The Menu key on the header's buttons opens the screen's menu, as it does on the screen.
+    if (m_header->isAncestorOf(focusWidget()))
+        QCoreApplication::sendEvent(top(), event);
+    else
+        event->ignore();
+}
+
+void NavigationStack::keyPressEvent(QKeyEvent *event)
+{
+    // Escape goes back from any screen pushed on the stack, unless a control of it took the key.
+    if (event->key() == Qt::Key_Escape && depth() > 1)
+        pop();
+    else if (event->key() == Qt::Key_Menu && m_header->isAncestorOf(focusWidget()))
+        QCoreApplication::sendEvent(top(), event);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void NavigationStack::showTop()
 {
+    // The screen coming up chooses where the keyboard goes, not the page stack nor the back
+    // button going away: parked on the stack itself, the keyboard is moved by neither.
+    if (QWidget *focus = window()->focusWidget(); focus && isAncestorOf(focus))
+        m_pages->setFocus(Qt::OtherFocusReason);
     m_pages->setCurrentWidget(top());
     fillHeader();
 }
