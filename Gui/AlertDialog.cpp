@@ -22,6 +22,9 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(10);
 
+    // The keyboard's place is drawn from the first focus on.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    m_title = request.title;
     const auto addText = [&](const QString &text, const QString &name) {
         auto *label = new QLabel(text, this);
         label->setObjectName(name);
@@ -29,10 +32,14 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
+        return label;
     };
     addText(request.title, QStringLiteral("AlertTitle"));
-    if (!request.message.trimmed().isEmpty())
-        addText(request.message, QStringLiteral("AlertMessage"));
+    // A progress alert has room for the step it is on, even before it has one to tell.
+    if (!request.message.trimmed().isEmpty() || request.activityIndicator) {
+        m_message = addText(request.message, QStringLiteral("AlertMessage"));
+        m_message->setVisible(!request.message.trimmed().isEmpty());
+    }
     if (request.entryField) {
         if (request.entryField->masked)
             MaskedTextAccessibility::install();
@@ -77,6 +84,24 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
     }
     // A lone button is what Escape means too.
     m_cancelButton = request.buttons.size() == 1 ? std::optional<int>(0) : request.cancelButton;
+    setMessage(request.message);
+}
+
+void AlertDialog::setMessage(const QString &message)
+{
+    const QString shown = message.trimmed().isEmpty() ? QString() : message;
+    if (m_message) {
+        m_message->setText(shown);
+        m_message->setVisible(!shown.isEmpty());
+    }
+    // The dialog is named by its title; what it says goes with it, and with every button, the
+    // one with the keyboard being the one a screen reader reads.
+    const QString status = shown.isEmpty() ? m_title : shown;
+    setAccessibleDescription(status);
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAccessibleDescription(status);
+    if (auto *activity = findChild<ActivityIndicator *>())
+        activity->setAccessibleName(status);
 }
 
 void AlertDialog::keyPressEvent(QKeyEvent *event)

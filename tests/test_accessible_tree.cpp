@@ -186,6 +186,33 @@ private slots:
                  QStringLiteral("Linden Flat, WPA2, signal 5 of 5, known, connected"));
     }
 
+    // The joining alert tells its step as busy, first the join, then the internet check, through
+    // the button a screen reader is on.
+    void theJoiningAlertTellsItsStepAndIsBusy()
+    {
+        Fixture fixture;
+        fixture.root().selectRow(0);
+        fixture.root().fruitView()->inputPWD();
+        const auto prompt = fixture.base.alerts.alerts.last();
+        prompt->typed = QStringLiteral("right");
+        fixture.base.alerts.answer(prompt, 1);
+        fixture.base.runLoop.advance(0);
+        QTRY_VERIFY(openDialog());
+        QDialog *dialog = openDialog();
+        QAccessibleInterface *cancel =
+            AccessibleTree::find(dialog, QAccessible::Button, localizedString("CancelButtonKey"));
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(QAccessible::Description), QStringLiteral("Connecting to Linden Flat\u2026"));
+        QAccessibleInterface *busy = AccessibleTree::find(dialog, QAccessible::Animation, QString());
+        QVERIFY(busy);
+        QVERIFY(busy->state().busy);
+
+        fixture.base.settle();
+        QCOMPARE(cancel->text(QAccessible::Description), localizedString("checkingInternetMsgKey"));
+        QCOMPARE(busy->text(QAccessible::Name), localizedString("checkingInternetMsgKey"));
+        QVERIFY(busy->state().busy);
+    }
+
     // Each picture of the legend is named by the line beside it.
     void theLegendPicturesAreNamed()
     {
