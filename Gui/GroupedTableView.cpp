@@ -300,7 +300,7 @@ void GroupedTableView::build()
         if (!section.title.isEmpty() || section.headerAccessory) {
             auto *header = new QWidget;
             header->setObjectName(QStringLiteral("SectionHeader"));
-            header->setFixedHeight(40);
+            header->setFixedHeight(44);
             auto *headerLayout = new QHBoxLayout(header);
             headerLayout->setContentsMargins(4, 6, 0, 0);
             QLabel *title = plainLabel(section.title, QStringLiteral("SectionTitle"));

@@ -293,6 +293,68 @@ private slots:
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
         QTRY_COMPARE(answered, int(buttons.indexOf(focused)));
     }
+
+    // Pictures of the keyboard's place on each kind of control, for measuring its contrast.
+    void focusScreenshots()
+    {
+        const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
+        if (directory.isEmpty())
+            QSKIP("set ZORVI_SCREENSHOT_DIR to keep pictures of the keyboard focus");
+        Fixture fixture;
+        const auto save = [&](QWidget *widget, const QString &name) {
+            QApplication::processEvents();
+            QVERIFY(widget->grab().save(directory + u'/' + name + QStringLiteral(".png")));
+        };
+        fixture.press(Qt::Key_Down);
+        save(fixture.window.get(), QStringLiteral("focus-list"));
+        fixture.press(Qt::Key_Return);
+        save(fixture.window.get(), QStringLiteral("focus-connect"));
+        QVERIFY(fixture.tabToNamed(localizedString("manageNetworkKey")));
+        save(fixture.window.get(), QStringLiteral("focus-header"));
+        fixture.press(Qt::Key_Escape);
+
+        fixture.press(Qt::Key_Tab, Qt::ControlModifier);
+        save(fixture.window.get(), QStringLiteral("focus-switch"));
+        fixture.press(Qt::Key_Tab);
+        save(fixture.window.get(), QStringLiteral("focus-slider"));
+        QVERIFY(fixture.tabTo([](QWidget *widget) { return widget->objectName() == u"TableRow"; }));
+        save(fixture.window.get(), QStringLiteral("focus-row"));
+        QVERIFY(fixture.tabTo([](QWidget *widget) { return widget->objectName() == u"HelpButton"; }));
+        save(fixture.window.get(), QStringLiteral("focus-help"));
+        // The ignored list, empty here, with the text in its place.
+        QVERIFY(fixture.tabTo(
+            [](QWidget *widget) { return widget->accessibleName() == localizedString("IgnorListKey"); }));
+        fixture.press(Qt::Key_Return);
+        save(fixture.window.get(), QStringLiteral("empty-list"));
+        fixture.press(Qt::Key_Escape);
+
+        QtAlertPresenter alerts;
+        alerts.setWindow(fixture.window.get());
+        AlertRequest sheet;
+        sheet.style = AlertRequest::Style::ActionSheet;
+        sheet.title = localizedString("manageNetworkTitleKey");
+        sheet.buttons = {localizedString("IgnoreButtonKey"), localizedString("CancelButtonKey")};
+        sheet.destructiveButton = 0;
+        sheet.cancelButton = 1;
+        alerts.show(sheet, [](int) {});
+        auto *dialog = fixture.window->findChild<AlertDialog *>();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        save(dialog, QStringLiteral("focus-sheet"));
+        dialog->dismiss();
+        QTRY_VERIFY(!fixture.window->findChild<AlertDialog *>());
+
+        AlertRequest prompt;
+        prompt.title = localizedString("PasswordEntryRequestMsgKey");
+        prompt.buttons = {localizedString("CancelButtonKey"), localizedString("OkButtonKey")};
+        prompt.entryField = AlertRequest::EntryField{QString(), localizedString("PasswordMsgKey"), true, {}};
+        alerts.show(prompt, [](int) {});
+        dialog = fixture.window->findChild<AlertDialog *>();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_Tab);
+        save(dialog, QStringLiteral("focus-prompt"));
+    }
 };
 
 QTEST_MAIN(TestKeyboardOnly)
