@@ -15,6 +15,7 @@
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -50,6 +51,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     connect(m_list, &QListView::activated, this,
             [this](const QModelIndex &index) { selectRow(index.row()); });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
+    m_list->installEventFilter(this);
 
     auto *refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("RefreshButton"));
@@ -383,6 +385,19 @@ void RootViewController::contextMenuEvent(QContextMenuEvent *event)
                                   ? m_list->currentIndex()
                                   : m_list->indexAt(m_list->viewport()->mapFromGlobal(event->globalPos()));
     event->setAccepted(manageRow(index));
+}
+
+bool RootViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // A screen reader told only that the list has the keyboard says "list" and not which row:
+    // coming back to the list, the row with the keyboard is told too.
+    if (watched == m_list && event->type() == QEvent::FocusIn && QAccessible::isActive() &&
+        m_list->currentIndex().isValid()) {
+        QAccessibleEvent row(m_list, QAccessible::Focus);
+        row.setChild(m_list->currentIndex().row());
+        QAccessible::updateAccessibility(&row);
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 void RootViewController::keyPressEvent(QKeyEvent *event)

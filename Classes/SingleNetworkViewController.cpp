@@ -189,6 +189,8 @@ void SingleNetworkViewController::inputPWD()
     prompt.title = localizedString("PasswordEntryRequestMsgKey");
     prompt.message = QStringLiteral(" ");
     prompt.buttons = {localizedString("CancelButtonKey"), localizedString("OkButtonKey")};
+    // Escape gives up on the pass phrase, as Cancel does.
+    prompt.cancelButton = 0;
     prompt.entryField = AlertRequest::EntryField{
         m_PasswordVal.value_or(QString()), localizedString("PasswordMsgKey"), true, QRect(12, 45, 260, 25)};
     m_prompt = m_delegate.platform().alerts.show(prompt, outcomeAnswered);

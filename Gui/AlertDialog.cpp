@@ -4,6 +4,7 @@
 #include "Gui/MaskedTextAccessibility.h"
 #include "Platform/LocalizedStringTable.h"
 
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -114,6 +115,17 @@ void AlertDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool AlertDialog::event(QEvent *event)
+{
+    // A screen reader takes a focus event only from the active window, and the alert's first
+    // focus comes before it is active: once it is, the focused control is told again.
+    if (event->type() == QEvent::WindowActivate && focusWidget() && QAccessible::isActive()) {
+        QAccessibleEvent focused(focusWidget(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
+    return QDialog::event(event);
 }
 
 void AlertDialog::answer(int buttonIndex)

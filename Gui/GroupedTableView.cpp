@@ -32,7 +32,7 @@ public:
         setObjectName(QStringLiteral("TableRow"));
         // The style sheet's background and focus border.
         setAttribute(Qt::WA_StyledBackground);
-        setFocusPolicy(m_activated || m_delete ? Qt::StrongFocus : Qt::NoFocus);
+        setFocusPolicy(m_activated || m_delete || row.readOut ? Qt::StrongFocus : Qt::NoFocus);
         if (m_activated)
             setCursor(Qt::PointingHandCursor);
         // The value at the right is part of what the row says: "Sound, Chime".
@@ -46,7 +46,9 @@ public:
             return QAccessible::RadioButton;
         if (m_activated)
             return QAccessible::Button;
-        return m_delete ? QAccessible::ListItem : QAccessible::Client;
+        if (m_delete)
+            return QAccessible::ListItem;
+        return focusPolicy() == Qt::NoFocus ? QAccessible::Client : QAccessible::StaticText;
     }
     bool isChosen() const { return m_chosen.value_or(false); }
     const QString &description() const { return m_description; }

@@ -42,6 +42,9 @@ public:
         int height = 44;
         // An option of a one-of-many choice: said as a radio button, checked when chosen.
         std::optional<bool> chosen;
+        // Text that takes the keyboard though it does nothing, so that a screen reader moving
+        // through a page of text reads each part out.
+        bool readOut = false;
         // None: tapping the row does nothing.
         std::function<void()> activated;
         // None: the row cannot be deleted. Otherwise the Delete key or the row's menu asks for

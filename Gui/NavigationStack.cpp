@@ -4,6 +4,7 @@
 #include "Gui/ViewController.h"
 #include "Platform/LocalizedStringTable.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -17,6 +18,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A stack of pages is only a container here: as a layered pane, a screen reader would name it at
+// every move of the keyboard into it.
+QAccessibleInterface *accessibleFor(const QString &, QObject *object)
+{
+    if (auto *pages = qobject_cast<QStackedWidget *>(object))
+        return new QAccessibleWidget(pages, QAccessible::Client);
+    return nullptr;
+}
 
 void clear(QHBoxLayout *slot)
 {
@@ -42,6 +52,7 @@ NavigationStack::NavigationStack(ViewController *root, QWidget *parent)
       m_left(new QHBoxLayout), m_centre(new QHBoxLayout), m_right(new QHBoxLayout),
       m_back(new QToolButton(m_header)), m_title(new QLabel(m_header))
 {
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
     m_title->setObjectName(QStringLiteral("HeaderTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->hide();

@@ -15,6 +15,7 @@
 #include "support/LaunchedWindow.h"
 #include "support/WorldNetwork.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QListView>
 #include <QPushButton>
@@ -249,6 +250,43 @@ private slots:
                  QList<QVariantList>{QVariantList{0}});
         fixture.press(Qt::Key_Escape);
         QCOMPARE(fixture.setupStack().depth(), 1);
+    }
+
+    // Tab goes round every screen stopping only where a screen reader has something to say.
+    void everyTabStopIsNamed_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("list") << 0 << false;
+        QTest::newRow("detail") << 0 << true;
+        QTest::newRow("setup") << 1 << false;
+        QTest::newRow("legend") << 2 << false;
+        QTest::newRow("about") << 3 << false;
+    }
+
+    void everyTabStopIsNamed()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, detail);
+        Fixture fixture;
+        fixture.window->tabs()->setCurrentIndex(tab);
+        if (detail)
+            fixture.press(Qt::Key_Return);
+        QWidget *first = QApplication::focusWidget();
+        QVERIFY(first);
+        QStringList silent;
+        for (int presses = 0; presses < 80; ++presses) {
+            QWidget *stop = QApplication::focusWidget();
+            QAccessibleInterface *said = QAccessible::queryAccessibleInterface(stop);
+            if (!said || said->text(QAccessible::Name).trimmed().isEmpty() || !stop->isVisible())
+                silent << QStringLiteral("%1(%2)").arg(QString::fromLatin1(stop->metaObject()->className()),
+                                                       stop->objectName());
+            fixture.press(Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
+        QVERIFY2(silent.isEmpty(), qPrintable(silent.join(u", ")));
     }
 
     // Alerts on screen: the joining alert's Cancel and a sheet's Cancel have the keyboard at
