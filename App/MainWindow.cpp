@@ -5,6 +5,7 @@
 #include "Classes/RootViewController.h"
 #include "Classes/SetupViewController.h"
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Gui/FocusAnnouncement.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/ViewController.h"
 #include "Platform/LocalizedStringTable.h"
@@ -175,6 +176,14 @@ void MainWindow::tabChosen(int index)
     if (inside)
         if (ViewController *screen = screenOf(index))
             screen->takeFocus();
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    // Back from an alert, the control with the keyboard is told again.
+    if (event->type() == QEvent::WindowActivate)
+        FocusAnnouncement::later(focusWidget());
+    return QWidget::event(event);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -10,12 +10,12 @@
 #include "Core/ScanTimerSchedule.h"
 #include "Gui/ActivityIndicator.h"
 #include "Gui/AdBannerView.h"
+#include "Gui/FocusAnnouncement.h"
 #include "Gui/NavigationStack.h"
 #include "Platform/Accelerometer.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
 
-#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -389,14 +389,9 @@ void RootViewController::contextMenuEvent(QContextMenuEvent *event)
 
 bool RootViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    // A screen reader told only that the list has the keyboard says "list" and not which row:
-    // coming back to the list, the row with the keyboard is told too.
-    if (watched == m_list && event->type() == QEvent::FocusIn && QAccessible::isActive() &&
-        m_list->currentIndex().isValid()) {
-        QAccessibleEvent row(m_list, QAccessible::Focus);
-        row.setChild(m_list->currentIndex().row());
-        QAccessible::updateAccessibility(&row);
-    }
+    // Coming back to the list, the row with the keyboard is told, not only the list.
+    if (watched == m_list && event->type() == QEvent::FocusIn)
+        FocusAnnouncement::later(m_list);
     return ViewController::eventFilter(watched, event);
 }
 

@@ -1,10 +1,10 @@
 #include "Gui/AlertDialog.h"
 
 #include "Gui/ActivityIndicator.h"
+#include "Gui/FocusAnnouncement.h"
 #include "Gui/MaskedTextAccessibility.h"
 #include "Platform/LocalizedStringTable.h"
 
-#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -119,12 +119,9 @@ void AlertDialog::keyPressEvent(QKeyEvent *event)
 
 bool AlertDialog::event(QEvent *event)
 {
-    // A screen reader takes a focus event only from the active window, and the alert's first
-    // focus comes before it is active: once it is, the focused control is told again.
-    if (event->type() == QEvent::WindowActivate && focusWidget() && QAccessible::isActive()) {
-        QAccessibleEvent focused(focusWidget(), QAccessible::Focus);
-        QAccessible::updateAccessibility(&focused);
-    }
+    // The alert's first focus comes before it is active, and goes unsaid.
+    if (event->type() == QEvent::WindowActivate)
+        FocusAnnouncement::later(focusWidget());
     return QDialog::event(event);
 }
 
