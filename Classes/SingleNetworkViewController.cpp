@@ -80,6 +80,8 @@ void SingleNetworkViewController::fill(const Fields &fields)
     m_ui->imgSecurityStatus->setPixmap(
         QIcon(QStringLiteral(":/images/") + fields.securityStatusIcon).pixmap(30, 30));
     m_ui->imgSecurityStatus->setAccessibleName(fields.spokenStatus);
+    // Arriving on Connect, a screen reader says which network it joins.
+    m_ui->btnConnect->setAccessibleDescription(fields.spokenStatus);
     showConnectionState();
     emit headerItemsChanged();
 }

@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -104,6 +105,17 @@ private slots:
     {
         QFETCH(QString, screen);
         Fixture fixture;
+        QWidget *root = open(fixture, screen);
+        QVERIFY(root);
+        QApplication::processEvents();
+        const QStringList faults = AccessibleTree::faults(root);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+private:
+    // Opens the screen as a person would and gives the window, or the alert, it is in.
+    static QWidget *open(Fixture &fixture, const QString &screen)
+    {
         QWidget *root = fixture.window.get();
         if (screen == u"detail") {
             fixture.root().selectRow(0);
@@ -131,12 +143,43 @@ private slots:
                     fixture.base.runLoop.advance(0);
                 }
             }
-            QTRY_VERIFY(openDialog());
-            root = openDialog();
+            // None when the alert did not come: the caller fails on it.
+            root = QTest::qWaitFor([] { return openDialog() != nullptr; }) ? openDialog() : nullptr;
         }
-        QApplication::processEvents();
-        const QStringList faults = AccessibleTree::faults(root);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        return root;
+    }
+
+private slots:
+
+    // In the phone-sized window every control a finger takes is at least 44 by 44.
+    void everyControlIsAFingersSize_data() { everyScreenNamesItsControls_data(); }
+
+    void everyControlIsAFingersSize()
+    {
+        QFETCH(QString, screen);
+        Fixture fixture;
+        QCOMPARE(fixture.window->size(), QSize(360, 640));
+        QWidget *root = open(fixture, screen);
+        QVERIFY(root);
+        QStringList small;
+        AccessibleTree::walk(root, [&](QAccessibleInterface *element) {
+            auto *widget = qobject_cast<QWidget *>(element->object());
+            // The entry field's clear button lies inside the field, which is the finger's target.
+            if (widget && qobject_cast<QLineEdit *>(widget->parentWidget()))
+                return;
+            const QAccessible::Role role = element->role();
+            const bool control = role == QAccessible::Button || role == QAccessible::CheckBox ||
+                                 role == QAccessible::RadioButton || role == QAccessible::Slider ||
+                                 role == QAccessible::PageTab;
+            // A page tab is drawn by its bar, not a widget of its own.
+            const QSize size = widget ? widget->size() : element->rect().size();
+            if (control && (size.width() < 44 || size.height() < 44))
+                small << QStringLiteral("%1 %2x%3")
+                             .arg(AccessibleTree::describe(element))
+                             .arg(size.width())
+                             .arg(size.height());
+        });
+        QVERIFY2(small.isEmpty(), qPrintable(small.join(u'\n')));
     }
 
     void theHeaderButtonsSayWhatTheyDo()
