@@ -16,6 +16,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <qpa/qplatformaccessibility.h>
@@ -24,6 +27,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
+
+#include <algorithm>
+#include <cmath>
 
 // Every screen as a screen reader finds it: each control named by what it does, no container
 // taken for a window, sliders with their value and range, and network rows that say all the
@@ -74,6 +80,22 @@ private:
         std::unique_ptr<MainWindow> window;
         QtAlertPresenter alerts;
     };
+
+    // The WCAG contrast ratio of two colours.
+    static double contrast(QRgb first, QRgb second)
+    {
+        const auto luminance = [](QRgb colour) {
+            const auto channel = [](int value) {
+                const double v = value / 255.0;
+                return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
+                   0.0722 * channel(qBlue(colour));
+        };
+        const double a = luminance(first) + 0.05;
+        const double b = luminance(second) + 0.05;
+        return std::max(a, b) / std::min(a, b);
+    }
 
     static QDialog *openDialog()
     {
@@ -180,6 +202,50 @@ private slots:
                              .arg(size.height());
         });
         QVERIFY2(small.isEmpty(), qPrintable(small.join(u'\n')));
+    }
+
+    // Every text on every screen, as drawn: its colour against the colour around it at 4.5:1,
+    // 3:1 for large text, measured from the pixels of the screen.
+    void everyTextReadsAtAA_data() { everyScreenNamesItsControls_data(); }
+
+    void everyTextReadsAtAA()
+    {
+        QFETCH(QString, screen);
+        Fixture fixture;
+        QWidget *root = open(fixture, screen);
+        QVERIFY(root);
+        QApplication::processEvents();
+        const QImage picture = root->grab().toImage();
+        QStringList low;
+        int measured = 0;
+        for (QLabel *label : root->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(root) || label->text().trimmed().isEmpty() || label->width() < 4)
+                continue;
+            const QRect area =
+                QRect(label->mapTo(root, QPoint(0, 0)), label->size()).intersected(picture.rect());
+            QHash<QRgb, int> counts;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    ++counts[picture.pixel(x, y)];
+            if (counts.isEmpty())
+                continue;
+            const QRgb background =
+                std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+                    return a.second < b.second;
+                })->first;
+            double best = 1;
+            for (auto it = counts.keyBegin(); it != counts.keyEnd(); ++it)
+                best = std::max(best, contrast(*it, background));
+            const QFont font = label->font();
+            const bool large = font.pixelSize() >= 24 || (font.bold() && font.pixelSize() >= 19);
+            ++measured;
+            if (best < (large ? 3.0 : 4.5))
+                low << QStringLiteral("%1 \"%2\" %3:1")
+                           .arg(label->objectName(), label->text().left(30))
+                           .arg(best, 0, 'f', 2);
+        }
+        QVERIFY(measured > 0);
+        QVERIFY2(low.isEmpty(), qPrintable(low.join(u'\n')));
     }
 
     void theHeaderButtonsSayWhatTheyDo()
