@@ -12,6 +12,7 @@
 #include "Gui/AdBannerView.h"
 #include "Gui/FocusAnnouncement.h"
 #include "Gui/NavigationStack.h"
+#include "Gui/PoliteAnnouncement.h"
 #include "Platform/Accelerometer.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
@@ -34,6 +35,7 @@
 RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
     : ViewController(parent), m_delegate(delegate), m_model(new NetworkListModel(this)),
       m_list(new QListView(this)), m_message(new QLabel), m_rightSlot(new QStackedWidget),
+      m_scanAnnouncement(new PoliteAnnouncement(this)),
       m_adBanner(new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)),
                                   delegate.platform().urlOpener, this))
 {
@@ -254,6 +256,10 @@ void RootViewController::scanAnswered(const QList<SingleNetwork> &answered)
     });
     reloadRows();
     showCountMessage();
+    // The keyboard stays on its row; the count is said after it.
+    m_scanAnnouncement->announce(m_WiFiList.isEmpty() ? localizedString("networkStatusMsgKey")
+                                                      : QString::number(m_WiFiList.size()) + u' ' +
+                                                            localizedString("spokenNetworksKey"));
     m_refreshButtonActionFlg = true;
 }
 

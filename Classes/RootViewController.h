@@ -11,6 +11,7 @@
 
 class AdBannerView;
 class NetworkListModel;
+class PoliteAnnouncement;
 class SingleNetworkViewController;
 class QLabel;
 class QListView;
@@ -112,5 +113,6 @@ private:
     QListView *m_list;
     QLabel *m_message;
     QStackedWidget *m_rightSlot;
+    PoliteAnnouncement *m_scanAnnouncement;
     AdBannerView *m_adBanner;
 };

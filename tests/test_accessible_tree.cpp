@@ -322,6 +322,21 @@ private slots:
         QVERIFY(busy->state().busy);
     }
 
+    // A finished scan says its count without taking the keyboard off the row.
+    void aFinishedScanSaysItsCount()
+    {
+        Fixture fixture;
+        QWidget *before = fixture.window->focusWidget();
+        QVERIFY(before);
+        fixture.root().reloadTableDataByButton();
+        fixture.base.settle();
+        QAccessibleInterface *told =
+            AccessibleTree::find(fixture.window.get(), QAccessible::Notification, QString());
+        QVERIFY(told);
+        QCOMPARE(told->text(QAccessible::Name), QStringLiteral("4 networks"));
+        QCOMPARE(fixture.window->focusWidget(), before);
+    }
+
     // Each picture of the legend is named by the line beside it.
     void theLegendPicturesAreNamed()
     {
