@@ -81,7 +81,7 @@ void JsonStream::endObject()
 void JsonStream::key(QStringView name)
 {
     separate();
-    writeText(name);
+    appendText(m_buffer, name);
     m_buffer.append(':');
     m_afterKey = true;
 }
@@ -89,7 +89,7 @@ void JsonStream::key(QStringView name)
 void JsonStream::value(QStringView text)
 {
     separate();
-    writeText(text);
+    appendText(m_buffer, text);
     spill();
 }
 
@@ -162,31 +162,31 @@ void JsonStream::value(const QJsonValue &value)
     }
 }
 
-void JsonStream::writeText(QStringView text)
+void JsonStream::appendText(QByteArray &out, QStringView text)
 {
     static constexpr char hex[] = "0123456789abcdef";
     // Written in place: no unit takes more than six bytes (an escape), a pair of them four.
-    const qsizetype start = m_buffer.size();
-    m_buffer.resize(start + 6 * text.size() + 2);
-    char *out = m_buffer.data() + start;
-    *out++ = '"';
+    const qsizetype start = out.size();
+    out.resize(start + 6 * text.size() + 2);
+    char *end = out.data() + start;
+    *end++ = '"';
     for (qsizetype index = 0; index < text.size(); ++index) {
         const char16_t unit = text[index].unicode();
         if (unit < 0x80) {
             if (unit == u'"' || unit == u'\\') {
-                *out++ = '\\';
-                *out++ = char(unit);
+                *end++ = '\\';
+                *end++ = char(unit);
             } else if (unit >= 0x20) {
-                *out++ = char(unit);
+                *end++ = char(unit);
             } else if (unit == u'\n') {
-                *out++ = '\\';
-                *out++ = 'n';
+                *end++ = '\\';
+                *end++ = 'n';
             } else if (unit == u'\t') {
-                *out++ = '\\';
-                *out++ = 't';
+                *end++ = '\\';
+                *end++ = 't';
             } else {
                 for (const char escaped : {'\\', 'u', '0', '0', hex[unit >> 4], hex[unit & 0xf]})
-                    *out++ = escaped;
+                    *end++ = escaped;
             }
             continue;
         }
@@ -197,19 +197,19 @@ void JsonStream::writeText(QStringView text)
             // Half a pair is no character: strict readers refuse it, escaped or not.
             codePoint = QChar::ReplacementCharacter;
         if (codePoint < 0x800) {
-            *out++ = char(0xc0 | (codePoint >> 6));
+            *end++ = char(0xc0 | (codePoint >> 6));
         } else if (codePoint < 0x10000) {
-            *out++ = char(0xe0 | (codePoint >> 12));
-            *out++ = char(0x80 | ((codePoint >> 6) & 0x3f));
+            *end++ = char(0xe0 | (codePoint >> 12));
+            *end++ = char(0x80 | ((codePoint >> 6) & 0x3f));
         } else {
-            *out++ = char(0xf0 | (codePoint >> 18));
-            *out++ = char(0x80 | ((codePoint >> 12) & 0x3f));
-            *out++ = char(0x80 | ((codePoint >> 6) & 0x3f));
+            *end++ = char(0xf0 | (codePoint >> 18));
+            *end++ = char(0x80 | ((codePoint >> 12) & 0x3f));
+            *end++ = char(0x80 | ((codePoint >> 6) & 0x3f));
         }
-        *out++ = char(0x80 | (codePoint & 0x3f));
+        *end++ = char(0x80 | (codePoint & 0x3f));
     }
-    *out++ = '"';
-    m_buffer.resize(out - m_buffer.constData());
+    *end++ = '"';
+    out.resize(end - out.constData());
 }
 
 void JsonStream::spill()

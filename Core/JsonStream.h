@@ -37,12 +37,14 @@ public:
     // Writes out what is buffered; false when the file refused any of what was written.
     bool flush();
 
+    // The text as one JSON string, quotes and all, added to `out`.
+    static void appendText(QByteArray &out, QStringView text);
+
 private:
     bool isLined() const { return m_linedArray && m_filled.size() == 1; }
     void separate();
     void open(char bracket);
     void close(char bracket);
-    void writeText(QStringView text);
     void spill();
 
     std::FILE *m_file;

@@ -1,12 +1,10 @@
 #include "Core/SavedNetworks.h"
 
 #include "Core/DatabaseAccess.h"
+#include "Core/JsonStream.h"
 #include "Core/StatementCatalogue.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/SystemLog.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 SavedNetworks::SavedNetworks(DatabaseFile databaseFile, CredentialStore &credentialStore)
     : m_databaseFile(std::move(databaseFile)), m_credentialStore(credentialStore)
@@ -18,7 +16,13 @@ namespace {
 // The texts as one JSON list, bound whole: a scan's addresses come from the air.
 QString jsonList(const QStringList &texts)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+    QByteArray list("[");
+    for (const QString &text : texts) {
+        if (list.size() > 1)
+            list.append(',');
+        JsonStream::appendText(list, text);
+    }
+    return QString::fromUtf8(list.append(']'));
 }
 
 } // namespace
