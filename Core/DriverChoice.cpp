@@ -73,9 +73,10 @@ std::optional<QString> DriverChoice::libraryPath(const QString &name, const QStr
         error = QStringLiteral("No wireless driver plugin found in %1.").arg(pluginDirectories.join(u", "));
         return std::nullopt;
     }
-    if (name != simulated && name != networkManager) {
+    if (name != simulated && name != networkManager && name != u"wpasupplicant") {
         error =
-            QStringLiteral("Unknown driver '%1': use 'sim', 'networkmanager' or the path of a driver plugin.")
+            QStringLiteral("Unknown driver '%1': use 'sim', 'networkmanager', 'wpasupplicant' or the path "
+                           "of a driver plugin.")
                 .arg(name);
         return std::nullopt;
     }
