@@ -43,7 +43,7 @@ QJsonObject elementRecord(const QVariantMap &element)
 
 QString BssRecord::macOf(const QByteArray &bssid)
 {
-    return QString::fromLatin1(bssid.toHex(':'));
+    return QString::fromLatin1(bssid.toHex(':').toUpper());
 }
 
 QString BssRecord::nameOf(const QByteArray &ssid)

@@ -13,7 +13,7 @@ public:
     // properties: the BSS's properties as wpa_supplicant gives them, by name.
     static QJsonObject fromProperties(const QVariantMap &properties);
 
-    // "aa:bb:cc:dd:ee:ff" of the six bytes of a BSSID.
+    // "AA:BB:CC:DD:EE:FF" of the six bytes of a BSSID.
     static QString macOf(const QByteArray &bssid);
 
     // The name the SSID's bytes carry: UTF-8 where they are valid UTF-8, else every byte outside

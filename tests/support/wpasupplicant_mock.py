@@ -159,7 +159,7 @@ def _add_interface(root, name):
         ('Disconnect', '', '', 'self.disconnect(self)'),
         ('AddNetwork', 'a{sv}', 'o', 'ret = self.add_network(self, args[0])'),
         ('RemoveNetwork', 'o', '', 'self.remove_network(self, args[0])'),
-        ('RemoveAllNetworks', '', '', '[self.remove_network(self, n) for n in list(self.networks)]'),
+        ('RemoveAllNetworks', '', '', 'self.remove_all_networks(self)'),
         ('SelectNetwork', 'o', '', 'self.select_network(self, args[0])'),
         ('Reconnect', '', '', 'self.reconnect(self)'),
         ('Reassociate', '', '', 'self.reconnect(self)'),
@@ -170,6 +170,7 @@ def _add_interface(root, name):
     interface.disconnect = _disconnect
     interface.add_network = _add_network
     interface.remove_network = _remove_network
+    interface.remove_all_networks = _remove_all_networks
     interface.select_network = _select_network
     interface.reconnect = _reconnect
     interface.save_config = _save_config
@@ -366,6 +367,11 @@ def _remove_network(interface, path):
         'Networks': dbus.Array([p for p in _get(interface, 'Networks') if p != path], signature='o')})
     interface.EmitSignal(INTERFACE_IFACE, 'NetworkRemoved', 'o', [path])
     interface.RemoveObject(path)
+
+
+def _remove_all_networks(interface):
+    for path in list(interface.networks):
+        _remove_network(interface, path)
 
 
 def _save_config(interface):
