@@ -421,6 +421,14 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
 
     def test_without_a_driver_named_networkmanager_is_taken_while_it_answers(self):
         self.assertIn('AA:BB:CC:00:00:04', self.scanned(driver=()))
+        result = self.zorvi('drivers', driver=())
+        self.assertEqual(result.stdout.splitlines()[-1], 'In use: NetworkManager manages wlan0', result.stdout)
+        # One that leaves its Wi-Fi devices to others is passed over.
+        for path in (self.device, self.second_device):
+            self.mock.SetDeviceManaged(path, False)
+        result = self.zorvi('drivers', driver=())
+        self.assertIn('NetworkManager leaves wlan0, wlan1 unmanaged', result.stdout)
+        self.assertTrue(result.stdout.splitlines()[-1].startswith('In use: Simulated radio:'), result.stdout)
         self.stop_network_manager()
         for _ in range(50):
             if not self.bus.name_has_owner(NM):

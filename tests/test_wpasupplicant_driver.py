@@ -363,6 +363,31 @@ class WpaSupplicantDriverTest(dbusmock.DBusTestCase):
             with self.subTest(bssid=bssid, code=code):
                 self.assertEqual(self.join_code(bssid, passphrase), code)
 
+    def drivers(self):
+        result = self.zorvi('drivers', driver=())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = result.stdout.splitlines()
+        return {line.split()[0]: line.split(None, 1)[1] for line in lines[:-1]}, lines[-1]
+
+    def test_without_a_driver_wpa_supplicant_is_taken_while_it_has_an_interface(self):
+        services, in_use = self.drivers()
+        self.assertEqual(list(services), ['networkmanager', 'iwd', 'wpasupplicant'])
+        self.assertEqual(services['wpasupplicant'], 'answers   wpa_supplicant on wlan0')
+        self.assertTrue(services['networkmanager'].startswith('no'), services)
+        self.assertEqual(in_use, 'In use: wpa_supplicant on wlan0')
+        self.assertIn('AA:BB:CC:00:00:04', self.scanned(driver=()))
+
+        root = self.bus.get_object(SERVICE, '/fi/w1/wpa_supplicant1')
+        for path in (self.interface, self.second_interface):
+            root.RemoveInterface(path, dbus_interface=SERVICE)
+        services, in_use = self.drivers()
+        self.assertEqual(services['wpasupplicant'], 'no        wpa_supplicant manages no interface')
+        self.assertEqual(in_use, 'In use: Simulated radio: no wireless service answered')
+        result = self.zorvi('scan', '--json', driver=())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn('Simulated radio: no wireless service answered', result.stderr)
+        self.assertFalse(any(record['BSSID'].startswith('AA:BB:CC:00:') for record in json.loads(result.stdout)))
+
 
 if __name__ == '__main__':
     unittest.main(testRunner=unittest.TextTestRunner(stream=sys.stdout, verbosity=2))
