@@ -18,8 +18,10 @@ from pathlib import Path
 import dbus
 import dbusmock
 
-ZORVI = os.environ.get('ZORVI_BINARY', 'zorvi')
-DRIVER_SESSION = os.environ.get('ZORVI_DRIVER_SESSION')
+sys.path.insert(0, str(Path(__file__).parent / 'support'))
+from driver_commands import (DRIVER_SESSION, FAILED, JOINED, NOT_IN_SCAN, REFUSED, TIMED_OUT,  # noqa: E402
+                             DriverCommands)
+
 WPASUPPLICANT_DRIVER = os.environ.get('ZORVI_WPASUPPLICANT_DRIVER')
 needs_driver_session = unittest.skipUnless(DRIVER_SESSION and WPASUPPLICANT_DRIVER,
                                            'needs ZORVI_DRIVER_SESSION and ZORVI_WPASUPPLICANT_DRIVER, as ctest sets')
@@ -29,12 +31,6 @@ SERVICE = 'fi.w1.wpa_supplicant1'
 INTERFACE = SERVICE + '.Interface'
 NETWORK = SERVICE + '.Network'
 
-# JoinResult
-JOINED = 0
-FAILED = -1
-TIMED_OUT = -6
-REFUSED = -26
-NOT_IN_SCAN = 1000
 
 NONE = dbus.Array([], signature='s')
 KEY = 'right horse'
@@ -57,15 +53,12 @@ ACCESS_POINTS = {
                   'vanishing'),
 }
 
-ALERTS = {
-    'online or not': ('Connected to the network', 'You are connected'),
-    'refused': ('The password was not accepted',),
-    'timed out': ('The network did not respond in time',),
-    'not joined': ('Could not join this network',),
-}
 
 
-class WpaSupplicantDriverTest(dbusmock.DBusTestCase):
+class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
+    DRIVER = 'wpasupplicant'
+    PLUGIN = WPASUPPLICANT_DRIVER
+
     @classmethod
     def setUpClass(cls):
         cls.start_system_bus()
@@ -93,29 +86,6 @@ class WpaSupplicantDriverTest(dbusmock.DBusTestCase):
                                         dbus.Int16(signal), mode, privacy, dbus.Array(wpa, signature='s'),
                                         dbus.Array(rsn, signature='s'), key, behaviour)
 
-    def zorvi(self, *arguments, passphrase=None, driver=('--driver', 'wpasupplicant'), env=None):
-        command = [ZORVI, *arguments, *driver, '--data-dir', self.data.name, '--keychain', 'memory']
-        if passphrase is not None:
-            command.append('--passphrase-stdin')
-        result = subprocess.run(command, input=None if passphrase is None else passphrase + '\n',
-                                capture_output=True, text=True, timeout=90,
-                                env={**os.environ, **(env or {})})
-        if passphrase:
-            self.assertNotIn(passphrase, result.stdout + result.stderr)
-        return result
-
-    def scanned(self, **options):
-        result = self.zorvi('scan', '--json', **options)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return {record['BSSID']: record for record in json.loads(result.stdout)}
-
-    def scan_failure(self, env=None):
-        result = self.zorvi('scan', '--json', env=env)
-        self.assertNotEqual(result.returncode, 0, result.stdout)
-        self.assertEqual(result.stdout, '')
-        [line] = [line for line in result.stderr.splitlines() if 'gave no list' in line]
-        return line
-
     def interface_object(self, path=None):
         return self.bus.get_object(SERVICE, path or self.interface)
 
@@ -135,26 +105,6 @@ class WpaSupplicantDriverTest(dbusmock.DBusTestCase):
 
     def add_block(self, **settings):
         return self.interface_object().AddNetwork(settings, dbus_interface=INTERFACE)
-
-    def session(self, *command, env=None):
-        result = subprocess.run([DRIVER_SESSION, WPASUPPLICANT_DRIVER, *command], capture_output=True, text=True,
-                                timeout=90, env={**os.environ, **(env or {})})
-        if command[0].startswith('join') and len(command) > 2:
-            self.assertNotIn(command[2], result.stdout + result.stderr)
-        return result
-
-    def join_code(self, bssid, passphrase=None, *options):
-        result = self.session('join', bssid, *([] if passphrase is None else [passphrase]), *options)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return int(result.stdout)
-
-    def current_network(self, env=None):
-        result = self.session('current', env=env)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return json.loads(result.stdout)
-
-    def assert_alert(self, result, alert):
-        self.assertTrue(any(text in result.stdout for text in ALERTS[alert]), result.stdout + result.stderr)
 
     def test_scan_gives_every_bss_with_the_contract_keys(self):
         records = self.scanned()

@@ -34,6 +34,21 @@ bool isIdle(const QString &state)
     return state == u"disconnected" || state == u"scanning" || state == u"inactive";
 }
 
+struct Subscription
+{
+    const QString &interface;
+    const QString &signal;
+    const char *slot;
+};
+
+const Subscription subscriptions[] = {
+    {SupplicantBus::propertiesInterface, propertiesChangedSignal,
+     SLOT(propertiesChanged(QString, QVariantMap, QStringList))},
+    {SupplicantBus::interfaceInterface, scanDoneSignal, SLOT(scanDone(bool))},
+    {SupplicantBus::interfaceInterface, bssRemovedSignal, SLOT(bssRemoved(QDBusObjectPath))},
+    {SupplicantBus::interfaceInterface, pskMismatchSignal, SLOT(pskMismatch())},
+};
+
 } // namespace
 
 InterfaceWatch::InterfaceWatch(const SupplicantBus &bus, const QString &interfacePath,
@@ -41,29 +56,17 @@ InterfaceWatch::InterfaceWatch(const SupplicantBus &bus, const QString &interfac
     : m_bus(bus), m_interfacePath(interfacePath), m_cancelRequested(cancelRequested)
 {
     QDBusConnection connection = m_bus.connection();
-    connection.connect(SupplicantBus::service, m_interfacePath, SupplicantBus::propertiesInterface,
-                       propertiesChangedSignal, this,
-                       SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    connection.connect(SupplicantBus::service, m_interfacePath, SupplicantBus::interfaceInterface,
-                       scanDoneSignal, this, SLOT(scanDone(bool)));
-    connection.connect(SupplicantBus::service, m_interfacePath, SupplicantBus::interfaceInterface,
-                       bssRemovedSignal, this, SLOT(bssRemoved(QDBusObjectPath)));
-    connection.connect(SupplicantBus::service, m_interfacePath, SupplicantBus::interfaceInterface,
-                       pskMismatchSignal, this, SLOT(pskMismatch()));
+    for (const Subscription &subscription : subscriptions)
+        connection.connect(SupplicantBus::service, m_interfacePath, subscription.interface,
+                           subscription.signal, this, subscription.slot);
 }
 
 InterfaceWatch::~InterfaceWatch()
 {
     QDBusConnection connection = m_bus.connection();
-    connection.disconnect(SupplicantBus::service, m_interfacePath, SupplicantBus::propertiesInterface,
-                          propertiesChangedSignal, this,
-                          SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    connection.disconnect(SupplicantBus::service, m_interfacePath, SupplicantBus::interfaceInterface,
-                          scanDoneSignal, this, SLOT(scanDone(bool)));
-    connection.disconnect(SupplicantBus::service, m_interfacePath, SupplicantBus::interfaceInterface,
-                          bssRemovedSignal, this, SLOT(bssRemoved(QDBusObjectPath)));
-    connection.disconnect(SupplicantBus::service, m_interfacePath, SupplicantBus::interfaceInterface,
-                          pskMismatchSignal, this, SLOT(pskMismatch()));
+    for (const Subscription &subscription : subscriptions)
+        connection.disconnect(SupplicantBus::service, m_interfacePath, subscription.interface,
+                              subscription.signal, this, subscription.slot);
 }
 
 void InterfaceWatch::propertiesChanged(const QString &interface, const QVariantMap &changed,
