@@ -1,14 +1,15 @@
 #include "Core/WirelessDriver.h"
 #include "support/CancelledJoin.h"
+#include "support/ContractWorld.h"
 #include "support/HostedDriver.h"
 #include "support/LogCapture.h"
-#include "support/SimulatedWorld.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
 // What every driver plugin owes Zorvi, checked through the real loader. The world below is the
-// simulated radio's; a plugin for a real back end brings a stand-in with the same networks.
+// simulated radio's; a plugin for a real back end brings a stand-in with the same networks
+// (support/ContractWorld.h), and the suite runs once for each.
 class TestDriverContract : public QObject
 {
     Q_OBJECT
@@ -18,15 +19,15 @@ private:
 
     static QJsonArray world()
     {
-        return {
-            network(R"({"BSSID": "aa:bb:cc:00:00:01", "SSID_STR": "Open Cafe", "SSID": "Open Cafe",
+        return {network(R"({"BSSID": "aa:bb:cc:00:00:01", "SSID_STR": "Open Cafe", "SSID": "Open Cafe",
                             "RSSI": -50, "CHANNEL": 6, "NOISE": -92, "AP_MODE": 2})"),
-            network(R"({"BSSID": "aa:bb:cc:00:00:02", "SSID_STR": "Home", "SSID": "Home", "RSSI": -40,
+                network(R"({"BSSID": "aa:bb:cc:00:00:02", "SSID_STR": "Home", "SSID": "Home", "RSSI": -40,
                             "CHANNEL": 36, "NOISE": -95, "AP_MODE": 2, "RSN_IE": {"version": 1},
                             "sim": {"passphrase": "right horse"}})"),
-            network(R"({"BSSID": "aa:bb:cc:00:00:03", "RSSI": -80, "CHANNEL": 11, "NOISE": -90, "AP_MODE": 1,
-                            "WEP": true, "sim": {"passphrase": "old"}})"),
-            network(R"({"BSSID": "aa:bb:cc:00:00:04", "SSID_STR": "Slow", "AP_MODE": 2,
+                network(R"({"BSSID": "aa:bb:cc:00:00:03", "SSID_STR": "Old", "SSID": "Old", "RSSI": -80,
+                            "CHANNEL": 11, "NOISE": -90, "AP_MODE": 1, "WEP": true,
+                            "sim": {"passphrase": "olden"}})"),
+                network(R"({"BSSID": "aa:bb:cc:00:00:04", "SSID_STR": "Slow", "AP_MODE": 2,
                             "sim": {"delay": 5}})")};
     }
 
@@ -38,7 +39,7 @@ private:
     static std::optional<ScanRecord> scanned(WirelessDriver &driver, const QString &bssid)
     {
         for (const ScanRecord &record : driver.scan().value_or(QList<ScanRecord>())) {
-            if (record.BSSID == bssid)
+            if (record.BSSID.compare(bssid, Qt::CaseInsensitive) == 0)
                 return record;
         }
         return std::nullopt;
@@ -47,25 +48,37 @@ private:
     // Each in a driver of its own, as Zorvi loads the plugin for every operation.
     static JoinResult join(const QString &bssid, const std::optional<QString> &passphrase)
     {
-        WirelessDriver driver(simulatedDriver());
+        WirelessDriver driver(ContractWorld::driver());
         const std::optional<ScanRecord> target = scanned(driver, bssid);
         return target ? driver.associate(*target, passphrase) : JoinResult::NotInScan;
+    }
+
+    // Joined to none after a join that did not end joined; a daemon that goes back on its own to
+    // the network it was on may be on that one again already.
+    static bool joinedToNoneSince(const std::optional<ScanRecord> &network, const QString &earlier)
+    {
+        return !network || (ContractWorld::returnsToEarlierNetwork() && !earlier.isNull() &&
+                            network->BSSID.compare(earlier, Qt::CaseInsensitive) == 0);
+    }
+
+    static QString bssidOf(const std::optional<ScanRecord> &network)
+    {
+        return network ? network->BSSID : QStringLiteral("none");
     }
 
     static QStringList dictionaryBssids(const QList<ScanRecord> &records)
     {
         QStringList bssids;
         for (const ScanRecord &record : records)
-            bssids << record.dictionary.value(QLatin1String("BSSID")).toString();
+            bssids << record.dictionary.value(QLatin1String("BSSID")).toString().toLower();
         return bssids;
     }
 
 private slots:
     void scanGivesTheNetworksWithTypedKeysInDriverOrder()
     {
-        SimulatedWorld fixture;
-        fixture.setWorld(world());
-        WirelessDriver driver(simulatedDriver());
+        ContractWorld fixture(world());
+        WirelessDriver driver(ContractWorld::driver());
         const std::optional<QList<ScanRecord>> list = driver.scan();
         QVERIFY(list);
         for (const ScanRecord &record : *list) {
@@ -86,9 +99,9 @@ private slots:
 
     void noListIsNoList()
     {
-        SimulatedWorld fixture;
-        fixture.setWorld(world(), QStringLiteral("no-list"));
-        WirelessDriver driver(simulatedDriver());
+        ContractWorld fixture(world());
+        fixture.withdrawList();
+        WirelessDriver driver(ContractWorld::driver());
         QVERIFY(!driver.scan());
     }
 
@@ -106,7 +119,7 @@ private slots:
         QTest::newRow("secured, empty pass phrase") << "aa:bb:cc:00:00:02"
                                                     << "" << false;
         QTest::newRow("wep ad-hoc") << "aa:bb:cc:00:00:03"
-                                    << "old" << true;
+                                    << "olden" << true;
     }
 
     void associateAnswersJoinedOnlyForAJoin()
@@ -114,9 +127,8 @@ private slots:
         QFETCH(QString, bssid);
         QFETCH(QString, passphrase);
         QFETCH(bool, joined);
-        SimulatedWorld fixture;
-        fixture.setWorld(world());
-        WirelessDriver driver(simulatedDriver());
+        ContractWorld fixture(world());
+        WirelessDriver driver(ContractWorld::driver());
         const std::optional<ScanRecord> target = scanned(driver, bssid);
         QVERIFY(target);
         QCOMPARE(driver.associate(*target, passphraseOf(passphrase)) == JoinResult::Joined, joined);
@@ -128,15 +140,18 @@ private slots:
         QTest::addColumn<QList<QStringList>>("joins");
         QTest::addColumn<bool>("disconnect");
         QTest::addColumn<QString>("current"); // the BSSID; null: joined to none
+        QTest::addColumn<QString>("earlier"); // with none current, where a daemon may go back to
         const QStringList home{"aa:bb:cc:00:00:02", "right horse"};
         const QStringList cafe{"aa:bb:cc:00:00:01"};
-        QTest::newRow("nothing joined yet") << QList<QStringList>() << false << QString();
-        QTest::newRow("joined") << QList<QStringList>{home} << false << home[0];
-        QTest::newRow("joined another since") << QList<QStringList>{home, cafe} << false << cafe[0];
-        QTest::newRow("a failed join since")
-            << QList<QStringList>{home, {"aa:bb:cc:00:00:02", "wrong horse"}} << false << QString();
-        QTest::newRow("disconnected") << QList<QStringList>{home} << true << QString();
-        QTest::newRow("disconnected when joined to none") << QList<QStringList>() << true << QString();
+        QTest::newRow("nothing joined yet") << QList<QStringList>() << false << QString() << QString();
+        QTest::newRow("joined") << QList<QStringList>{home} << false << home[0] << QString();
+        QTest::newRow("joined another since")
+            << QList<QStringList>{home, cafe} << false << cafe[0] << QString();
+        QTest::newRow("a failed join since") << QList<QStringList>{home, {"aa:bb:cc:00:00:02", "wrong horse"}}
+                                             << false << QString() << home[0];
+        QTest::newRow("disconnected") << QList<QStringList>{home} << true << QString() << QString();
+        QTest::newRow("disconnected when joined to none")
+            << QList<QStringList>() << true << QString() << QString();
     }
 
     void currentNetworkFollowsTheJoins()
@@ -144,20 +159,20 @@ private slots:
         QFETCH(QList<QStringList>, joins);
         QFETCH(bool, disconnect);
         QFETCH(QString, current);
-        SimulatedWorld fixture;
-        fixture.setWorld(world());
+        QFETCH(QString, earlier);
+        ContractWorld fixture(world());
         for (const QStringList &step : joins)
             join(step[0], step.size() > 1 ? std::optional<QString>(step[1]) : std::nullopt);
         if (disconnect) {
-            WirelessDriver driver(simulatedDriver());
+            WirelessDriver driver(ContractWorld::driver());
             QVERIFY(driver.disconnect());
         }
 
-        WirelessDriver driver(simulatedDriver());
+        WirelessDriver driver(ContractWorld::driver());
         const std::optional<WirelessDriver::CurrentNetwork> answer = driver.currentNetwork();
         QVERIFY(answer);
         if (current.isNull()) {
-            QVERIFY(!answer->network);
+            QVERIFY2(joinedToNoneSince(answer->network, earlier), qPrintable(bssidOf(answer->network)));
             return;
         }
         QVERIFY(answer->network);
@@ -167,10 +182,9 @@ private slots:
 
     void cancelFromAnotherThreadEndsTheJoinAtOnce()
     {
-        SimulatedWorld fixture;
-        fixture.setWorld(world());
+        ContractWorld fixture(world());
         QCOMPARE(join(QStringLiteral("aa:bb:cc:00:00:01"), std::nullopt), JoinResult::Joined);
-        WirelessDriver driver(simulatedDriver());
+        WirelessDriver driver(ContractWorld::driver());
         const ScanRecord slow = scanned(driver, QStringLiteral("aa:bb:cc:00:00:04")).value();
 
         const CancelledJoin cancelled =
@@ -179,14 +193,15 @@ private slots:
         QVERIFY2(cancelled.took >= std::chrono::milliseconds(200), "the join ended before the cancel");
         QVERIFY2(cancelled.afterCancel < std::chrono::milliseconds(300),
                  qPrintable(QStringLiteral("%1 ms after the cancel").arg(cancelled.afterCancel.count())));
-        QCOMPARE(driver.currentNetwork().value().network.has_value(), false);
+        const std::optional<ScanRecord> now = driver.currentNetwork().value().network;
+        QVERIFY2(joinedToNoneSince(now, QStringLiteral("aa:bb:cc:00:00:01")), qPrintable(bssidOf(now)));
     }
 
     void extensionsAreThereOnlyWhenThePluginHasThem_data()
     {
         QTest::addColumn<QString>("library");
         QTest::addColumn<bool>("extended");
-        QTest::newRow("simulated radio") << QStringLiteral(ZORVI_SIM_DRIVER) << true;
+        QTest::newRow("the plugin under test") << ContractWorld::library() << true;
         QTest::newRow("the five entry points alone") << QStringLiteral(ZORVI_MINIMAL_DRIVER) << false;
     }
 
@@ -194,8 +209,7 @@ private slots:
     {
         QFETCH(QString, library);
         QFETCH(bool, extended);
-        SimulatedWorld fixture;
-        fixture.setWorld(world());
+        ContractWorld fixture(world());
         WirelessDriver driver(hostedDriver(library));
         QVERIFY(driver.isLoaded());
         QVERIFY(driver.scan());

@@ -332,10 +332,13 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
             root.RemoveInterface(path, dbus_interface=SERVICE)
         services, in_use = self.drivers()
         self.assertEqual(services['wpasupplicant'], 'no        wpa_supplicant manages no interface')
-        self.assertEqual(in_use, 'In use: Simulated radio: no wireless service answered')
+        # Which depends on this machine: whether NetworkManager is installed, though not running here.
+        fallbacks = ('Simulated radio: no wireless service answered',
+                     'Simulated radio: NetworkManager is installed but not running')
+        self.assertIn(in_use, ['In use: ' + reason for reason in fallbacks])
         result = self.zorvi('scan', '--json', driver=())
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn('Simulated radio: no wireless service answered', result.stderr)
+        self.assertIn('zorvi: ' + in_use.removeprefix('In use: ') + '\n', result.stderr)
         self.assertFalse(any(record['BSSID'].startswith('AA:BB:CC:00:') for record in json.loads(result.stdout)))
 
 

@@ -22,7 +22,10 @@ What the daemon does, as the stand-in does it:
 - An access point that does not answer makes every attempt end in authenticating, back to
   disconnected and scanning, again and again.
 - Disconnect ends the join or the connection (DisconnectReason -3, locally generated
-  deauthentication), or answers NotConnected when there is no current network.
+  deauthentication), or answers NotConnected when there is no current network; either way the
+  daemon then stays off until SelectNetwork, Reconnect or Reassociate.
+- A network enabled (Enabled set true) while the daemon is on none and not told to stay off is
+  joined; one disabled while it is being joined or used is left.
 
 Mock methods on the root object set up the air: AddInterface (one the daemon manages from its
 start), AddAccessPoint (a BSS the last scan found, with the key it takes and how it behaves),
@@ -436,11 +439,13 @@ def _select_network(interface, path):
         _leave(interface)
     interface.generation += 1
     interface.joining = path
+    interface.disconnected = False
     interface.EmitSignal(INTERFACE_IFACE, 'NetworkSelected', 'o', [path])
     _join(interface, path)
 
 
 def _reconnect(interface):
+    interface.disconnected = False
     if getattr(interface, 'joining', None) is None and not _idle(interface):
         return
     current = next((p for p in interface.networks if dbusmock.get_object(p).Get(NETWORK_IFACE, 'Enabled')), None)
@@ -463,6 +468,10 @@ def _join(interface, path):
     if behaviour.endswith('silent'):
         failed = state('disconnected', CurrentBSS=NO_OBJECT)
         _steps(interface, (attempt + [failed]) * 5 + [state('scanning')])
+        return
+    if behaviour.endswith('stalling'):
+        # Answers authentication, then keeps the association waiting: a join that lasts.
+        _steps(interface, attempt + [state('associating', CurrentNetwork=path)])
         return
     if behaviour.endswith('vanishing'):
         _steps(interface, attempt + [lambda: _remove_access_point(interface, bss),
@@ -487,9 +496,36 @@ def _join(interface, path):
 
 
 def _disconnect(interface):
-    if _idle(interface):
+    interface.disconnected = True
+    if _idle(interface) and getattr(interface, 'joining', None) is None:
         raise _error('NotConnected', 'This interface is not connected')
     _leave(interface)
+
+
+def _network_enabled(network, enabled):
+    interface = dbusmock.get_object(network.__dbus_object_path__.rsplit('/Networks/', 1)[0])
+    path = network.__dbus_object_path__
+    busy = getattr(interface, 'joining', None) is not None or not _idle(interface)
+    if enabled and not busy and not getattr(interface, 'disconnected', False):
+        interface.generation += 1
+        interface.joining = path
+        _join(interface, path)
+    elif not enabled and path in (getattr(interface, 'joining', None), _get(interface, 'CurrentNetwork')):
+        _leave(interface)
+
+
+_stock_set = dbusmock.mockobject.DBusMockObject.Set
+
+
+@dbus.service.method(dbus.PROPERTIES_IFACE, in_signature='ssv', out_signature='')
+def _set_with_effects(self, interface_name, property_name, value, *_, **__):
+    _stock_set(self, interface_name, property_name, value)
+    if interface_name == NETWORK_IFACE and property_name == 'Enabled':
+        _network_enabled(self, bool(value))
+
+
+# A network's Enabled does what the daemon does when it is set, whoever sets it.
+dbusmock.mockobject.DBusMockObject.Set = _set_with_effects
 
 
 # The mock's own methods
@@ -506,7 +542,8 @@ def AddAccessPoint(self, interface_path, bssid, ssid, frequency, signal, mode, p
 
     wpa, rsn: the key managements of its WPA and RSN elements ("wpa-psk", "sae", "wpa-eap"...);
     key: the pass phrase it takes; behaviour: "" for an ordinary one, "silent" for one that never
-    answers, "vanishing" for one that goes out of range as it is joined, each with "hidden-" in
+    answers, "stalling" for one that answers authentication and then keeps the association
+    waiting, "vanishing" for one that goes out of range as it is joined, each with "hidden-" in
     front for one that does not broadcast its SSID.
     '''
     return _add_access_point(dbusmock.get_object(interface_path), bssid, ssid, frequency, signal, mode,
