@@ -57,6 +57,8 @@ QVariant NetworkListModel::data(const QModelIndex &index, int role) const
     const bool connected = NetworkIcons::isConnected(network, m_connectedMac) &&
                            (network.isKnown() || m_connectionStatus == QStringLiteral("YES"));
     switch (role) {
+    // The list view's own search by typing goes by the display text.
+    case Qt::DisplayRole:
     case NameRole:
         return PrintableText::escaped(network.SSID_STR());
     case Qt::AccessibleTextRole:

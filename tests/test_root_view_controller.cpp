@@ -337,6 +337,44 @@ private slots:
         QCOMPARE(list.visualRect(topAfter).top(), offset);
     }
 
+    void typingANameTakesTheKeyboardToItsRow_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("mac");
+        QTest::newRow("whole name, below the fold") << "Radio WPA2"
+                                                    << "AA:00:00:00:02:09";
+        QTest::newRow("the start of a name, any case") << "radio we"
+                                                       << "AA:00:00:00:02:08";
+        QTest::newRow("a name that is not listed leaves the row") << "Nowhere"
+                                                                  << "AA:00:00:00:02:00";
+    }
+
+    void typingANameTakesTheKeyboardToItsRow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, mac);
+        QJsonArray networks;
+        for (int number = 0; number < 8; ++number)
+            networks.append(worldNetwork(QStringLiteral("Radio %1").arg(number),
+                                         QStringLiteral("aa:00:00:00:02:%1").arg(number, 2, 10, QChar(u'0')),
+                                         -40 - number, QStringLiteral("OPEN")));
+        networks.append(worldNetwork(QStringLiteral("Radio WEP"), QStringLiteral("aa:00:00:00:02:08"), -80,
+                                     QStringLiteral("WEP")));
+        networks.append(worldNetwork(QStringLiteral("Radio WPA2"), QStringLiteral("aa:00:00:00:02:09"), -85,
+                                     QStringLiteral("WPA2")));
+        Fixture fixture(networks);
+        fixture.window().resize(360, 400);
+        fixture.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window()));
+        fixture.base.settle();
+        QListView &list = *fixture.root().listView();
+        list.setFocus();
+        list.setCurrentIndex(list.model()->index(0, 0));
+        QTest::keyClicks(&list, typed);
+        QCOMPARE(list.currentIndex().data(NetworkListModel::MacRole).toString(), mac);
+        QVERIFY(list.viewport()->rect().intersects(list.visualRect(list.currentIndex())));
+    }
+
     void timersRunOnlyWhileTheListIsVisible()
     {
         Fixture fixture;
