@@ -12,7 +12,6 @@
 namespace {
 
 const QString simulated = QStringLiteral("sim");
-const QString networkManager = QStringLiteral("networkmanager");
 const QString pluginPrefix = QStringLiteral("libzorvi-driver-");
 const QString pluginSuffix = QStringLiteral(".so");
 
@@ -47,11 +46,6 @@ QString DriverChoice::pluginName(const QString &libraryPath)
 bool DriverChoice::isSimulated(const QString &libraryPath)
 {
     return pluginName(libraryPath) == simulated;
-}
-
-bool DriverChoice::isNetworkManager(const QString &libraryPath)
-{
-    return pluginName(libraryPath) == networkManager;
 }
 
 QStringList DriverChoice::defaultPluginDirectories()

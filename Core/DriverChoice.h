@@ -45,7 +45,6 @@ public:
     static QStringList defaultPluginDirectories();
 
     static bool isSimulated(const QString &libraryPath);
-    static bool isNetworkManager(const QString &libraryPath);
     // NAME of a plugin file named libzorvi-driver-NAME.so; empty for any other file.
     static QString pluginName(const QString &libraryPath);
 
