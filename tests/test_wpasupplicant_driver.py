@@ -49,6 +49,7 @@ ACCESS_POINTS = {
     'enterprise': (b'Office', 'aa:bb:cc:00:00:0a', 5500, -58, 'infrastructure', True, [], ['wpa-eap'], '', ''),
     'silent': (b'Far Away', 'aa:bb:cc:00:00:0b', 2437, -90, 'infrastructure', True, [], ['wpa-psk'], KEY,
                'silent'),
+    'owe': (b'Enhanced Open', 'aa:bb:cc:00:00:0d', 5200, -45, 'infrastructure', True, [], ['owe'], '', ''),
     'vanishing': (b'Moving Van', 'aa:bb:cc:00:00:0c', 2462, -85, 'infrastructure', False, [], [], '',
                   'vanishing'),
 }
@@ -121,6 +122,8 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
             'AA:BB:CC:00:00:0A': ('Office', 'WPA2', -58, 100, 2),
             'AA:BB:CC:00:00:0B': ('Far Away', 'WPA2', -90, 6, 2),
             'AA:BB:CC:00:00:0C': ('Moving Van', 'OPEN', -85, 11, 2),
+            # Encrypted, but with nothing to type: joined as an open network is.
+            'AA:BB:CC:00:00:0D': ('Enhanced Open', 'OPEN', -45, 40, 2),
         }
         # Ad-hoc networks are left out of the list unless the settings show them.
         self.assertEqual(sorted(records), sorted(expected))
@@ -187,6 +190,7 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
             ('Old Router', '0123456789', {'ssid': b'Old Router'.hex(), 'key_mgmt': 'NONE', 'wep_key0': '0123456789',
                                           'wep_tx_keyidx': '0'}),
             ('Open Cafe', None, {'ssid': b'Open Cafe'.hex(), 'key_mgmt': 'NONE'}),
+            ('Enhanced Open', None, {'ssid': b'Enhanced Open'.hex(), 'key_mgmt': 'OWE', 'ieee80211w': '2'}),
         ]
         for network, passphrase, block in cases:
             with self.subTest(network=network, block=block):

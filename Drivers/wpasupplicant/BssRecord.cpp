@@ -115,9 +115,13 @@ QJsonObject BssRecord::fromProperties(const QVariantMap &properties)
     }
     if (!keyManagementIn(wpa).isEmpty())
         record.insert(QStringLiteral("WPA_IE"), elementRecord(wpa));
-    if (!keyManagementIn(rsn).isEmpty())
-        record.insert(QStringLiteral("RSN_IE"), elementRecord(rsn));
     const QStringList methods = keyManagementOf(properties);
+    // Opportunistic encryption asks nothing of the user: the network is an open one to join.
+    const bool opportunistic = methods == QStringList{QStringLiteral("owe")};
+    if (opportunistic)
+        record.insert(QStringLiteral("OWE"), true);
+    else if (!keyManagementIn(rsn).isEmpty())
+        record.insert(QStringLiteral("RSN_IE"), elementRecord(rsn));
     if (methods.contains(QStringLiteral("sae")) || methods.contains(QStringLiteral("ft-sae")))
         record.insert(QStringLiteral("SAE"), true);
     for (const QString &method : methods) {
