@@ -243,6 +243,25 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
             self.assertEqual(len(self.blocks()), 1)
             self.assertEqual(len(self.calls('AddNetwork')), 4)
 
+    @needs_driver_session
+    def test_a_block_made_elsewhere_is_joined_with_the_key_it_holds(self):
+        # As wpa_cli or the configuration file makes them: enterprise sign-in, and a key kept.
+        self.add_block(ssid=dbus.ByteArray(b'Office'), key_mgmt='WPA-EAP', eap='PEAP')
+        self.add_block(ssid=dbus.ByteArray(b'Home'), key_mgmt='WPA-PSK', psk=KEY)
+        cases = [
+            # BSSID, pass phrase (an empty one is a caller without any), code
+            ('AA:BB:CC:00:00:0A', 'a user password', JOINED),
+            ('AA:BB:CC:00:00:04', '', JOINED),
+            ('AA:BB:CC:00:00:04', None, JOINED),
+            ('AA:BB:CC:00:00:03', '', REFUSED),
+        ]
+        for bssid, passphrase, code in cases:
+            with self.subTest(bssid=bssid, passphrase=passphrase):
+                self.assertEqual(self.join_code(bssid, passphrase), code)
+                self.assertEqual(len(self.blocks()), 2)
+        # The two blocks above, and none of Zorvi's.
+        self.assertEqual(len(self.calls('AddNetwork')), 2)
+
     def test_a_block_is_saved_only_where_the_configuration_allows_it(self):
         for allowed in (False, True):
             with self.subTest(update_config=allowed):

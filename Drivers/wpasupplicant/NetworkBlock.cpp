@@ -137,5 +137,9 @@ bool NetworkBlock::isFor(const QVariantMap &blockProperties, const QByteArray &s
         const QStringList list = text.split(u' ', Qt::SkipEmptyParts);
         return QSet<QString>(list.cbegin(), list.cend());
     };
+    // An enterprise block is made by hand, with whichever of the 802.1X methods the network has.
+    if (security == Security::Enterprise)
+        return keyManagement.contains(QStringLiteral("EAP")) ||
+               keyManagement.contains(QStringLiteral("IEEE8021X"));
     return words(keyManagement) == words(keyManagementOf(security));
 }

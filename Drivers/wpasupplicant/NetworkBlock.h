@@ -38,7 +38,8 @@ public:
     static QVariantMap settingsFor(const QByteArray &ssid, Security security,
                                    const std::optional<QString> &key, bool hidden, bool adHoc);
 
-    // Whether a block, by its Properties, is one for this SSID with this key management.
+    // Whether a block, by its Properties, is one for this SSID with this key management (for
+    // enterprise sign-in, any of 802.1X's).
     static bool isFor(const QVariantMap &blockProperties, const QByteArray &ssid, Security security);
 
     // The SSID of a block's "ssid" property: a quoted string, or hex digits.

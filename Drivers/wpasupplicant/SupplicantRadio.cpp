@@ -212,13 +212,10 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
     if (ssid.isEmpty())
         return JoinResult::NotInRange;
     const NetworkBlock::Security security = NetworkBlock::securityOf(bss->properties);
-    if (security == NetworkBlock::Security::Enterprise) {
-        SupplicantBus::log(
-            QStringLiteral("A network with enterprise authentication needs a network block of "
-                           "its own in wpa_supplicant's configuration before it can be joined"));
-        return JoinResult::Failed;
-    }
-    const bool keyGiven = passphrase && NetworkBlock::needsKey(security);
+    const bool enterprise = security == NetworkBlock::Security::Enterprise;
+    // No key is empty: an empty pass phrase is a caller without one, which the block may hold.
+    const bool keyGiven =
+        passphrase && !passphrase->isEmpty() && NetworkBlock::needsKey(security) && !enterprise;
     if (keyGiven && !NetworkBlock::acceptsKey(security, *passphrase)) {
         SupplicantBus::log(
             QStringLiteral("The pass phrase has a length wpa_supplicant refuses for this network"));
@@ -231,6 +228,13 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
     });
     // A new key gets a block of its own: one that fails must not replace the key that worked.
     const bool reuse = existing != before.cend() && !keyGiven;
+    if (!reuse && enterprise) {
+        // A user name, a method and certificates: nothing a pass phrase alone can make.
+        SupplicantBus::log(
+            QStringLiteral("A network with enterprise authentication needs a network block of "
+                           "its own in wpa_supplicant's configuration before it can be joined"));
+        return JoinResult::Failed;
+    }
     if (!reuse && NetworkBlock::needsKey(security) && !keyGiven)
         return JoinResult::Refused;
     QString path;

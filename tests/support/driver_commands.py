@@ -57,7 +57,7 @@ class DriverCommands:
     def session(self, *command, env=None):
         result = subprocess.run([DRIVER_SESSION, self.PLUGIN, *command], capture_output=True, text=True,
                                 timeout=90, env={**os.environ, **(env or {})})
-        if command[0].startswith('join') and len(command) > 2:
+        if command[0].startswith('join') and len(command) > 2 and command[2]:
             self.assertNotIn(command[2], result.stdout + result.stderr)
         return result
 

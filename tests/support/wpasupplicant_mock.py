@@ -278,7 +278,8 @@ def _add_access_point(interface, bssid, ssid, frequency, signal, mode, privacy, 
     interface.AddObject(path, BSS_IFACE, properties, [])
     interface.access_points[path] = {'ssid': bytes(ssid), 'key': str(key), 'behaviour': str(behaviour),
                                      'wpa': bool(wpa) or bool(rsn), 'privacy': bool(privacy),
-                                     'owe': list(rsn) == ['owe']}
+                                     'owe': list(rsn) == ['owe'],
+                                     'enterprise': 'wpa-eap' in list(wpa) + list(rsn)}
     _update(interface, INTERFACE_IFACE, {'BSSs': dbus.Array(_bss_paths(interface) + [path], signature='o')})
     interface.EmitSignal(INTERFACE_IFACE, 'BSSAdded', 'oa{sv}', [path, dbus.Dictionary(properties, signature='sv')])
     return path
@@ -404,6 +405,9 @@ def _key_fits(settings, access_point):
     # Opportunistic encryption derives its key in the exchange itself.
     if access_point['owe']:
         return settings.get('key_mgmt') == 'OWE'
+    # 802.1X: the block holds the method and the user's credentials, taken as right here.
+    if access_point['enterprise']:
+        return 'eap' in settings
     if access_point['wpa']:
         psk = settings.get('psk', '')
         if psk.startswith('"'):
