@@ -6,6 +6,7 @@
 #include "Classes/SetupTabColumn.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/DatabaseRepair.h"
+#include "Core/DriverChoice.h"
 #include "Core/JsonStream.h"
 #include "Core/PrintableText.h"
 #include "Core/SavedNetworks.h"
@@ -95,6 +96,8 @@ int CommandLineInterface::run()
         m_out << "zorvi " << ZORVI_VERSION << '\n';
         return 0;
     }
+    if (m_options.command == u"drivers")
+        return printDrivers();
     QString error;
     PrintingAlertPresenter alerts(m_out);
     DesktopUrlOpener urlOpener;
@@ -104,6 +107,14 @@ int CommandLineInterface::run()
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
+    // Falling back to the simulated radio is never silent where its networks would be taken for
+    // the air's.
+    const bool radioCommand = m_options.command == u"scan" || m_options.command == u"join" ||
+                              m_options.command == u"autojoin" || m_options.command == u"status" ||
+                              m_options.command == u"ignore";
+    if (radioCommand && services->driverChosen() &&
+        DriverChoice::isSimulated(services->platform().driverLibrary))
+        std::fprintf(stderr, "zorvi: %s\n", services->driverReason().toLocal8Bit().constData());
     UITableViewExAppDelegate delegate(services->platform());
     QObject::connect(&delegate.networkService(), &NetworkService::driverFailed,
                      [this](const QString &) { m_driverFailed = true; });
@@ -458,6 +469,25 @@ int CommandLineInterface::printStatus(UITableViewExAppDelegate &delegate)
           network ? PrintableText::strictlyEscaped(network->SSID_STR.value_or(QString())) : nothing},
          {QStringLiteral("MAC"), network ? PrintableText::strictlyEscaped(network->mac()) : nothing},
          {QStringLiteral("INTERNET"), *online ? QStringLiteral("yes") : QStringLiteral("no")}});
+    return 0;
+}
+
+int CommandLineInterface::printDrivers()
+{
+    QString error;
+    const std::optional<DriverChoice::Choice> choice =
+        DriverChoice::choose(m_options.driver, DriverChoice::defaultPluginDirectories(), error);
+    // A named driver is not chosen among the services, but they are still worth a look.
+    const QList<DriverChoice::Tried> tried =
+        choice && !choice->tried.isEmpty() ? choice->tried : DriverChoice::askAll();
+    for (const DriverChoice::Tried &service : tried)
+        m_out << service.plugin.leftJustified(16) << (service.answer.usable ? "answers   " : "no        ")
+              << service.answer.line << '\n';
+    if (!choice) {
+        std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    m_out << "In use: " << choice->reason << '\n';
     return 0;
 }
 

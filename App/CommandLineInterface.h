@@ -30,6 +30,8 @@ private:
     int printScan(UITableViewExAppDelegate &delegate);
     int printStatus(UITableViewExAppDelegate &delegate);
     int printSettings(UITableViewExAppDelegate &delegate);
+    // The wireless services asked, what each answered, and the driver in use.
+    int printDrivers();
     int printKnown(UITableViewExAppDelegate &delegate);
     int printIgnored(UITableViewExAppDelegate &delegate);
     int setSetting(UITableViewExAppDelegate &delegate);

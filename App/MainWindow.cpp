@@ -23,8 +23,8 @@
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent)
-    : QWidget(parent), m_tabs(new QTabWidget(this)), m_delegate(delegate), m_databaseNotice(new QLabel),
-      m_root(new RootViewController(delegate))
+    : QWidget(parent), m_tabs(new QTabWidget(this)), m_delegate(delegate), m_driverNotice(new QLabel),
+      m_databaseNotice(new QLabel), m_root(new RootViewController(delegate))
 {
     // Qt's platform plugin adds the application's display name (set at start-up) to any other
     // title: "Simulated radio — Zorvi".
@@ -70,6 +70,11 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
         banner->setWordWrap(true);
         layout->addWidget(banner);
     }
+    m_driverNotice->setObjectName(QStringLiteral("DriverNotice"));
+    m_driverNotice->setAlignment(Qt::AlignCenter);
+    m_driverNotice->setWordWrap(true);
+    m_driverNotice->hide();
+    layout->addWidget(m_driverNotice);
     m_databaseNotice->setObjectName(QStringLiteral("DatabaseNotice"));
     m_databaseNotice->setAlignment(Qt::AlignCenter);
     m_databaseNotice->setWordWrap(true);
@@ -98,6 +103,12 @@ void MainWindow::showDatabaseError(const DatabaseError &error)
     text[0] = text[0].toUpper();
     m_databaseNotice->setText(text);
     m_databaseNotice->show();
+}
+
+void MainWindow::setDriverReason(const QString &reason)
+{
+    m_driverNotice->setText(reason);
+    m_driverNotice->setVisible(!reason.isEmpty());
 }
 
 void MainWindow::setSimulatedWorld(const QString &worldFile)

@@ -223,6 +223,9 @@ private slots:
         QTest::newRow("NetworkManager")
             << QStringLiteral("/usr/lib/zorvi/drivers/libzorvi-driver-networkmanager.so")
             << localizedString("aboutNetworkManagerDriverMsgKey") << false;
+        QTest::newRow("wpa_supplicant")
+            << QStringLiteral("/usr/lib/zorvi/drivers/libzorvi-driver-wpasupplicant.so")
+            << localizedString("aboutWpaSupplicantDriverMsgKey") << false;
         QTest::newRow("a plugin of the user's") << QStringLiteral("/home/me/libzorvi-driver-sim.so.old")
                                                 << QStringLiteral("libzorvi-driver-sim.so.old") << false;
         QTest::newRow("a name that looks like markup")
