@@ -7,6 +7,26 @@
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
 
+namespace {
+
+const char *failureMessageKey(JoinResult result)
+{
+    switch (result) {
+    case JoinResult::TimedOut:
+        return "timeoutMsgKey";
+    case JoinResult::Refused:
+        return "authenticationFailMsgKey";
+    case JoinResult::NotPermitted:
+        return "joinNotPermittedMsgKey";
+    case JoinResult::NeedsProfile:
+        return "enterpriseProfileMsgKey";
+    default:
+        return "connectFailMsgKey";
+    }
+}
+
+} // namespace
+
 ManualConnection::ManualConnection(UITableViewExAppDelegate &delegate) : m_delegate(delegate) {}
 
 ManualConnection::~ManualConnection()
@@ -124,10 +144,7 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
     if (m_CONNECT_RESULT != 0) {
         m_online = false;
         const auto result = JoinResult(m_CONNECT_RESULT);
-        outcome = ConnectionAlerts::outcome(result == JoinResult::TimedOut  ? "timeoutMsgKey"
-                                            : result == JoinResult::Refused ? "authenticationFailMsgKey"
-                                                                            : "connectFailMsgKey",
-                                            "CancelButtonKey");
+        outcome = ConnectionAlerts::outcome(failureMessageKey(result), "CancelButtonKey");
     } else {
         m_online = reachable;
         closeProgressAlert();

@@ -39,6 +39,7 @@ STALLED_ACTIVATION = [(40, 0), (50, 0)]
 # JoinResult
 JOINED = 0
 FAILED = -1
+TIMED_OUT = -6
 REFUSED = -26
 AGENT_OWNED = 1
 
@@ -62,6 +63,8 @@ ALERTS = {
     'refused': ('The password was not accepted',),
     'timed out': ('The network did not respond in time',),
     'not joined': ('Could not join this network',),
+    'not permitted': ('does not let you join networks',),
+    'needs a profile': ('company account (802.1X)',),
 }
 
 
@@ -276,9 +279,29 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertEqual(self.calls(MANAGER, 'AddAndActivateConnection'), [])
         self.assertEqual(self.calls(MANAGER, 'ActivateConnection'),
                          [[profile, self.device, self.access_points['wpa2']]])
-        [[updated]] = self.calls(profile, 'Update')
+        [[updated]] = self.calls(profile, 'UpdateUnsaved')
         self.assertEqual(updated['802-11-wireless-security'],
                          {'key-mgmt': 'wpa-psk', 'psk-flags': 0, 'psk': 'new key at home'})
+        # Saved once it worked: what NetworkManager reads back after a restart.
+        self.assertEqual(len(self.calls(profile, 'Save')), 1)
+        self.reload_profiles()
+        self.assertEqual(self.key_of(profile), 'new key at home')
+
+    def reload_profiles(self):
+        self.assertTrue(self.bus.get_object(NM, SETTINGS).ReloadConnections(dbus_interface=NM + '.Settings'))
+
+    def key_of(self, profile):
+        secrets = self.bus.get_object(NM, profile).GetSecrets('802-11-wireless-security',
+                                                             dbus_interface=NM + '.Settings.Connection')
+        return secrets.get('802-11-wireless-security', {}).get('psk')
+
+    def assert_key_put_back(self, profile, tried):
+        [[changed]] = self.calls(profile, 'UpdateUnsaved')
+        [[restored]] = self.calls(profile, 'Update')
+        self.assertEqual(changed['802-11-wireless-security']['psk'], tried)
+        self.assertEqual(restored['802-11-wireless-security']['psk'], 'old key')
+        self.assertEqual(self.calls(profile, 'Save'), [])
+        self.assertEqual(self.key_of(profile), 'old key')
 
     def add_home_profile_with_key(self, uuid_tail):
         return self.bus.get_object(NM, SETTINGS).AddConnection({
@@ -293,9 +316,7 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.mock.SetJoinOutcome([(40, 0), (50, 0), (60, 8), (120, 7), (30, 0)])
         result = self.zorvi('join', 'Home', passphrase='not the key')
         self.assert_alert(result, 'refused')
-        changed, restored = [arguments[0] for arguments in self.calls(profile, 'Update')]
-        self.assertEqual(changed['802-11-wireless-security']['psk'], 'not the key')
-        self.assertEqual(restored['802-11-wireless-security']['psk'], 'old key')
+        self.assert_key_put_back(profile, 'not the key')
         self.assertEqual(self.profiles(), [profile])
 
     def test_a_key_that_cannot_be_read_back_is_not_replaced(self):
@@ -304,7 +325,7 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.mock.SetJoinOutcome([(40, 0), (50, 0), (60, 8), (120, 7), (30, 0)])
         result = self.zorvi('join', 'Home', passphrase='not the key')
         self.assert_alert(result, 'refused')
-        self.assertEqual(self.calls(profile, 'Update'), [])
+        self.assertEqual(self.calls(profile, 'UpdateUnsaved'), [])
         self.assertEqual(self.calls(MANAGER, 'ActivateConnection'),
                          [[profile, self.device, self.access_points['wpa2']]])
 
@@ -341,15 +362,16 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
     def test_a_key_only_a_secret_agent_had_is_missing_not_refused(self):
         profile = self.add_home_profile_for_an_agent()
         self.assertEqual(self.join_code('AA:BB:CC:00:00:04'), FAILED)
-        self.assertEqual(self.calls(profile, 'Update'), [])
+        self.assertEqual(self.calls(profile, 'UpdateUnsaved'), [])
 
     @needs_driver_session
     def test_a_key_typed_for_an_agents_profile_is_kept_by_networkmanager(self):
         profile = self.add_home_profile_for_an_agent()
         self.assertEqual(self.join_code('AA:BB:CC:00:00:04', 'typed at last'), JOINED)
-        [[updated]] = self.calls(profile, 'Update')
+        [[updated]] = self.calls(profile, 'UpdateUnsaved')
         self.assertEqual(updated['802-11-wireless-security'],
                          {'key-mgmt': 'wpa-psk', 'psk-flags': 0, 'psk': 'typed at last'})
+        self.assertEqual(len(self.calls(profile, 'Save')), 1)
 
     @needs_driver_session
     def test_the_current_network_is_the_active_access_point_until_a_disconnect(self):
@@ -391,9 +413,7 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
                     self.assertEqual(self.profiles(), [])
                 else:
                     self.assertEqual(self.profiles(), [profile])
-                    changed, restored = [arguments[0] for arguments in self.calls(profile, 'Update')]
-                    self.assertEqual(changed['802-11-wireless-security']['psk'], 'correct horse battery')
-                    self.assertEqual(restored['802-11-wireless-security']['psk'], 'old key')
+                    self.assert_key_put_back(profile, 'correct horse battery')
 
     def test_a_key_networkmanager_would_refuse_is_refused_before_any_call(self):
         cases = [
@@ -411,8 +431,63 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
                     result = self.zorvi('join', network, passphrase=passphrase)
                     self.assert_alert(result, 'refused')
                     asked = [(MANAGER, 'AddAndActivateConnection'), (MANAGER, 'ActivateConnection')]
-                    for path, method in asked + ([(profile, 'Update')] if profile else []):
+                    for path, method in asked + ([(profile, 'UpdateUnsaved')] if profile else []):
                         self.assertEqual(self.calls(path, method), [], method)
+
+    @needs_driver_session
+    def test_a_join_cut_short_leaves_the_old_key_in_networkmanagers_files(self):
+        profile = self.add_home_profile_with_key('7')
+        self.mock.SetJoinOutcome(STALLED_ACTIVATION)
+        join = subprocess.Popen([DRIVER_SESSION, NETWORKMANAGER_DRIVER, 'join', 'AA:BB:CC:00:00:04', 'a new key'],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if self.calls(MANAGER, 'ActivateConnection'):
+                break
+            time.sleep(0.05)
+        join.kill()
+        join.wait()
+        self.assertEqual(self.key_of(profile), 'a new key')
+        # What NetworkManager holds after its own restart.
+        self.reload_profiles()
+        self.assertEqual(self.key_of(profile), 'old key')
+
+    def test_authorisation_that_takes_its_time_is_waited_for(self):
+        self.mock.SetAuthorizationDelay(3)
+        for existing_profile in (False, True):
+            with self.subTest(existing_profile=existing_profile):
+                self.forget_profiles()
+                if existing_profile:
+                    self.add_home_profile_with_key('8')
+                result = self.zorvi('join', 'Home', passphrase='correct horse battery')
+                self.assert_alert(result, 'online or not')
+                self.assertEqual(len(self.profiles()), 1)
+
+    def test_a_join_the_system_does_not_permit_says_so(self):
+        self.mock.SetPermissionDenied(True)
+        for existing_profile in (False, True):
+            with self.subTest(existing_profile=existing_profile):
+                self.forget_profiles()
+                profile = self.add_home_profile_with_key('9') if existing_profile else None
+                for network, passphrase in (('Home', 'correct horse battery'), ('Open Cafe', None)):
+                    result = self.zorvi('join', network, passphrase=passphrase)
+                    self.assert_alert(result, 'not permitted')
+                self.assertEqual(self.profiles(), [profile] if profile else [])
+                if profile:
+                    self.mock.SetPermissionDenied(False)
+                    self.assertEqual(self.key_of(profile), 'old key')
+                    self.mock.SetPermissionDenied(True)
+
+    @needs_driver_session
+    def test_a_join_networkmanager_holds_past_the_budget_is_ended_as_timed_out(self):
+        # A secret agent's dialog that nobody answers: NetworkManager waits for it, the join does not.
+        profile = self.add_home_profile_with_key('a')
+        self.mock.SetJoinOutcome(STALLED_ACTIVATION + [(60, 0)])
+        started = time.monotonic()
+        self.assertEqual(self.join_code('AA:BB:CC:00:00:04', 'correct horse battery'), TIMED_OUT)
+        self.assertLess(time.monotonic() - started, 40)
+        self.assertEqual(len(self.calls(MANAGER, 'DeactivateConnection')), 1)
+        self.assertEqual(self.active_connections(), [])
+        self.assert_key_put_back(profile, 'correct horse battery')
 
     def test_a_network_out_of_range_is_not_asked_for(self):
         result = self.zorvi('join', 'Nowhere', passphrase='whatever it is')

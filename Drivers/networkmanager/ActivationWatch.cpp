@@ -1,6 +1,9 @@
 #include "ActivationWatch.h"
 
+#include <QCoreApplication>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace {
@@ -28,8 +31,8 @@ const QString connectionNotActive = QStringLiteral("org.freedesktop.NetworkManag
 } // namespace
 
 ActivationWatch::ActivationWatch(const NetworkManagerBus &bus, const QString &devicePath,
-                                 const std::atomic<bool> &cancelRequested)
-    : m_bus(bus), m_devicePath(devicePath), m_cancelRequested(cancelRequested)
+                                 const std::atomic<bool> &cancelRequested, QDeadlineTimer budget)
+    : m_bus(bus), m_devicePath(devicePath), m_cancelRequested(cancelRequested), m_budget(budget)
 {
     m_bus.connection().connect(NetworkManagerBus::service, m_devicePath, NetworkManagerBus::deviceInterface,
                                stateChanged, this, SLOT(deviceStateChanged(uint, uint, uint)));
@@ -72,17 +75,12 @@ JoinResult ActivationWatch::codeForFailure(uint deviceStateReason, Key key)
     }
 }
 
-std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConnectionPath, QEventLoop &loop,
-                                                       Key key)
+std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConnectionPath, Key key)
 {
-    // NetworkManager would carry on with an activation that nobody waits for any more.
-    if (m_cancelRequested) {
-        deactivate(activeConnectionPath);
-        return JoinResult::Failed;
-    }
     const std::optional<QVariant> state = m_bus.property(
         activeConnectionPath, NetworkManagerBus::activeConnectionInterface, QStringLiteral("State"));
-    loop.processEvents(waitingEvents);
+    // The device's signals sent before the answer above are handled before it is read.
+    QCoreApplication::processEvents(waitingEvents);
     if (m_failureReason) {
         if (*m_failureReason == noSecrets && key == Key::Missing)
             NetworkManagerBus::log(QStringLiteral("NetworkManager has no key for the network, and no "
@@ -109,24 +107,48 @@ void ActivationWatch::deactivate(const QString &activeConnectionPath) const
                                           {QVariant::fromValue(QDBusObjectPath(activeConnectionPath))});
     // One that has ended on its own meanwhile needs nothing more.
     if (NetworkManagerBus::failed(reply) && reply.errorName() != connectionNotActive)
-        NetworkManagerBus::logFailure(QStringLiteral("Ending the cancelled activation"), reply);
+        NetworkManagerBus::logFailure(QStringLiteral("Ending the activation"), reply);
 }
 
-JoinResult ActivationWatch::outcome(const QString &activeConnectionPath, std::chrono::milliseconds limit,
-                                    Key key)
+void ActivationWatch::waitUntil(const std::function<bool()> &done) const
 {
     QEventLoop loop;
-    std::optional<JoinResult> code;
     const auto check = [&] {
-        if (!code && (code = settledCode(activeConnectionPath, loop, key)))
+        if (m_cancelRequested || m_budget.hasExpired() || done())
             loop.quit();
     };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, check);
-    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
     poll.start(pollInterval);
-    check();
-    if (!code)
+    if (!(m_cancelRequested || m_budget.hasExpired() || done()))
         loop.exec(waitingEvents);
-    return code.value_or(JoinResult::TimedOut);
+}
+
+std::optional<QDBusMessage> ActivationWatch::ask(const QString &path, const QString &interface,
+                                                 const QString &method, const QVariantList &arguments) const
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(NetworkManagerBus::service, path, interface, method);
+    message.setArguments(arguments);
+    const auto remaining =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_budget.remainingTimeAsDuration());
+    QDBusPendingCallWatcher pending(
+        m_bus.connection().asyncCall(message, static_cast<int>(std::max<qint64>(remaining.count(), 1))));
+    waitUntil([&pending] { return pending.isFinished(); });
+    // A reply that comes after the join has given up is not waited for: NetworkManager then
+    // holds an activation nobody follows, as it would had the user dismissed the prompt late.
+    if (!pending.isFinished())
+        return std::nullopt;
+    return pending.reply();
+}
+
+JoinResult ActivationWatch::outcome(const QString &activeConnectionPath, Key key)
+{
+    std::optional<JoinResult> code;
+    waitUntil([&] { return (code = settledCode(activeConnectionPath, key)).has_value(); });
+    if (code == JoinResult::Joined)
+        return *code;
+    deactivate(activeConnectionPath);
+    // A cancelled join may end with any code; one that ran out of time is said as such.
+    return code.value_or(m_cancelRequested ? JoinResult::Failed : JoinResult::TimedOut);
 }

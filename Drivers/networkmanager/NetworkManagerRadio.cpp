@@ -16,6 +16,7 @@ constexpr uint deviceDisconnected = 30;
 constexpr std::chrono::seconds joinLimit{30};
 
 const QString deviceNotActive = QStringLiteral("org.freedesktop.NetworkManager.Device.NotActive");
+const QString noSecrets = QStringLiteral("org.freedesktop.NetworkManager.Settings.NoSecrets");
 
 QVariant asArgument(const ConnectionSettings &settings)
 {
@@ -168,6 +169,9 @@ std::optional<ConnectionSettings> NetworkManagerRadio::withKey(const Profile &pr
 {
     const QDBusMessage reply = m_bus.call(profile.path, NetworkManagerBus::connectionInterface,
                                           QStringLiteral("GetSecrets"), {WirelessProfile::wirelessSecurity});
+    // A profile that holds no key has nothing to lose.
+    if (reply.errorName() == noSecrets)
+        return profile.settings;
     if (NetworkManagerBus::failed(reply)) {
         NetworkManagerBus::logFailure(QStringLiteral("Reading the profile's key"), reply);
         return std::nullopt;
@@ -179,15 +183,24 @@ std::optional<ConnectionSettings> NetworkManagerRadio::withKey(const Profile &pr
     return settings;
 }
 
-JoinResult NetworkManagerRadio::activate(const QDBusMessage &reply, int activeConnectionIndex,
+JoinResult NetworkManagerRadio::activate(const std::optional<QDBusMessage> &reply, int activeConnectionIndex,
                                          ActivationWatch &watch, ActivationWatch::Key key) const
 {
-    if (NetworkManagerBus::failed(reply)) {
-        NetworkManagerBus::logFailure(QStringLiteral("Activating the connection"), reply);
-        return JoinResult::Failed;
+    // Not answered within the join's budget, or the join was cancelled meanwhile.
+    if (!reply)
+        return m_cancelRequested ? JoinResult::Failed : JoinResult::TimedOut;
+    if (NetworkManagerBus::failed(*reply)) {
+        NetworkManagerBus::logFailure(QStringLiteral("Activating the connection"), *reply);
+        return codeForRefusal(*reply);
     }
-    return watch.outcome(reply.arguments().value(activeConnectionIndex).value<QDBusObjectPath>().path(),
-                         joinLimit, key);
+    return watch.outcome(reply->arguments().value(activeConnectionIndex).value<QDBusObjectPath>().path(),
+                         key);
+}
+
+JoinResult NetworkManagerRadio::codeForRefusal(const QDBusMessage &reply)
+{
+    // The manager's and the settings' own names for it: polkit said no, or nobody could say yes.
+    return reply.errorName().endsWith(u".PermissionDenied") ? JoinResult::NotPermitted : JoinResult::Failed;
 }
 
 JoinResult NetworkManagerRadio::join(const QJsonObject &network,
@@ -195,6 +208,9 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
 {
     if (m_devicePath.isEmpty())
         return JoinResult::Failed;
+    // Asking NetworkManager may itself take long (an administrator's password asked for by
+    // polkit): the whole join shares one budget, as the user waits for it as a whole.
+    ActivationWatch watch(m_bus, m_devicePath, m_cancelRequested, QDeadlineTimer(joinLimit));
     const std::optional<AccessPoint> accessPoint = accessPointFor(network);
     // A hidden network cannot be joined without its name.
     const QByteArray ssid =
@@ -213,36 +229,45 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
     }
     const QDBusObjectPath device(m_devicePath);
     const QDBusObjectPath accessPointPath(accessPoint->path);
-    ActivationWatch watch(m_bus, m_devicePath, m_cancelRequested);
 
     if (const std::optional<Profile> profile = profileFor(ssid)) {
-        // A key that does not work must not replace one that did.
-        std::optional<ConnectionSettings> earlier;
-        if (secured && passphrase)
-            earlier = withKey(*profile);
-        // A key NetworkManager keeps itself that cannot be read back could not be put back either:
-        // the profile is then joined with the key it has.
+        // What the profile goes back to should the join fail: none while its key is unchanged.
+        std::optional<ConnectionSettings> original;
         const bool keyKept = WirelessProfile::keepsKey(profile->settings, security);
-        const bool keyReplaced = secured && passphrase && (earlier || !keyKept);
-        if (keyReplaced) {
-            ConnectionSettings changed = profile->settings;
-            WirelessProfile::setKey(changed, security, *passphrase);
-            const QDBusMessage updated = m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
-                                                    QStringLiteral("Update"), {asArgument(changed)});
-            if (NetworkManagerBus::failed(updated)) {
-                NetworkManagerBus::logFailure(QStringLiteral("Giving the profile its new key"), updated);
-                return JoinResult::Failed;
+        // An enterprise profile signs in with what it holds; a pass phrase typed for it is not a key.
+        if (secured && passphrase && security != WirelessProfile::Security::Enterprise) {
+            // A key NetworkManager keeps itself that cannot be read back could not be put back
+            // either: the profile is then joined with the key it has.
+            original = keyKept ? withKey(*profile) : profile->settings;
+            if (original) {
+                ConnectionSettings changed = profile->settings;
+                WirelessProfile::setKey(changed, security, *passphrase);
+                // In NetworkManager's memory alone until the key has worked: its files keep the old
+                // key whatever becomes of the join, or of this process, meanwhile.
+                const QDBusMessage updated =
+                    m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
+                               QStringLiteral("UpdateUnsaved"), {asArgument(changed)});
+                if (NetworkManagerBus::failed(updated)) {
+                    NetworkManagerBus::logFailure(QStringLiteral("Giving the profile its new key"), updated);
+                    return codeForRefusal(updated);
+                }
             }
         }
         const JoinResult code = activate(
-            m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
-                       QStringLiteral("ActivateConnection"),
-                       {QVariant::fromValue(QDBusObjectPath(profile->path)), QVariant::fromValue(device),
-                        QVariant::fromValue(accessPointPath)}),
-            0, watch, keyReplaced || keyKept ? ActivationWatch::Key::Held : ActivationWatch::Key::Missing);
-        if (code != JoinResult::Joined && earlier)
-            m_bus.call(profile->path, NetworkManagerBus::connectionInterface, QStringLiteral("Update"),
-                       {asArgument(*earlier)});
+            watch.ask(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                      QStringLiteral("ActivateConnection"),
+                      {QVariant::fromValue(QDBusObjectPath(profile->path)), QVariant::fromValue(device),
+                       QVariant::fromValue(accessPointPath)}),
+            0, watch, original || keyKept ? ActivationWatch::Key::Held : ActivationWatch::Key::Missing);
+        if (original) {
+            const QDBusMessage settled =
+                code == JoinResult::Joined ? m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
+                                                        QStringLiteral("Save"))
+                                           : m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
+                                                        QStringLiteral("Update"), {asArgument(*original)});
+            if (NetworkManagerBus::failed(settled))
+                NetworkManagerBus::logFailure(QStringLiteral("Keeping the profile's key"), settled);
+        }
         return code;
     }
 
@@ -252,18 +277,18 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
         NetworkManagerBus::log(
             QStringLiteral("A network with enterprise authentication needs a profile of its "
                            "own in NetworkManager before it can be joined"));
-        return JoinResult::Failed;
+        return JoinResult::NeedsProfile;
     }
     const bool adHoc = numberIn(properties, "Mode") == 1;
-    const QDBusMessage reply = m_bus.call(
+    const std::optional<QDBusMessage> reply = watch.ask(
         NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
         QStringLiteral("AddAndActivateConnection"),
         {asArgument(WirelessProfile::forNetwork(ssid, adHoc, security, passphrase.value_or(QString()))),
          QVariant::fromValue(device), QVariant::fromValue(accessPointPath)});
     const JoinResult code = activate(reply, 1, watch, ActivationWatch::Key::Held);
     // A failed attempt leaves no profile behind.
-    if (code != JoinResult::Joined && !NetworkManagerBus::failed(reply))
-        m_bus.call(reply.arguments().value(0).value<QDBusObjectPath>().path(),
+    if (code != JoinResult::Joined && reply && !NetworkManagerBus::failed(*reply))
+        m_bus.call(reply->arguments().value(0).value<QDBusObjectPath>().path(),
                    NetworkManagerBus::connectionInterface, QStringLiteral("Delete"));
     return code;
 }

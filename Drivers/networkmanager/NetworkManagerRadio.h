@@ -57,11 +57,14 @@ private:
     std::optional<QList<AccessPoint>> accessPoints() const;
     std::optional<AccessPoint> accessPointFor(const QJsonObject &network) const;
     std::optional<Profile> profileFor(const QByteArray &ssid) const;
-    // The profile's settings with its key, to put back after a failed attempt with another key.
+    // The profile's settings with its key, to put back after a failed attempt with another key;
+    // none when the key cannot be read.
     std::optional<ConnectionSettings> withKey(const Profile &profile) const;
     JoinResult join(const QJsonObject &network, const std::optional<QString> &passphrase) const;
-    JoinResult activate(const QDBusMessage &reply, int activeConnectionIndex, ActivationWatch &watch,
-                        ActivationWatch::Key key) const;
+    JoinResult activate(const std::optional<QDBusMessage> &reply, int activeConnectionIndex,
+                        ActivationWatch &watch, ActivationWatch::Key key) const;
+    // For a call NetworkManager refused.
+    static JoinResult codeForRefusal(const QDBusMessage &reply);
 
     NetworkManagerBus m_bus;
     QString m_devicePath;
