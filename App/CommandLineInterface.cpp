@@ -307,7 +307,7 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
             kind << QStringLiteral("ad-hoc");
         rows.append({PrintableText::strictlyEscaped(network.SSID_STR()),
                      PrintableText::strictlyEscaped(network.BSSID()), QString::number(network.CHANNEL()),
-                     network.OPEN_NETWORK(), QStringLiteral("%1 dBm").arg(network.RSSI()),
+                     network.securityName(), QStringLiteral("%1 dBm").arg(network.RSSI()),
                      kind.isEmpty() ? QStringLiteral("-") : kind.join(u", ")});
     }
     m_out << alignedTable(rows);

@@ -326,8 +326,8 @@ void RootViewController::setMinuteTimer1(std::unique_ptr<RepeatingTimer> timer)
 void RootViewController::fillDetail(const SingleNetwork &record)
 {
     m_fruitView->fill({record.SSID_STR(), record.SSID(), record.BSSID().toUpper(), record.OPEN_NETWORK(),
-                       QString::number(record.RSSI() + 100), QString::number(record.CHANNEL()),
-                       QString::number(record.NOISE()),
+                       record.securityName(), QString::number(record.RSSI() + 100),
+                       QString::number(record.CHANNEL()), QString::number(record.NOISE()),
                        NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal)});
 }
 

@@ -226,9 +226,9 @@ QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const ListPlan &plan,
                 continue;
             const bool known = plan.known.entryFor(record) != nullptr;
             const int type = known ? (record.isOpen() ? 1 : 0) : (record.isOpen() ? 2 : 3);
-            const SingleNetwork &network =
-                result.emplace_back(record.displayName(), record.BSSID, record.securityWord, record.RSSI,
-                                    record.CHANNEL, record.AP_MODE, record.NOISE, type);
+            const SingleNetwork &network = result.emplace_back(
+                record.displayName(), record.BSSID, record.securityWord, record.securityName, record.RSSI,
+                record.CHANNEL, record.AP_MODE, record.NOISE, type);
             if (SystemLog::isTracing())
                 SystemLog::trace(u"known " % network.printable());
         }

@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(records.size(), 2);
         const QJsonObject home = records[0].toObject();
         QCOMPARE(home.keys(), QStringList({"AP_MODE", "BSSID", "CHANNEL", "NOISE", "OPEN_NETWORK", "RSSI",
-                                           "SSID", "SSID_STR", "network_type_flg"}));
+                                           "SECURITY", "SSID", "SSID_STR", "network_type_flg"}));
         QCOMPARE(home.value(QStringLiteral("network_type_flg")), QJsonValue(0));
         QCOMPARE(home.value(QStringLiteral("OPEN_NETWORK")).toString(), QStringLiteral("WPA2"));
         QCOMPARE(home.value(QStringLiteral("RSSI")), QJsonValue(-70));

@@ -46,6 +46,10 @@ AGENT_OWNED = 1
 PRIVACY = 0x1
 WPA2_PSK = 0x188  # pairwise and group CCMP, pre-shared key
 WPA_PSK = 0x144  # pairwise and group TKIP, pre-shared key
+WPA3_SAE = 0x488  # pairwise and group CCMP, SAE
+WPA2_WPA3 = 0x588  # pre-shared key and SAE both
+WPA2_EAP = 0x288  # pairwise and group CCMP, 802.1X
+OWE = 0x888  # pairwise and group CCMP, opportunistic wireless encryption
 
 # name (None: hidden), BSSID, mode, frequency, strength %, Flags, WpaFlags, RsnFlags
 ACCESS_POINTS = {
@@ -56,6 +60,10 @@ ACCESS_POINTS = {
     'hidden': (None, 'AA:BB:CC:00:00:05', 2, 5745, 40, 0, 0, 0),
     'adhoc': ('Party', 'AA:BB:CC:00:00:06', 1, 2484, 20, 0, 0, 0),
     'latin1': (b'Caf\xe9', 'AA:BB:CC:00:00:07', 2, 5975, 60, PRIVACY, 0, WPA2_PSK),
+    'wpa3': ('Modern', 'AA:BB:CC:00:00:08', 2, 5500, 70, PRIVACY, 0, WPA3_SAE),
+    'mixed': ('Mixed', 'AA:BB:CC:00:00:09', 2, 2442, 65, PRIVACY, 0, WPA2_WPA3),
+    'eap': ('Office', 'AA:BB:CC:00:00:0A', 2, 5220, 55, PRIVACY, 0, WPA2_EAP),
+    'owe': ('Enhanced', 'AA:BB:CC:00:00:0B', 2, 2417, 45, PRIVACY, 0, OWE),
 }
 
 ALERTS = {
@@ -167,28 +175,40 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.show_ad_hoc_networks()
         records = self.scanned()
         expected = {
-            # BSSID: name, security word, RSSI (dBm), channel, AP_MODE
-            'AA:BB:CC:00:00:01': ('Open Cafe', 'OPEN', -20, 1, 2),
-            'AA:BB:CC:00:00:02': ('Old Router', 'WEP', -60, 6, 2),
-            'AA:BB:CC:00:00:03': ('Legacy', 'WPA', -100, 11, 2),
-            'AA:BB:CC:00:00:04': ('Home', 'WPA2', -40, 36, 2),
-            'AA:BB:CC:00:00:05': ('[hidden]', 'OPEN', -68, 149, 2),
-            'AA:BB:CC:00:00:06': ('Party', 'OPEN', -84, 14, 1),
-            'AA:BB:CC:00:00:07': ('Caf\u00e9', 'WPA2', -52, 5, 2),
+            # BSSID: name, security word, security shown, RSSI (dBm), channel, AP_MODE
+            'AA:BB:CC:00:00:01': ('Open Cafe', 'OPEN', 'OPEN', -20, 1, 2),
+            'AA:BB:CC:00:00:02': ('Old Router', 'WEP', 'WEP', -60, 6, 2),
+            'AA:BB:CC:00:00:03': ('Legacy', 'WPA', 'WPA', -100, 11, 2),
+            'AA:BB:CC:00:00:04': ('Home', 'WPA2', 'WPA2', -40, 36, 2),
+            'AA:BB:CC:00:00:05': ('[hidden]', 'OPEN', 'OPEN', -68, 149, 2),
+            'AA:BB:CC:00:00:06': ('Party', 'OPEN', 'OPEN', -84, 14, 1),
+            'AA:BB:CC:00:00:07': ('Caf\u00e9', 'WPA2', 'WPA2', -52, 5, 2),
+            'AA:BB:CC:00:00:08': ('Modern', 'WPA2', 'WPA3', -44, 100, 2),
+            'AA:BB:CC:00:00:09': ('Mixed', 'WPA2', 'WPA2/WPA3', -48, 7, 2),
+            'AA:BB:CC:00:00:0A': ('Office', 'WPA2', 'WPA2 Enterprise', -56, 44, 2),
+            # Asks for no pass phrase, as an open network.
+            'AA:BB:CC:00:00:0B': ('Enhanced', 'OPEN', 'OWE', -64, 2, 2),
         }
         self.assertEqual(sorted(records), sorted(expected))
-        for bssid, (name, security, rssi, channel, mode) in expected.items():
+        for bssid, (name, security, shown, rssi, channel, mode) in expected.items():
             with self.subTest(bssid=bssid):
                 record = records[bssid]
-                self.assertEqual((record['SSID_STR'], record['SSID'], record['OPEN_NETWORK'], record['RSSI'],
-                                  record['CHANNEL'], record['AP_MODE'], record['NOISE']),
-                                 (name, name, security, rssi, channel, mode, -95))
+                self.assertEqual((record['SSID_STR'], record['SSID'], record['OPEN_NETWORK'], record['SECURITY'],
+                                  record['RSSI'], record['CHANNEL'], record['AP_MODE'], record['NOISE']),
+                                 (name, name, security, shown, rssi, channel, mode, -95))
+        table = self.zorvi('scan')
+        self.assertEqual(table.returncode, 0, table.stderr)
+        for name, shown in (('Modern', 'WPA3'), ('Mixed', 'WPA2/WPA3'), ('Office', 'WPA2 Enterprise'),
+                            ('Enhanced', 'OWE')):
+            with self.subTest(table=name):
+                [row] = [line for line in table.stdout.splitlines() if line.startswith(name + ' ')]
+                self.assertIn(f' {shown} ', row)
 
     def test_scan_asks_for_a_fresh_scan_without_waiting_for_it(self):
         device = dbus.Interface(self.bus.get_object(NM, self.device), dbusmock.MOCK_IFACE)
         device.AddMethod(WIRELESS, 'RequestScan', 'a{sv}', '', 'time.sleep(3)')
         started = time.monotonic()
-        self.assertEqual(len(self.scanned()), 6)
+        self.assertEqual(len(self.scanned()), len(ACCESS_POINTS) - 1)
         self.assertLess(time.monotonic() - started, 2.5)
         self.assertEqual(len(self.calls(self.device, 'RequestScan')), 1)
 
@@ -241,9 +261,17 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             ('Home', 'c0ffee' * 10 + 'BEEF', {'key-mgmt': 'wpa-psk', 'psk': 'c0ffee' * 10 + 'BEEF', 'psk-flags': 0}),
             ('Old Router', '0123456789abc',
              {'key-mgmt': 'none', 'wep-key0': '0123456789abc', 'wep-key-type': 1, 'wep-key-flags': 0}),
-            ('Old Router', 'a longer phrase',
-             {'key-mgmt': 'none', 'wep-key0': 'a longer phrase', 'wep-key-type': 2, 'wep-key-flags': 0}),
+            ('Old Router', 'short',
+             {'key-mgmt': 'none', 'wep-key0': 'short', 'wep-key-type': 1, 'wep-key-flags': 0}),
+            ('Old Router', 'ABCDEF0123', {'key-mgmt': 'none', 'wep-key0': 'ABCDEF0123', 'wep-key-type': 1,
+                                          'wep-key-flags': 0}),
+            ('Old Router', '0123456789abcdef0123456789',
+             {'key-mgmt': 'none', 'wep-key0': '0123456789abcdef0123456789', 'wep-key-type': 1, 'wep-key-flags': 0}),
             ('Open Cafe', None, None),
+            ('Modern', 'any length', {'key-mgmt': 'sae', 'psk': 'any length', 'psk-flags': 0}),
+            # WPA2's key management, which a WPA2/WPA3 network takes from every client.
+            ('Mixed', 'correct horse battery', {'key-mgmt': 'wpa-psk', 'psk': 'correct horse battery', 'psk-flags': 0}),
+            ('Enhanced', None, {'key-mgmt': 'owe'}),
         ]
         for network, passphrase, security in cases:
             with self.subTest(network=network, security=security):
@@ -379,7 +407,7 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertEqual(self.join_code('AA:BB:CC:00:00:04', 'correct horse battery'), JOINED)
         self.assertEqual(self.current_network(), {
             'BSSID': 'AA:BB:CC:00:00:04', 'SSID_STR': 'Home', 'SSID': 'Home', 'RSSI': -40, 'CHANNEL': 36,
-            'NOISE': -95, 'AP_MODE': 2, 'WEP': False, 'RSN_IE': WPA2_PSK})
+            'NOISE': -95, 'AP_MODE': 2, 'WEP': False, 'RSN_IE': WPA2_PSK, 'KEY_MGMT': ['PSK']})
         self.assertIsNone(self.current_network(env={'ZORVI_WIFI_INTERFACE': 'wlan1'}))
 
         self.disconnect()
@@ -421,7 +449,10 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             ('Home', 'seven c'),
             ('Home', 'x' * 64),
             ('Home', '0' * 65),
-            ('Old Router', 'w' * 65),
+            ('Old Router', 'a longer phrase'),
+            ('Old Router', 'four'),
+            ('Old Router', '0123456789abcdefg012345678'),
+            ('Old Router', 'caf\u00e9s'),
         ]
         for existing_profile in (False, True):
             for network, passphrase in cases:
@@ -488,6 +519,24 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertEqual(len(self.calls(MANAGER, 'DeactivateConnection')), 1)
         self.assertEqual(self.active_connections(), [])
         self.assert_key_put_back(profile, 'correct horse battery')
+
+    def test_an_enterprise_network_is_joined_through_its_profile_alone(self):
+        result = self.zorvi('join', 'Office', passphrase='my account password')
+        self.assert_alert(result, 'needs a profile')
+        self.assertEqual((self.calls(MANAGER, 'AddAndActivateConnection'), self.profiles()), ([], []))
+
+        profile = self.bus.get_object(NM, SETTINGS).AddConnection({
+            'connection': {'id': 'Office', 'uuid': 'b2f5c1de-0000-4000-8000-00000000000e', 'type': '802-11-wireless'},
+            '802-11-wireless': {'ssid': dbus.ByteArray(b'Office')},
+            '802-11-wireless-security': {'key-mgmt': 'wpa-eap'},
+            '802-1x': {'eap': ['peap'], 'identity': 'someone', 'phase2-auth': 'mschapv2', 'password': 'kept'},
+        }, dbus_interface=NM + '.Settings')
+        result = self.zorvi('join', 'Office', passphrase='my account password')
+        self.assert_alert(result, 'online or not')
+        self.assertEqual(self.calls(MANAGER, 'ActivateConnection'), [[profile, self.device, self.access_points['eap']]])
+        for method in ('GetSecrets', 'UpdateUnsaved', 'Update'):
+            self.assertEqual(self.calls(profile, method), [], method)
+        self.assertNotIn('NoSecrets', result.stderr)
 
     def test_a_network_out_of_range_is_not_asked_for(self):
         result = self.zorvi('join', 'Nowhere', passphrase='whatever it is')

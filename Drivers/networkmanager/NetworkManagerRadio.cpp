@@ -220,9 +220,9 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
     const QVariantMap &properties = accessPoint->properties;
     const WirelessProfile::Security security = WirelessProfile::securityOf(
         numberIn(properties, "Flags"), numberIn(properties, "WpaFlags"), numberIn(properties, "RsnFlags"));
-    const bool secured = security != WirelessProfile::Security::Open;
+    const bool keyed = WirelessProfile::takesKey(security);
     // NetworkManager would refuse the profile, and say only that a property is invalid.
-    if (secured && passphrase && !WirelessProfile::acceptsKey(security, *passphrase)) {
+    if (keyed && passphrase && !WirelessProfile::acceptsKey(security, *passphrase)) {
         NetworkManagerBus::log(QStringLiteral("The pass phrase has a length NetworkManager refuses for "
                                               "this network"));
         return JoinResult::Refused;
@@ -235,7 +235,7 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
         std::optional<ConnectionSettings> original;
         const bool keyKept = WirelessProfile::keepsKey(profile->settings, security);
         // An enterprise profile signs in with what it holds; a pass phrase typed for it is not a key.
-        if (secured && passphrase && security != WirelessProfile::Security::Enterprise) {
+        if (keyed && passphrase) {
             // A key NetworkManager keeps itself that cannot be read back could not be put back
             // either: the profile is then joined with the key it has.
             original = keyKept ? withKey(*profile) : profile->settings;
@@ -271,14 +271,14 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
         return code;
     }
 
-    if (secured && !passphrase)
-        return JoinResult::Refused;
     if (security == WirelessProfile::Security::Enterprise) {
         NetworkManagerBus::log(
             QStringLiteral("A network with enterprise authentication needs a profile of its "
                            "own in NetworkManager before it can be joined"));
         return JoinResult::NeedsProfile;
     }
+    if (keyed && !passphrase)
+        return JoinResult::Refused;
     const bool adHoc = numberIn(properties, "Mode") == 1;
     const std::optional<QDBusMessage> reply = watch.ask(
         NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
