@@ -234,6 +234,11 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
     if (record) {
         network.mac = record->mac();
         network.security = record->securityWord;
+    } else {
+        // Perhaps a hidden network's, which is secured when its pass phrase comes with it.
+        network.nameFrom = ManualConnection::NameFrom::Typed;
+        if (m_options.passphraseFromStandardInput)
+            network.security = QStringLiteral("WPA2");
     }
     if (!answered)
         return fail(notAnswering(delegate));

@@ -7,6 +7,8 @@
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
 
+#include <algorithm>
+
 namespace {
 
 const char *failureMessageKey(JoinResult result)
@@ -35,22 +37,31 @@ ManualConnection::~ManualConnection()
 }
 
 NetworkService::OperationId ManualConnection::ConnectToNetwork(UITableViewExAppDelegate &delegate,
-                                                               const QString &name,
+                                                               const QString &name, NameFrom nameFrom,
                                                                const std::optional<QString> &passphrase,
                                                                AttemptAnswer answer,
                                                                std::function<void()> overdue)
 {
     return delegate.networkService().run<Attempt>(
-        [name, passphrase](WirelessDriver &driver, const std::atomic<bool> &cancelled) {
-            for (const ScanRecord &network : driver.scan().value_or(QList<ScanRecord>())) {
-                if (network.SSID_STR != name)
-                    continue;
+        [name, nameFrom, passphrase](WirelessDriver &driver, const std::atomic<bool> &cancelled) {
+            const QList<ScanRecord> scanned = driver.scan().value_or(QList<ScanRecord>());
+            const auto join = [&](const ScanRecord &network) {
                 // A cancel that came while the operation waited or scanned reaches no driver
                 // join, so it has to keep the join from starting.
                 if (cancelled)
                     return Attempt{JoinResult::Failed, std::nullopt};
                 return Attempt{driver.associate(network, passphrase), network};
+            };
+            for (const ScanRecord &network : scanned) {
+                if (network.SSID_STR == name)
+                    return join(network);
             }
+            const bool hiddenInRange =
+                std::any_of(scanned.cbegin(), scanned.cend(),
+                            [](const ScanRecord &network) { return !network.SSID_STR; });
+            if (nameFrom == NameFrom::Typed && hiddenInRange)
+                return join(ScanRecord::fromDictionary(
+                    {{QStringLiteral("SSID_STR"), name}, {QStringLiteral("SSID"), name}}));
             return Attempt{};
         },
         std::move(answer), std::move(overdue));
@@ -71,7 +82,7 @@ void ManualConnection::connect(const Network &network, const std::optional<QStri
     m_progressAlert =
         m_delegate.platform().alerts.show(progress, m_lifetime.guard([this](int) { cancel(); }));
     m_operation = ConnectToNetwork(
-        m_delegate, network.name, given,
+        m_delegate, network.name, network.nameFrom, given,
         m_lifetime.guard([this, network, given, outcomeReceiver, refused](const Attempt &attempt) {
             driverAnswered(network, given, outcomeReceiver, refused, attempt);
         }),

@@ -55,7 +55,9 @@ int Apple80211Scan(Apple80211Ref handle, const char **list, const char *paramete
 
 /*
  * Joins the network, given exactly as the scan returned it, with the pass phrase, or NULL for an
- * open network. Returns when the attempt is over: 0 when joined, anything else when not
+ * open network. A network whose name a person typed, while the scan held a hidden one, comes as
+ * its name alone ("SSID_STR" and "SSID", no "BSSID"): the plugin looks for it by that name, or
+ * answers NotInRange when it cannot. Returns when the attempt is over: 0 when joined, anything else when not
  * (JoinResult above).
  */
 int Apple80211Associate(Apple80211Ref handle, const char *network, const char *passphrase);

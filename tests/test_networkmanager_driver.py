@@ -64,7 +64,10 @@ ACCESS_POINTS = {
     'mixed': ('Mixed', 'AA:BB:CC:00:00:09', 2, 2442, 65, PRIVACY, 0, WPA2_WPA3),
     'eap': ('Office', 'AA:BB:CC:00:00:0A', 2, 5220, 55, PRIVACY, 0, WPA2_EAP),
     'owe': ('Enhanced', 'AA:BB:CC:00:00:0B', 2, 2417, 45, PRIVACY, 0, OWE),
+    'hidden_wpa2': (None, 'AA:BB:CC:00:00:0C', 2, 5260, 35, PRIVACY, 0, WPA2_PSK),
 }
+# The names the hidden access points answer to when asked for them.
+HIDDEN_NAMES = {'hidden': b'Back Room', 'hidden_wpa2': b'Secret Lab'}
 
 ALERTS = {
     'online or not': ('Connected to the network', 'You are connected'),
@@ -84,16 +87,19 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
 
     def setUp(self):
         self.nm, manager = self.spawn_server_template(MOCK_TEMPLATE, {}, stdout=subprocess.DEVNULL)
+        # First, so that a set-up that fails half-way leaves no stand-in behind for the next test.
+        self.addCleanup(self.stop_network_manager)
         self.mock = dbus.Interface(manager, dbusmock.MOCK_IFACE)
         self.mock.AddEthernetDevice('eth0', 'eth0', 100)
         self.device = self.mock.AddWiFiDevice('wlan0', 'wlan0', DEVICE_DISCONNECTED)
         self.access_points = {key: self.add_access_point(self.device, key, *values)
                               for key, values in ACCESS_POINTS.items()}
+        for key, name in HIDDEN_NAMES.items():
+            self.mock.SetHiddenName(self.access_points[key], dbus.ByteArray(name))
         self.second_device = self.mock.AddWiFiDevice('wlan1', 'wlan1', DEVICE_DISCONNECTED)
         self.add_access_point(self.second_device, 'upstairs', 'Upstairs', 'AA:BB:CC:00:01:01', 2, 2412, 90, 0, 0, 0)
         self.data = tempfile.TemporaryDirectory()
         self.addCleanup(self.data.cleanup)
-        self.addCleanup(self.stop_network_manager)
 
     def stop_network_manager(self):
         if self.nm.poll() is None:
@@ -188,6 +194,7 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             'AA:BB:CC:00:00:0A': ('Office', 'WPA2', 'WPA2 Enterprise', -56, 44, 2),
             # Asks for no pass phrase, as an open network.
             'AA:BB:CC:00:00:0B': ('Enhanced', 'OPEN', 'OWE', -64, 2, 2),
+            'AA:BB:CC:00:00:0C': ('[hidden]', 'WPA2', 'WPA2', -72, 52, 2),
         }
         self.assertEqual(sorted(records), sorted(expected))
         for bssid, (name, security, shown, rssi, channel, mode) in expected.items():
@@ -538,10 +545,50 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             self.assertEqual(self.calls(profile, method), [], method)
         self.assertNotIn('NoSecrets', result.stderr)
 
-    def test_a_network_out_of_range_is_not_asked_for(self):
+    def test_a_hidden_network_is_joined_by_its_name(self):
+        cases = [
+            # name, pass phrase, the security section asked for (None: none)
+            ('Secret Lab', 'correct horse battery',
+             {'key-mgmt': 'wpa-psk', 'psk': 'correct horse battery', 'psk-flags': 0}),
+            ('Back Room', None, None),
+        ]
+        for name, passphrase, security in cases:
+            with self.subTest(name):
+                self.forget_profiles()
+                result = self.zorvi('join', name, passphrase=passphrase)
+                self.assert_alert(result, 'online or not')
+                settings, device, access_point = self.calls(MANAGER, 'AddAndActivateConnection')[-1]
+                self.assertEqual((device, access_point), (self.device, '/'))
+                self.assertEqual((bytes(settings['802-11-wireless']['ssid']), settings['802-11-wireless']['hidden']),
+                                 (name.encode(), True))
+                self.assertEqual(settings.get('802-11-wireless-security'), security)
+                self.assertEqual(len(self.profiles()), 1)
+
+    def test_a_hidden_networks_profile_is_marked_hidden_once_it_joined(self):
+        profile = self.bus.get_object(NM, SETTINGS).AddConnection({
+            'connection': {'id': 'Secret Lab', 'uuid': 'b2f5c1de-0000-4000-8000-00000000000b', 'type': '802-11-wireless'},
+            '802-11-wireless': {'ssid': dbus.ByteArray(b'Secret Lab')},
+            '802-11-wireless-security': {'key-mgmt': 'wpa-psk', 'psk': 'the lab key'},
+        }, dbus_interface=NM + '.Settings')
+        result = self.zorvi('join', 'Secret Lab', passphrase='the lab key')
+        self.assert_alert(result, 'online or not')
+        self.assertEqual(self.calls(MANAGER, 'ActivateConnection'), [[profile, self.device, '/']])
+        [[changed]] = self.calls(profile, 'UpdateUnsaved')
+        self.assertEqual(changed['802-11-wireless']['hidden'], True)
+        self.assertEqual(len(self.calls(profile, 'Save')), 1)
+        self.assertEqual(self.key_of(profile), 'the lab key')
+
+    def test_a_name_nothing_answers_to_is_not_joined(self):
+        # With a hidden network in range, the name may be its: NetworkManager looks, and finds none.
         result = self.zorvi('join', 'Nowhere', passphrase='whatever it is')
         self.assert_alert(result, 'not joined')
-        self.assertEqual(self.calls(MANAGER, 'AddAndActivateConnection'), [])
+        self.assertEqual(self.profiles(), [])
+        for key in HIDDEN_NAMES:
+            self.mock.RemoveAccessPoint(self.device, self.access_points[key])
+        asked = len(self.calls(MANAGER, 'AddAndActivateConnection'))
+        result = self.zorvi('join', 'Nowhere', passphrase='whatever it is')
+        self.assert_alert(result, 'not joined')
+        self.assertEqual(len(self.calls(MANAGER, 'AddAndActivateConnection')), asked)
 
     def test_without_a_driver_named_networkmanager_is_taken_while_it_answers(self):
         self.assertIn('AA:BB:CC:00:00:04', self.scanned(driver=()))

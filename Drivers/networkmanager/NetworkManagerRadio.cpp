@@ -212,14 +212,22 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
     // polkit): the whole join shares one budget, as the user waits for it as a whole.
     ActivationWatch watch(m_bus, m_devicePath, m_cancelRequested, QDeadlineTimer(joinLimit));
     const std::optional<AccessPoint> accessPoint = accessPointFor(network);
-    // A hidden network cannot be joined without its name.
-    const QByteArray ssid =
-        accessPoint ? accessPoint->properties.value(QStringLiteral("Ssid")).toByteArray() : QByteArray();
+    // A name alone is a hidden network's, which NetworkManager looks for by that name: its access
+    // point shows none. Secured, it takes a WPA pass phrase, the key of nearly every such network.
+    const auto name = network.constFind(QLatin1String("SSID_STR"));
+    const bool byName =
+        !accessPoint && !network.contains(QLatin1String("BSSID")) && name != network.constEnd();
+    const QByteArray ssid = accessPoint ? accessPoint->properties.value(QStringLiteral("Ssid")).toByteArray()
+                            : byName    ? name->toString().toUtf8()
+                                        : QByteArray();
+    // A hidden network picked from the list cannot be joined without its name.
     if (ssid.isEmpty())
         return JoinResult::NotInRange;
-    const QVariantMap &properties = accessPoint->properties;
-    const WirelessProfile::Security security = WirelessProfile::securityOf(
-        numberIn(properties, "Flags"), numberIn(properties, "WpaFlags"), numberIn(properties, "RsnFlags"));
+    const QVariantMap properties = accessPoint ? accessPoint->properties : QVariantMap();
+    const WirelessProfile::Security security =
+        byName ? (passphrase ? WirelessProfile::Security::WpaPersonal : WirelessProfile::Security::Open)
+               : WirelessProfile::securityOf(numberIn(properties, "Flags"), numberIn(properties, "WpaFlags"),
+                                             numberIn(properties, "RsnFlags"));
     const bool keyed = WirelessProfile::takesKey(security);
     // NetworkManager would refuse the profile, and say only that a property is invalid.
     if (keyed && passphrase && !WirelessProfile::acceptsKey(security, *passphrase)) {
@@ -228,29 +236,36 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
         return JoinResult::Refused;
     }
     const QDBusObjectPath device(m_devicePath);
-    const QDBusObjectPath accessPointPath(accessPoint->path);
+    // "/": NetworkManager finds the access point by the profile's name.
+    const QDBusObjectPath accessPointPath(accessPoint ? accessPoint->path : QStringLiteral("/"));
 
     if (const std::optional<Profile> profile = profileFor(ssid)) {
         // What the profile goes back to should the join fail: none while its key is unchanged.
         std::optional<ConnectionSettings> original;
         const bool keyKept = WirelessProfile::keepsKey(profile->settings, security);
         // An enterprise profile signs in with what it holds; a pass phrase typed for it is not a key.
+        ConnectionSettings changed = profile->settings;
         if (keyed && passphrase) {
             // A key NetworkManager keeps itself that cannot be read back could not be put back
             // either: the profile is then joined with the key it has.
             original = keyKept ? withKey(*profile) : profile->settings;
-            if (original) {
-                ConnectionSettings changed = profile->settings;
+            if (original)
                 WirelessProfile::setKey(changed, security, *passphrase);
-                // In NetworkManager's memory alone until the key has worked: its files keep the old
-                // key whatever becomes of the join, or of this process, meanwhile.
-                const QDBusMessage updated =
-                    m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
-                               QStringLiteral("UpdateUnsaved"), {asArgument(changed)});
-                if (NetworkManagerBus::failed(updated)) {
-                    NetworkManagerBus::logFailure(QStringLiteral("Giving the profile its new key"), updated);
-                    return codeForRefusal(updated);
-                }
+        }
+        // Without it, NetworkManager would look for the network among the names on the air alone.
+        if (byName && !WirelessProfile::isHidden(changed)) {
+            WirelessProfile::setHidden(changed);
+            // The key it keeps stays: an update without one leaves it.
+            original = original.value_or(profile->settings);
+        }
+        if (original) {
+            // In NetworkManager's memory alone until the join has worked: its files keep the old
+            // key whatever becomes of the join, or of this process, meanwhile.
+            const QDBusMessage updated = m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
+                                                    QStringLiteral("UpdateUnsaved"), {asArgument(changed)});
+            if (NetworkManagerBus::failed(updated)) {
+                NetworkManagerBus::logFailure(QStringLiteral("Changing the profile for the join"), updated);
+                return codeForRefusal(updated);
             }
         }
         const JoinResult code = activate(
@@ -280,11 +295,14 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
     if (keyed && !passphrase)
         return JoinResult::Refused;
     const bool adHoc = numberIn(properties, "Mode") == 1;
-    const std::optional<QDBusMessage> reply = watch.ask(
-        NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
-        QStringLiteral("AddAndActivateConnection"),
-        {asArgument(WirelessProfile::forNetwork(ssid, adHoc, security, passphrase.value_or(QString()))),
-         QVariant::fromValue(device), QVariant::fromValue(accessPointPath)});
+    ConnectionSettings settings =
+        WirelessProfile::forNetwork(ssid, adHoc, security, passphrase.value_or(QString()));
+    if (byName)
+        WirelessProfile::setHidden(settings);
+    const std::optional<QDBusMessage> reply =
+        watch.ask(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                  QStringLiteral("AddAndActivateConnection"),
+                  {asArgument(settings), QVariant::fromValue(device), QVariant::fromValue(accessPointPath)});
     const JoinResult code = activate(reply, 1, watch, ActivationWatch::Key::Held);
     // A failed attempt leaves no profile behind.
     if (code != JoinResult::Joined && reply && !NetworkManagerBus::failed(*reply))

@@ -140,6 +140,16 @@ void WirelessProfile::setKey(ConnectionSettings &settings, Security security, co
     }
 }
 
+void WirelessProfile::setHidden(ConnectionSettings &settings)
+{
+    settings[wirelessType].insert(QStringLiteral("hidden"), true);
+}
+
+bool WirelessProfile::isHidden(const ConnectionSettings &settings)
+{
+    return settings.value(wirelessType).value(QStringLiteral("hidden")).toBool();
+}
+
 bool WirelessProfile::keepsKey(const ConnectionSettings &settings, Security security)
 {
     const QString flags =

@@ -43,6 +43,11 @@ public:
     // there to give it when it is needed.
     static void setKey(ConnectionSettings &settings, Security security, const QString &passphrase);
 
+    // Marks the network as hidden: NetworkManager then asks for it by name, which a hidden
+    // network answers.
+    static void setHidden(ConnectionSettings &settings);
+    static bool isHidden(const ConnectionSettings &settings);
+
     // Whether NetworkManager itself stores the profile's key (rather than a secret agent, or nobody).
     static bool keepsKey(const ConnectionSettings &settings, Security security);
 

@@ -22,6 +22,12 @@ setting and saves it, UpdateUnsaved changes the memory alone until Save, and
 Settings.ReloadConnections (what a restart of NetworkManager amounts to) puts back what was saved.
 An update that carries none of the keys keeps those the profile had, as NetworkManager does.
 
+A hidden access point shows no name; SetHiddenName gives the name it answers to when asked for
+it. An activation with the access point "/" finds one by the profile's name: among the names on
+the air, and for a profile marked hidden also among the hidden access points, whose name
+NetworkManager learns then. With none, a hidden profile's activation fails for want of the SSID
+(reason 53); any other is refused as not available on the device.
+
 SetPermissionDenied stands for polkit saying no: activations and profile changes are refused with
 PermissionDenied. SetAuthorizationDelay stands for polkit asking the user first: an activation is
 answered only after that many seconds.
@@ -123,9 +129,36 @@ def _authorise(manager):
     time.sleep(getattr(manager, 'authorisation_delay', 0))
 
 
+SSID_NOT_FOUND = [(stock.DeviceState.PREPARE, 0), (stock.DeviceState.CONFIG, 0),
+                  (stock.DeviceState.FAILED, 53), (stock.DeviceState.DISCONNECTED, 0)]
+
+
+def _access_point_by_name(device, wireless):
+    ssid = bytes(wireless.get('ssid', b''))
+    hidden = bool(wireless.get('hidden', False))
+    for path in dbusmock.get_object(device).access_points:
+        access_point = dbusmock.get_object(path)
+        if bytes(access_point.Get(stock.ACCESS_POINT_IFACE, 'Ssid')) == ssid:
+            return path
+        if hidden and getattr(access_point, 'hidden_name', None) == ssid:
+            access_point.Set(stock.ACCESS_POINT_IFACE, 'Ssid', dbus.ByteArray(ssid))
+            return path
+    return None
+
+
 def _activate(self, connection, device, access_point):
     _authorise(self)
     outcome = getattr(self, 'join_outcome', [])
+    if access_point == NO_OBJECT:
+        wireless = dbusmock.get_object(connection).settings.get('802-11-wireless', {})
+        access_point = _access_point_by_name(device, wireless)
+        if access_point is None and not wireless.get('hidden', False):
+            name = bytes(wireless.get('ssid', b'')).decode('UTF-8', 'replace')
+            raise dbus.exceptions.DBusException(
+                f"Connection '{name}' is not available on device: no network with SSID '{name}'",
+                name=stock.MANAGER_IFACE + '.UnknownConnection')
+        if access_point is None:
+            access_point, outcome = NO_OBJECT, SSID_NOT_FOUND
     if _missing_secret(dbusmock.get_object(connection).settings):
         outcome = NO_AGENT_FOR_SECRETS
     if not outcome:
@@ -338,3 +371,8 @@ def SetPermissionDenied(_self, denied):
 @dbus.service.method(MOCK_IFACE, in_signature='d', out_signature='')
 def SetAuthorizationDelay(_self, seconds):
     dbusmock.get_object(stock.MANAGER_OBJ).authorisation_delay = float(seconds)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='say', out_signature='')
+def SetHiddenName(_self, access_point, ssid):
+    dbusmock.get_object(access_point).hidden_name = bytes(ssid)
