@@ -482,6 +482,8 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             if self.calls(MANAGER, 'ActivateConnection'):
                 break
             time.sleep(0.05)
+        # NetworkManager names the access point while it activates: the device is not on it yet.
+        self.assertIsNone(self.current_network())
         join.kill()
         join.wait()
         self.assertEqual(self.key_of(profile), 'a new key')
@@ -589,6 +591,19 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         result = self.zorvi('join', 'Nowhere', passphrase='whatever it is')
         self.assert_alert(result, 'not joined')
         self.assertEqual(len(self.calls(MANAGER, 'AddAndActivateConnection')), asked)
+
+    def test_automatic_join_takes_the_known_network_through_its_profile(self):
+        self.assert_alert(self.zorvi('join', 'Home', passphrase='correct horse battery'), 'online or not')
+        [profile] = self.profiles()
+        self.mock.SetDeviceDisconnected(self.device)
+        self.assertEqual(self.zorvi('settings', 'set', 'auto_connect_flg', '1').returncode, 0)
+        # The memory keychain of the join above is gone: NetworkManager's copy of the key is what joins.
+        result = self.zorvi('autojoin')
+        self.assertIn('Home', result.stdout, result.stderr)
+        self.assertNotIn('no network joined', result.stderr)
+        self.assertEqual(self.calls(MANAGER, 'ActivateConnection'), [[profile, self.device, self.access_points['wpa2']]])
+        self.assertEqual((self.profiles(), self.calls(profile, 'UpdateUnsaved')), ([profile], []))
+        self.assertEqual(self.device_state(), 100)
 
     def test_without_a_driver_named_networkmanager_is_taken_while_it_answers(self):
         self.assertIn('AA:BB:CC:00:00:04', self.scanned(driver=()))

@@ -8,11 +8,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <utility>
+
 namespace {
 
 constexpr uint wifiDeviceType = 2;
 // NMDeviceState: the least of a device that NetworkManager manages and can use.
 constexpr uint deviceDisconnected = 30;
+constexpr uint deviceActivated = 100;
 constexpr std::chrono::seconds joinLimit{30};
 
 const QString deviceNotActive = QStringLiteral("org.freedesktop.NetworkManager.Device.NotActive");
@@ -36,25 +39,15 @@ void NetworkManagerRadio::bind(const QString &interfaceName)
 {
     const QString wanted =
         interfaceName != u"en0" ? interfaceName : qEnvironmentVariable("ZORVI_WIFI_INTERFACE");
-    const QDBusMessage reply = m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
-                                          QStringLiteral("GetDevices"));
-    if (NetworkManagerBus::failed(reply)) {
-        m_lastError = QStringLiteral("NetworkManager does not answer on the system bus: %1 (%2)")
-                          .arg(reply.errorMessage(), reply.errorName());
+    if (!readObjects())
         return;
-    }
-    const auto enabled = [this](const char *name) {
-        return m_bus
-            .property(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
-                      QLatin1String(name))
-            .value_or(true)
-            .toBool();
-    };
-    if (!enabled("WirelessHardwareEnabled")) {
+    const QVariantMap manager =
+        propertiesOf(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface);
+    if (!manager.value(QStringLiteral("WirelessHardwareEnabled"), true).toBool()) {
         m_lastError = QStringLiteral("Wi-Fi is turned off by the computer's hardware switch");
         return;
     }
-    if (!enabled("WirelessEnabled")) {
+    if (!manager.value(QStringLiteral("WirelessEnabled"), true).toBool()) {
         m_lastError =
             QStringLiteral("Wi-Fi is turned off in NetworkManager (nmcli radio wifi on turns it on)");
         return;
@@ -62,8 +55,8 @@ void NetworkManagerRadio::bind(const QString &interfaceName)
     QStringList wifiDevices;
     std::optional<std::pair<QString, QString>> connected;
     std::optional<std::pair<QString, QString>> ready;
-    for (const auto &[path, properties] : m_bus.propertiesOfEach(
-             NetworkManagerBus::pathsIn(reply.arguments().value(0)), NetworkManagerBus::deviceInterface)) {
+    for (const QString &path : NetworkManagerBus::pathsIn(manager.value(QStringLiteral("Devices")))) {
+        const QVariantMap properties = propertiesOf(path, NetworkManagerBus::deviceInterface);
         const QString name = properties.value(QStringLiteral("Interface")).toString();
         if (numberIn(properties, "DeviceType") != wifiDeviceType || (!wanted.isEmpty() && name != wanted))
             continue;
@@ -93,34 +86,67 @@ std::optional<QString> NetworkManagerRadio::lastError() const
     return m_lastError;
 }
 
-std::optional<QList<NetworkManagerRadio::AccessPoint>> NetworkManagerRadio::accessPoints() const
+bool NetworkManagerRadio::readObjects()
+{
+    // Everything an operation reads, from one call rather than one for each access point.
+    const QDBusMessage reply =
+        m_bus.call(NetworkManagerBus::objectManagerPath, NetworkManagerBus::objectManagerInterface,
+                   QStringLiteral("GetManagedObjects"));
+    if (NetworkManagerBus::failed(reply)) {
+        m_lastError = QStringLiteral("NetworkManager does not answer on the system bus: %1 (%2)")
+                          .arg(reply.errorMessage(), reply.errorName());
+        return false;
+    }
+    m_objects = NetworkManagerBus::objectsIn(reply);
+    if (!m_objects.value(NetworkManagerBus::managerPath).contains(NetworkManagerBus::managerInterface)) {
+        m_lastError = QStringLiteral("NetworkManager's object list (GetManagedObjects on %1) leaves out %2")
+                          .arg(NetworkManagerBus::objectManagerPath, NetworkManagerBus::managerPath);
+        return false;
+    }
+    m_objectsUnused = true;
+    return true;
+}
+
+bool NetworkManagerRadio::objectsNow()
 {
     if (m_devicePath.isEmpty())
-        return std::nullopt;
-    const QDBusMessage reply =
-        m_bus.call(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("GetAllAccessPoints"));
-    if (NetworkManagerBus::failed(reply)) {
-        m_lastError = QStringLiteral("Listing the access points failed: %1 (%2)")
-                          .arg(reply.errorMessage(), reply.errorName());
-        return std::nullopt;
+        return false;
+    if (!std::exchange(m_objectsUnused, false) && !readObjects()) {
+        NetworkManagerBus::log(*m_lastError);
+        return false;
     }
+    m_objectsUnused = false;
+    return true;
+}
+
+QVariantMap NetworkManagerRadio::propertiesOf(const QString &path, const QString &interface) const
+{
+    return m_objects.value(path).value(interface);
+}
+
+QList<NetworkManagerRadio::AccessPoint> NetworkManagerRadio::accessPoints() const
+{
     QList<AccessPoint> found;
-    for (const auto &[path, properties] : m_bus.propertiesOfEach(
-             NetworkManagerBus::pathsIn(reply.arguments().value(0)), NetworkManagerBus::accessPointInterface))
-        found.append({path, properties});
+    const QVariant paths = propertiesOf(m_devicePath, NetworkManagerBus::wirelessInterface)
+                               .value(QStringLiteral("AccessPoints"));
+    for (const QString &path : NetworkManagerBus::pathsIn(paths)) {
+        // An access point can go between two signals of NetworkManager's, its object first.
+        const auto object = m_objects.constFind(path);
+        if (object != m_objects.constEnd() && object->contains(NetworkManagerBus::accessPointInterface))
+            found.append({path, object->value(NetworkManagerBus::accessPointInterface)});
+    }
     return found;
 }
 
 std::optional<QByteArray> NetworkManagerRadio::scan()
 {
-    const std::optional<QList<AccessPoint>> found = accessPoints();
-    if (!found)
+    if (!objectsNow())
         return std::nullopt;
     // Not waited for: the window scans on its main thread, and NetworkManager takes seconds.
     m_bus.send(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("RequestScan"),
                {QVariantMap()});
     QJsonArray list;
-    for (const AccessPoint &accessPoint : *found)
+    for (const AccessPoint &accessPoint : accessPoints())
         list.append(AccessPointRecord::fromProperties(accessPoint.properties));
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
@@ -128,7 +154,7 @@ std::optional<QByteArray> NetworkManagerRadio::scan()
 std::optional<NetworkManagerRadio::AccessPoint>
 NetworkManagerRadio::accessPointFor(const QJsonObject &network) const
 {
-    const QList<AccessPoint> found = accessPoints().value_or(QList<AccessPoint>());
+    const QList<AccessPoint> found = accessPoints();
     const QString bssid = network.value(QLatin1String("BSSID")).toString();
     for (const AccessPoint &accessPoint : found) {
         if (!bssid.isEmpty() && accessPoint.properties.value(QStringLiteral("HwAddress"))
@@ -203,10 +229,9 @@ JoinResult NetworkManagerRadio::codeForRefusal(const QDBusMessage &reply)
     return reply.errorName().endsWith(u".PermissionDenied") ? JoinResult::NotPermitted : JoinResult::Failed;
 }
 
-JoinResult NetworkManagerRadio::join(const QJsonObject &network,
-                                     const std::optional<QString> &passphrase) const
+JoinResult NetworkManagerRadio::join(const QJsonObject &network, const std::optional<QString> &passphrase)
 {
-    if (m_devicePath.isEmpty())
+    if (!objectsNow())
         return JoinResult::Failed;
     // Asking NetworkManager may itself take long (an administrator's password asked for by
     // polkit): the whole join shares one budget, as the user waits for it as a whole.
@@ -314,8 +339,10 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
 JoinResult NetworkManagerRadio::associate(const QByteArray &network, const char *passphrase)
 {
     const QJsonObject wanted = QJsonDocument::fromJson(network).object();
+    // An empty one is what an automatic join hands over for a known network whose pass phrase
+    // Zorvi no longer has: the key NetworkManager keeps is then the one to use.
     const std::optional<QString> key =
-        passphrase ? std::optional<QString>(QString::fromUtf8(passphrase)) : std::nullopt;
+        passphrase && *passphrase ? std::optional<QString>(QString::fromUtf8(passphrase)) : std::nullopt;
     const JoinResult result = join(wanted, key);
     // Cleared when the join ends rather than when it starts, so that a cancel arriving just
     // before the join begins still stops it.
@@ -328,24 +355,22 @@ void NetworkManagerRadio::cancel()
     m_cancelRequested = true;
 }
 
-std::optional<QByteArray> NetworkManagerRadio::currentNetwork() const
+std::optional<QByteArray> NetworkManagerRadio::currentNetwork()
 {
-    if (m_devicePath.isEmpty())
+    // NetworkManager names the access point from the start of an activation on, and keeps
+    // naming it while the device retries: the device is on it only once activated.
+    if (!objectsNow() ||
+        numberIn(propertiesOf(m_devicePath, NetworkManagerBus::deviceInterface), "State") != deviceActivated)
         return std::nullopt;
-    const std::optional<QVariant> active = m_bus.property(m_devicePath, NetworkManagerBus::wirelessInterface,
-                                                          QStringLiteral("ActiveAccessPoint"));
-    if (!active) {
-        NetworkManagerBus::log(QStringLiteral("Cannot read the device's access point"));
+    const QString path = propertiesOf(m_devicePath, NetworkManagerBus::wirelessInterface)
+                             .value(QStringLiteral("ActiveAccessPoint"))
+                             .value<QDBusObjectPath>()
+                             .path();
+    const auto object = m_objects.constFind(path);
+    if (object == m_objects.constEnd() || !object->contains(NetworkManagerBus::accessPointInterface))
         return std::nullopt;
-    }
-    const QString path = active->value<QDBusObjectPath>().path();
-    if (path.isEmpty() || path == u"/")
-        return std::nullopt;
-    const QList<std::pair<QString, QVariantMap>> answered =
-        m_bus.propertiesOfEach({path}, NetworkManagerBus::accessPointInterface);
-    if (answered.isEmpty())
-        return std::nullopt;
-    return QJsonDocument(AccessPointRecord::fromProperties(answered.first().second))
+    return QJsonDocument(
+               AccessPointRecord::fromProperties(object->value(NetworkManagerBus::accessPointInterface)))
         .toJson(QJsonDocument::Compact);
 }
 
