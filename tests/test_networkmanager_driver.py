@@ -375,7 +375,6 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             ('no answer with the key', [(40, 0), (50, 0), (60, 7), (120, 7), (30, 0)], 'timed out'),
             ('supplicant time-out', [(40, 0), (50, 0), (120, 11), (30, 0)], 'timed out'),
             ('out of range', [(40, 0), (120, 53), (30, 0)], 'not joined'),
-            ('no address', [(40, 0), (50, 0), (70, 0), (120, 17), (30, 0)], 'not joined'),
         ]
         for name, outcome, alert in cases:
             with self.subTest(name):
@@ -383,6 +382,16 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
                 result = self.zorvi('join', 'Home', passphrase='correct horse battery')
                 self.assert_alert(result, alert)
                 self.assertEqual(self.profiles(), [])
+
+    def test_a_network_that_gives_no_address_took_the_device(self):
+        # NetworkManager gives up on DHCP after its time-out, 20 s or so: the key exchange worked.
+        for reason in (5, 17):
+            with self.subTest(reason=reason):
+                self.forget_profiles()
+                self.mock.SetJoinOutcome([(40, 0), (50, 0), (70, 0), (120, reason), (30, 0)])
+                result = self.zorvi('join', 'Home', passphrase='correct horse battery')
+                self.assertIn("internet can't be reached", result.stdout, result.stderr)
+                self.assertEqual(len(self.profiles()), 1)
 
     def add_home_profile_for_an_agent(self):
         # As a desktop's dialog makes it: the key with the user's secret agent, none here.
@@ -579,6 +588,14 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertEqual(changed['802-11-wireless']['hidden'], True)
         self.assertEqual(len(self.calls(profile, 'Save')), 1)
         self.assertEqual(self.key_of(profile), 'the lab key')
+
+    @needs_driver_session
+    def test_a_network_that_gives_no_address_in_time_is_joined_without_one(self):
+        # Past the key exchange, DHCP unanswered: NetworkManager waits 45 s before it gives up.
+        self.mock.SetJoinOutcome(STALLED_ACTIVATION + [(70, 0)])
+        self.assertEqual(self.join_code('AA:BB:CC:00:00:04', 'correct horse battery'), JOINED)
+        self.assertEqual(self.calls(MANAGER, 'DeactivateConnection'), [])
+        self.assertEqual(len(self.profiles()), 1)
 
     def test_a_name_nothing_answers_to_is_not_joined(self):
         # With a hidden network in range, the name may be its: NetworkManager looks, and finds none.

@@ -9,8 +9,15 @@
 namespace {
 
 constexpr uint deviceNeedsSecrets = 60;
+// NMDeviceState: past the key exchange, getting addresses (DHCP), up to fully activated.
+constexpr uint deviceConfiguringAddresses = 70;
+constexpr uint deviceActivated = 100;
 constexpr uint deviceFailed = 120;
 // NMDeviceStateReason
+constexpr uint ipConfigUnavailable = 5;
+constexpr uint dhcpStartFailed = 15;
+constexpr uint dhcpError = 16;
+constexpr uint dhcpFailed = 17;
 constexpr uint noSecrets = 7;
 constexpr uint supplicantDisconnected = 8;
 constexpr uint supplicantTimedOut = 11;
@@ -51,6 +58,8 @@ void ActivationWatch::deviceStateChanged(uint newState, uint, uint reason)
     // with none, fails for want of secrets: the refusal came first, and is what the user needs.
     if (m_failureReason)
         return;
+    if (newState >= deviceConfiguringAddresses && newState <= deviceActivated)
+        m_associated = true;
     // Waiting on after a refused key would only wait for the desktop's password prompt.
     const bool keyRefused = newState == deviceNeedsSecrets && reason == supplicantDisconnected;
     if (newState == deviceFailed || keyRefused)
@@ -82,6 +91,11 @@ std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConn
     // The device's signals sent before the answer above are handled before it is read.
     QCoreApplication::processEvents(waitingEvents);
     if (m_failureReason) {
+        // The network took the device and gave it no address: joined, as a driver of the radio
+        // itself would say, and the internet check tells the rest.
+        if (m_associated && (*m_failureReason == ipConfigUnavailable || *m_failureReason == dhcpStartFailed ||
+                             *m_failureReason == dhcpError || *m_failureReason == dhcpFailed))
+            return JoinResult::Joined;
         if (*m_failureReason == noSecrets && key == Key::Missing)
             NetworkManagerBus::log(QStringLiteral("NetworkManager has no key for the network, and no "
                                                   "secret agent gave it one"));
@@ -148,6 +162,10 @@ JoinResult ActivationWatch::outcome(const QString &activeConnectionPath, Key key
     waitUntil([&] { return (code = settledCode(activeConnectionPath, key)).has_value(); });
     if (code == JoinResult::Joined)
         return *code;
+    // On the network, still without an address at the end: joined, as a driver of the radio
+    // itself would say, and the internet check tells the rest. NetworkManager goes on asking.
+    if (!code && !m_cancelRequested && m_associated)
+        return JoinResult::Joined;
     deactivate(activeConnectionPath);
     // A cancelled join may end with any code; one that ran out of time is said as such.
     return code.value_or(m_cancelRequested ? JoinResult::Failed : JoinResult::TimedOut);

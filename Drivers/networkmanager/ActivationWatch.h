@@ -21,7 +21,9 @@
 //
 // cancelRequested may be set from any thread while the watch waits; the watch then ends the
 // activation itself. An activation that does not come up is ended too, so that NetworkManager
-// does not go on with it (asking secret agents for another key) after the join has given up.
+// does not go on with it (asking secret agents for another key) after the join has given up;
+// but a device past the key exchange and still waiting for an address when the budget is spent
+// is on the network, and is left there.
 class ActivationWatch : public QObject
 {
     Q_OBJECT
@@ -63,5 +65,7 @@ private:
     const std::atomic<bool> &m_cancelRequested;
     QDeadlineTimer m_budget;
     std::optional<uint> m_failureReason;
+    // The device got past the key exchange: it is on the network, if without an address yet.
+    bool m_associated = false;
     std::optional<QDeadlineTimer> m_endedAt;
 };
