@@ -590,6 +590,31 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertEqual(self.key_of(profile), 'the lab key')
 
     @needs_driver_session
+    def test_no_address_after_the_access_point_left_is_a_failed_join(self):
+        cases = [
+            # the access point leaves the air while DHCP runs, the join's answer
+            (False, JOINED),
+            (True, FAILED),
+        ]
+        for leaves, code in cases:
+            with self.subTest(leaves=leaves):
+                self.forget_profiles()
+                self.mock.SetJoinOutcome(STALLED_ACTIVATION + [(70, 0)])
+                join = subprocess.Popen([DRIVER_SESSION, NETWORKMANAGER_DRIVER, 'join', 'AA:BB:CC:00:00:04',
+                                         'correct horse battery'], stdout=subprocess.PIPE, text=True)
+                for _ in range(100):
+                    if self.device_state() == 70:
+                        break
+                    time.sleep(0.05)
+                if leaves:
+                    self.mock.RemoveAccessPoint(self.device, self.access_points['wpa2'])
+                self.mock.SetDeviceState(self.device, 120, 5)  # ip-config-unavailable
+                self.assertEqual(int(join.communicate(timeout=20)[0]), code)
+                if leaves:
+                    self.access_points['wpa2'] = self.add_access_point(self.device, 'wpa2_again',
+                                                                       *ACCESS_POINTS['wpa2'])
+
+    @needs_driver_session
     def test_a_network_that_gives_no_address_in_time_is_joined_without_one(self):
         # Past the key exchange, DHCP unanswered: NetworkManager waits 45 s before it gives up.
         self.mock.SetJoinOutcome(STALLED_ACTIVATION + [(70, 0)])

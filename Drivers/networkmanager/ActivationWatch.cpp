@@ -38,8 +38,10 @@ const QString connectionNotActive = QStringLiteral("org.freedesktop.NetworkManag
 } // namespace
 
 ActivationWatch::ActivationWatch(const NetworkManagerBus &bus, const QString &devicePath,
-                                 const std::atomic<bool> &cancelRequested, QDeadlineTimer budget)
-    : m_bus(bus), m_devicePath(devicePath), m_cancelRequested(cancelRequested), m_budget(budget)
+                                 const QString &accessPointPath, const std::atomic<bool> &cancelRequested,
+                                 QDeadlineTimer budget)
+    : m_bus(bus), m_devicePath(devicePath), m_accessPointPath(accessPointPath),
+      m_cancelRequested(cancelRequested), m_budget(budget)
 {
     m_bus.connection().connect(NetworkManagerBus::service, m_devicePath, NetworkManagerBus::deviceInterface,
                                stateChanged, this, SLOT(deviceStateChanged(uint, uint, uint)));
@@ -92,10 +94,11 @@ std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConn
     QCoreApplication::processEvents(waitingEvents);
     if (m_failureReason) {
         // The network took the device and gave it no address: joined, as a driver of the radio
-        // itself would say, and the internet check tells the rest.
+        // itself would say, and the internet check tells the rest. An access point that left the
+        // air meanwhile ends the same way, and is a failed join.
         if (m_associated && (*m_failureReason == ipConfigUnavailable || *m_failureReason == dhcpStartFailed ||
                              *m_failureReason == dhcpError || *m_failureReason == dhcpFailed))
-            return JoinResult::Joined;
+            return accessPointStays() ? JoinResult::Joined : JoinResult::Failed;
         if (*m_failureReason == noSecrets && key == Key::Missing)
             NetworkManagerBus::log(QStringLiteral("NetworkManager has no key for the network, and no "
                                                   "secret agent gave it one"));
@@ -122,6 +125,15 @@ void ActivationWatch::deactivate(const QString &activeConnectionPath) const
     // One that has ended on its own meanwhile needs nothing more.
     if (NetworkManagerBus::failed(reply) && reply.errorName() != connectionNotActive)
         NetworkManagerBus::logFailure(QStringLiteral("Ending the activation"), reply);
+}
+
+bool ActivationWatch::accessPointStays() const
+{
+    if (m_accessPointPath == u"/")
+        return true;
+    const std::optional<QVariant> listed =
+        m_bus.property(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("AccessPoints"));
+    return listed && NetworkManagerBus::pathsIn(*listed).contains(m_accessPointPath);
 }
 
 void ActivationWatch::waitUntil(const std::function<bool()> &done) const

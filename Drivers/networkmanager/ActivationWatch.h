@@ -29,7 +29,8 @@ class ActivationWatch : public QObject
     Q_OBJECT
 
 public:
-    ActivationWatch(const NetworkManagerBus &bus, const QString &devicePath,
+    // accessPointPath: the access point asked for, or "/" for NetworkManager to find one.
+    ActivationWatch(const NetworkManagerBus &bus, const QString &devicePath, const QString &accessPointPath,
                     const std::atomic<bool> &cancelRequested, QDeadlineTimer budget);
     ~ActivationWatch() override;
 
@@ -57,11 +58,14 @@ private slots:
 private:
     std::optional<JoinResult> settledCode(const QString &activeConnectionPath, Key key);
     void deactivate(const QString &activeConnectionPath) const;
+    // Whether the access point asked for is still on the air, as far as NetworkManager knows.
+    bool accessPointStays() const;
     // Runs the thread's events until done() holds, the budget is spent or the join is cancelled.
     void waitUntil(const std::function<bool()> &done) const;
 
     const NetworkManagerBus &m_bus;
     QString m_devicePath;
+    QString m_accessPointPath;
     const std::atomic<bool> &m_cancelRequested;
     QDeadlineTimer m_budget;
     std::optional<uint> m_failureReason;

@@ -235,7 +235,7 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network, const std::opti
         return JoinResult::Failed;
     // Asking NetworkManager may itself take long (an administrator's password asked for by
     // polkit): the whole join shares one budget, as the user waits for it as a whole.
-    ActivationWatch watch(m_bus, m_devicePath, m_cancelRequested, QDeadlineTimer(joinLimit));
+    const QDeadlineTimer budget(joinLimit);
     const std::optional<AccessPoint> accessPoint = accessPointFor(network);
     // A name alone is a hidden network's, which NetworkManager looks for by that name: its access
     // point shows none. Secured, it takes a WPA pass phrase, the key of nearly every such network.
@@ -263,6 +263,7 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network, const std::opti
     const QDBusObjectPath device(m_devicePath);
     // "/": NetworkManager finds the access point by the profile's name.
     const QDBusObjectPath accessPointPath(accessPoint ? accessPoint->path : QStringLiteral("/"));
+    ActivationWatch watch(m_bus, m_devicePath, accessPointPath.path(), m_cancelRequested, budget);
 
     if (const std::optional<Profile> profile = profileFor(ssid)) {
         // What the profile goes back to should the join fail: none while its key is unchanged.

@@ -376,3 +376,9 @@ def SetAuthorizationDelay(_self, seconds):
 @dbus.service.method(MOCK_IFACE, in_signature='say', out_signature='')
 def SetHiddenName(_self, access_point, ssid):
     dbusmock.get_object(access_point).hidden_name = bytes(ssid)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='suu', out_signature='')
+def SetDeviceState(_self, device_path, state, reason):
+    """The device moves on by itself, as NetworkManager's do when DHCP or the air decide."""
+    _pass_through_states(device_path, [(int(state), int(reason))])
