@@ -25,14 +25,28 @@
 
 namespace {
 
-// Every text of the object as strict JSON readers take it.
-QJsonObject jsonSafe(QJsonObject object)
+// Every text of the value, however deep in a driver's keys, as strict JSON readers take it.
+QJsonValue jsonSafe(const QJsonValue &value)
 {
-    for (auto value = object.begin(); value != object.end(); ++value) {
-        if (value->isString())
-            *value = PrintableText::withoutLoneSurrogates(value->toString());
+    if (value.isString())
+        return PrintableText::withoutLoneSurrogates(value.toString());
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &item : value.toArray())
+            array.append(jsonSafe(item));
+        return array;
     }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto item = object.begin(); item != object.end(); ++item)
+        *item = jsonSafe(QJsonValue(*item));
     return object;
+}
+
+QJsonObject jsonSafe(const QJsonObject &object)
+{
+    return jsonSafe(QJsonValue(object)).toObject();
 }
 
 // Lines of columns padded to the widest cell of each, as a terminal shows them.
@@ -106,7 +120,7 @@ int CommandLineInterface::run()
         {u"autojoin", u"", &CommandLineInterface::autojoin},
         {u"join", u"", &CommandLineInterface::join},
         {u"status", u"", &CommandLineInterface::printStatus},
-        {u"forget", u"", &CommandLineInterface::forget},
+        {u"forget", u"", &CommandLineInterface::deleteKnown},
         {u"ignore", u"", &CommandLineInterface::ignore},
         {u"settings", u"set", &CommandLineInterface::setSetting},
         {u"known", u"", &CommandLineInterface::printKnown},
@@ -191,18 +205,41 @@ int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
     waitUntil([&] { return !delegate.autoJoinUnderWay(); });
     if (m_driverFailed)
         return 1;
-    if (delegate.lastAutoJoinEnd() == UITableViewExAppDelegate::AutoJoinEnd::AlreadyOnline) {
-        std::fprintf(stderr, "zorvi: no network joined: the internet already answers\n");
+    using End = UITableViewExAppDelegate::AutoJoinEnd;
+    const QString nothing = QStringLiteral("No network joined: ");
+    switch (delegate.lastAutoJoinEnd().value_or(End::Off)) {
+    case End::Online:
+        return 0;
+    // What was asked for holds: the device is online.
+    case End::AlreadyOnline:
+        m_out << nothing << "the internet already answers.\n";
+        return 0;
+    // The outcome's alert, or the log's line about the driver, has said why.
+    case End::NotOnline:
+    case End::Overdue:
         return 1;
+    case End::Off:
+        return fail(nothing +
+                    QStringLiteral("automatic joining is off; 'zorvi settings set auto_connect_flg 1' "
+                                   "turns it on."));
+    case End::NoList:
+        return fail(nothing + QStringLiteral("the wireless driver %1 gave no list of networks.")
+                                  .arg(delegate.networkService().driverLibrary()));
+    case End::NoNetworkInRange:
+        return fail(nothing + QStringLiteral("no network is in range."));
+    case End::NoneAcceptable:
+        return fail(nothing + QStringLiteral("no network in range is one to join automatically: a known "
+                                             "secured network, or an open one, that is not ignored, not "
+                                             "ad-hoc, shown by the display settings and at least %1 dBm "
+                                             "strong.")
+                                  .arg(delegate.currentSettings().autoConnectThreshold()));
+    case End::AllRefused:
+        return fail(nothing +
+                    QStringLiteral("every network in range to join automatically refused the join."));
+    case End::Superseded:
+        return fail(nothing + QStringLiteral("another join took its place."));
     }
-    if (delegate.lastAutoJoinEnd() != UITableViewExAppDelegate::AutoJoinEnd::Online &&
-        delegate.lastAutoJoinEnd() != UITableViewExAppDelegate::AutoJoinEnd::NotOnline) {
-        std::fprintf(stderr,
-                     "zorvi: no network joined (automatic joining is off, or no acceptable network is in "
-                     "range)\n");
-        return 1;
-    }
-    return delegate.lastAutoJoinEnd() == UITableViewExAppDelegate::AutoJoinEnd::Online ? 0 : 1;
+    return 1;
 }
 
 int CommandLineInterface::fail(const QString &message)
@@ -214,13 +251,6 @@ int CommandLineInterface::fail(const QString &message)
     const QString line = m_databaseError ? m_databaseError->description() : message;
     std::fprintf(stderr, "zorvi: %s\n", line.toLocal8Bit().constData());
     return 1;
-}
-
-int CommandLineInterface::forget(UITableViewExAppDelegate &delegate)
-{
-    // Known networks are kept under the MAC address as the list shows it: upper case.
-    delegate.savedNetworks().forgetKnown(m_options.commandArguments.first().toUpper());
-    return 0;
 }
 
 int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
@@ -266,16 +296,18 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 {
-    const QString mac = m_options.commandArguments.first().toUpper();
+    const QString &mac = m_options.commandArguments.first();
     bool answered = true;
     const auto network = firstScanned(
-        delegate, [&](const ScanRecord &candidate) { return candidate.mac() == mac; }, answered);
+        delegate,
+        [&](const ScanRecord &candidate) { return candidate.mac().compare(mac, Qt::CaseInsensitive) == 0; },
+        answered);
     if (!answered)
         return fail(notAnswering(delegate));
     if (m_driverFailed)
         return 1;
     if (network) {
-        delegate.savedNetworks().ignore(mac, network->displayName(), network->securityWord,
+        delegate.savedNetworks().ignore(network->mac(), network->displayName(), network->securityWord,
                                         StoredDate::text(delegate.platform().runLoop.now()));
         return 0;
     }
@@ -285,8 +317,23 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 {
-    const auto scanned = awaited<QList<SingleNetwork>>(
-        [&](auto answer, auto overdue) { delegate.scanNetwork(answer, overdue); });
+    struct Scanned
+    {
+        std::optional<qsizetype> inRange;
+        QList<UITableViewExAppDelegate::ListedNetwork> listed;
+        std::optional<WirelessDriver::CurrentNetwork> current;
+    };
+    const auto scanned = awaited<Scanned>([&](auto answer, auto overdue) {
+        delegate.networkService().run<Scanned>(
+            [plan = delegate.listPlan()](WirelessDriver &driver, const std::atomic<bool> &) {
+                const std::optional<QList<ScanRecord>> scan = driver.scan();
+                if (!scan)
+                    return Scanned{};
+                return Scanned{scan->size(), UITableViewExAppDelegate::listedNetworksOf(plan, scan),
+                               driver.currentNetwork()};
+            },
+            answer, overdue);
+    });
     // An empty table would pass for no networks in range, a table without marks for none known.
     if (!scanned)
         return fail(notAnswering(delegate));
@@ -294,18 +341,50 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
         return 1;
     if (m_databaseError)
         return fail(QString());
-    const QList<SingleNetwork> &networks = *scanned;
+    if (!scanned->inRange)
+        return fail(QStringLiteral("The wireless driver %1 gave no list of networks.")
+                        .arg(delegate.networkService().driverLibrary()));
+    // Null where the driver cannot tell which network the device is joined to.
+    const auto connected = [&](const ScanRecord &record) -> QJsonValue {
+        if (!scanned->current)
+            return QJsonValue::Null;
+        const std::optional<ScanRecord> &joined = scanned->current->network;
+        return joined && joined->mac() == record.mac();
+    };
     if (m_options.json) {
         QJsonArray array;
-        for (const SingleNetwork &network : networks)
-            array.append(jsonSafe(network.toJson()));
+        for (const auto &[record, network] : scanned->listed) {
+            // The list's fields, then the driver's own keys as it gave them, then what the list marks.
+            QJsonObject object = network.toJson();
+            for (auto key = record.dictionary.begin(); key != record.dictionary.end(); ++key)
+                object.insert(key.key(), key.value());
+            object.insert(QStringLiteral("security"), record.securityWord);
+            // What the network is: WPA3, WPA2/WPA3, WPA2 Enterprise, OWE... where the driver tells.
+            object.insert(QStringLiteral("security_name"), record.securityName);
+            object.insert(QStringLiteral("known"), network.isKnown());
+            object.insert(QStringLiteral("connected"), connected(record));
+            array.append(jsonSafe(object));
+        }
         m_out << QJsonDocument(array).toJson();
+        return 0;
+    }
+    if (scanned->listed.isEmpty()) {
+        const qsizetype inRange = *scanned->inRange;
+        if (inRange == 0)
+            m_out << "No networks in range.\n";
+        else
+            m_out << "No networks to list: "
+                  << (inRange == 1 ? QStringLiteral("the one in range is")
+                                   : QStringLiteral("the %1 in range are").arg(inRange))
+                  << " ignored or hidden by the display settings.\n";
         return 0;
     }
     QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("CHANNEL"),
                              QStringLiteral("SECURITY"), QStringLiteral("SIGNAL"), QStringLiteral("KIND")}};
-    for (const SingleNetwork &network : networks) {
+    for (const auto &[record, network] : scanned->listed) {
         QStringList kind;
+        if (connected(record).toBool())
+            kind << QStringLiteral("connected");
         if (network.isKnown())
             kind << QStringLiteral("known");
         if (network.isAdHoc())
@@ -401,20 +480,24 @@ void writeListed(QTextStream &out, bool json, const QList<ListedNetworkEntry> &e
 
 int CommandLineInterface::printKnown(UITableViewExAppDelegate &delegate)
 {
-    return printListed(delegate.savedNetworks().knownListing());
+    return printListed(delegate.savedNetworks().knownListing(), u"known");
 }
 
 int CommandLineInterface::printIgnored(UITableViewExAppDelegate &delegate)
 {
-    return printListed(delegate.getIgnoreNetworksListFromDB());
+    return printListed(delegate.getIgnoreNetworksListFromDB(), u"ignored");
 }
 
-int CommandLineInterface::printListed(const QList<ListedNetworkEntry> &entries)
+int CommandLineInterface::printListed(const QList<ListedNetworkEntry> &entries, QStringView list)
 {
     // An empty list would pass for nothing stored.
     if (m_databaseError)
         return fail(QString());
-    writeListed(m_out, m_options.json, entries);
+    // A header alone reads as output cut short.
+    if (entries.isEmpty() && !m_options.json)
+        m_out << QStringLiteral("No %1 networks.\n").arg(list);
+    else
+        writeListed(m_out, m_options.json, entries);
     return 0;
 }
 
@@ -436,32 +519,35 @@ int CommandLineInterface::setSetting(UITableViewExAppDelegate &delegate)
                                                              : QStringLiteral("a whole number from ") + range;
         return fail(QStringLiteral("%1 takes %2; nothing was changed.").arg(column->name(), allowed));
     }
-    // The setup tab's slider holds single precision; the setting is what it would store.
-    column->write(delegate, column->kind() == SetupTabColumn::Kind::Slider ? double(float(value)) : value);
+    // As typed: the setup tab's slider holds single precision, a person typing a figure means it.
+    column->write(delegate, value);
     return 0;
 }
 
 int CommandLineInterface::deleteKnown(UITableViewExAppDelegate &delegate)
 {
-    return deleteListed(delegate, &SavedNetworks::knownMacs, &SavedNetworks::forgetKnown, u"known");
+    return deleteListed(delegate, &SavedNetworks::knownMacsMatching, &SavedNetworks::forgetKnown, u"known");
 }
 
 int CommandLineInterface::deleteIgnored(UITableViewExAppDelegate &delegate)
 {
-    return deleteListed(delegate, &SavedNetworks::ignoredMacs, &SavedNetworks::removeIgnored, u"ignored");
+    return deleteListed(delegate, &SavedNetworks::ignoredMacsMatching, &SavedNetworks::removeIgnored,
+                        u"ignored");
 }
 
 int CommandLineInterface::deleteListed(UITableViewExAppDelegate &delegate,
-                                       QSet<QString> (SavedNetworks::*macs)(),
+                                       QStringList (SavedNetworks::*matching)(const QString &),
                                        void (SavedNetworks::*remove)(const QString &), QStringView list)
 {
     const QString &mac = m_options.commandArguments[0];
     SavedNetworks saved = delegate.savedNetworks();
-    // A typing slip, or another case of the letters, should not pass for a delete.
-    if (!(saved.*macs)().contains(mac))
-        return fail(QStringLiteral("No %1 network has the MAC address %2 exactly as 'zorvi %1' lists it; "
-                                   "nothing was deleted.")
+    const QStringList stored = (saved.*matching)(mac);
+    // A typing slip should not pass for a delete.
+    if (stored.isEmpty())
+        return fail(QStringLiteral("No %1 network has the MAC address %2 ('zorvi %1' lists them); nothing "
+                                   "was deleted.")
                         .arg(list, PrintableText::escaped(mac)));
-    (saved.*remove)(mac);
+    for (const QString &text : stored)
+        (saved.*remove)(text);
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "Core/DatabaseError.h"
 #include "Core/ListedNetworkEntry.h"
 
-#include <QSet>
+#include <QStringList>
 #include <QTextStream>
 
 #include <optional>
@@ -23,7 +23,6 @@ public:
 
 private:
     int autojoin(UITableViewExAppDelegate &delegate);
-    int forget(UITableViewExAppDelegate &delegate);
     int join(UITableViewExAppDelegate &delegate);
     int ignore(UITableViewExAppDelegate &delegate);
     int printScan(UITableViewExAppDelegate &delegate);
@@ -34,10 +33,12 @@ private:
     int setSetting(UITableViewExAppDelegate &delegate);
     int deleteKnown(UITableViewExAppDelegate &delegate);
     int deleteIgnored(UITableViewExAppDelegate &delegate);
-    int deleteListed(UITableViewExAppDelegate &delegate, QSet<QString> (SavedNetworks::*macs)(),
+    int deleteListed(UITableViewExAppDelegate &delegate,
+                     QStringList (SavedNetworks::*matching)(const QString &),
                      void (SavedNetworks::*remove)(const QString &), QStringView list);
 
-    int printListed(const QList<ListedNetworkEntry> &entries);
+    // `list` is "known" or "ignored".
+    int printListed(const QList<ListedNetworkEntry> &entries, QStringView list);
 
     // One line on standard error, the database's failure in place of the message when there
     // was one; the exit status of a failed command.

@@ -26,6 +26,7 @@ AboutViewController::~AboutViewController() = default;
 void AboutViewController::viewDidLoad()
 {
     setWindowTitle(localizedString("aboutKey"));
+    m_ui->aboutScroll->setAccessibleName(windowTitle());
     m_ui->homePage->setText(localizedString("HomePageTitleMsgKey"));
     m_ui->supportPage->setText(localizedString("SupportPageTitleMsgKey"));
     m_ui->contributePage->setText(localizedString("ContributePageTitleMsgKey"));
@@ -41,6 +42,7 @@ void AboutViewController::viewDidLoad()
     m_ui->lablLicenseTitle->setText(localizedString("aboutLicenseMsgKey"));
     m_ui->lablLicense->setText(QString::fromUtf8(BuildSettings::license));
     LayoutPictures::show(this);
+    m_ui->imgApplication->setAccessibleName(m_ui->lablApplicationName->text());
 
     PageViews::report(m_delegate.platform().analytics, QStringLiteral("/app/iphone/zorvi/3.0/AboutView"));
 }

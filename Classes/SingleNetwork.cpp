@@ -50,7 +50,6 @@ QJsonObject SingleNetwork::toJson() const
             {QStringLiteral("SSID_STR"), m_SSID_STR},
             {QStringLiteral("BSSID"), m_BSSID},
             {QStringLiteral("OPEN_NETWORK"), m_OPEN_NETWORK},
-            {QStringLiteral("SECURITY"), m_securityName},
             {QStringLiteral("RSSI"), m_RSSI},
             {QStringLiteral("CHANNEL"), m_CHANNEL},
             {QStringLiteral("AP_MODE"), m_AP_MODE},

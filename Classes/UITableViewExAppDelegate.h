@@ -73,6 +73,14 @@ public:
     ListPlan listPlan();
     static QList<SingleNetwork> networksOf(const ListPlan &plan,
                                            const std::optional<QList<ScanRecord>> &scan);
+    // The same, each beside the driver's record it was made from.
+    struct ListedNetwork
+    {
+        ScanRecord record;
+        SingleNetwork network;
+    };
+    static QList<ListedNetwork> listedNetworksOf(const ListPlan &plan,
+                                                 const std::optional<QList<ScanRecord>> &scan);
     // The latest scan again, after the known or ignored networks changed: no driver call.
     QList<SingleNetwork> rescreenLatestScan() { return networksOf(m_latestScan); }
 
@@ -87,11 +95,19 @@ public:
     void ConnectionReachability(std::function<void(bool reachable)> answer);
     void playAlert(int sound);
 
-    // How an automatic join ended, for a caller that waits for it.
+    // How an automatic join ended, for a caller that waits for it: the condition that stopped
+    // it, or the internet check's result after a join.
     enum class AutoJoinEnd
     {
+        Off,
         AlreadyOnline,
-        NothingJoined,
+        // A join by hand took its place, or the device came online meanwhile.
+        Superseded,
+        NoList,
+        NoNetworkInRange,
+        NoneAcceptable,
+        AllRefused,
+        Overdue,
         Online,
         NotOnline
     };

@@ -110,6 +110,27 @@ QSet<QString> SavedNetworks::ignoredMacs()
     return macs(StatementCatalogue::selectIgnoreList, 0);
 }
 
+QStringList SavedNetworks::macsMatching(const char *select, int macColumn, const QString &mac)
+{
+    QStringList matching;
+    for (const QString &stored : macs(select, macColumn)) {
+        if (stored.compare(mac, Qt::CaseInsensitive) == 0)
+            matching.append(stored);
+    }
+    matching.sort();
+    return matching;
+}
+
+QStringList SavedNetworks::knownMacsMatching(const QString &mac)
+{
+    return macsMatching(StatementCatalogue::selectKnownList, 1, mac);
+}
+
+QStringList SavedNetworks::ignoredMacsMatching(const QString &mac)
+{
+    return macsMatching(StatementCatalogue::selectIgnoreList, 0, mac);
+}
+
 QString SavedNetworks::passphraseOf(const KnownNetworkEntry &entry)
 {
     return m_credentialStore.read(entry.mac).value_or(entry.legacyPassword);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -34,6 +35,10 @@ public:
     // Only the MAC texts of the two lists, for matching a scan against them.
     QSet<QString> knownMacs();
     QSet<QString> ignoredMacs();
+    // The MAC texts stored in the list that are this address in any letter case, sorted: what a
+    // person types names the rows stored under each.
+    QStringList knownMacsMatching(const QString &mac);
+    QStringList ignoredMacsMatching(const QString &mac);
 
     // The pass phrase remembered for the entry; the empty text when there is none.
     QString passphraseOf(const KnownNetworkEntry &entry);
@@ -55,6 +60,7 @@ private:
     static bool refusesEmpty(const QString &mac, const char *list);
     QList<ListedNetworkEntry> listing(const char *select, int ssidColumn, int macColumn, int securityColumn);
     QSet<QString> macs(const char *select, int macColumn);
+    QStringList macsMatching(const char *select, int macColumn, const QString &mac);
     // A delete alone, or the first half of a replacement, whose insert must commit it.
     enum class Write
     {

@@ -200,7 +200,7 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         for bssid, (name, security, shown, rssi, channel, mode) in expected.items():
             with self.subTest(bssid=bssid):
                 record = records[bssid]
-                self.assertEqual((record['SSID_STR'], record['SSID'], record['OPEN_NETWORK'], record['SECURITY'],
+                self.assertEqual((record['SSID_STR'], record['SSID'], record['OPEN_NETWORK'], record['security_name'],
                                   record['RSSI'], record['CHANNEL'], record['AP_MODE'], record['NOISE']),
                                  (name, name, security, shown, rssi, channel, mode, -95))
         table = self.zorvi('scan')

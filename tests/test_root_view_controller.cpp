@@ -338,6 +338,44 @@ private slots:
         QCOMPARE(list.visualRect(topAfter).top(), offset);
     }
 
+    void typingANameTakesTheKeyboardToItsRow_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("mac");
+        QTest::newRow("whole name, below the fold") << "Radio WPA2"
+                                                    << "AA:00:00:00:02:09";
+        QTest::newRow("the start of a name, any case") << "radio we"
+                                                       << "AA:00:00:00:02:08";
+        QTest::newRow("a name that is not listed leaves the row") << "Nowhere"
+                                                                  << "AA:00:00:00:02:00";
+    }
+
+    void typingANameTakesTheKeyboardToItsRow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, mac);
+        QJsonArray networks;
+        for (int number = 0; number < 8; ++number)
+            networks.append(worldNetwork(QStringLiteral("Radio %1").arg(number),
+                                         QStringLiteral("aa:00:00:00:02:%1").arg(number, 2, 10, QChar(u'0')),
+                                         -40 - number, QStringLiteral("OPEN")));
+        networks.append(worldNetwork(QStringLiteral("Radio WEP"), QStringLiteral("aa:00:00:00:02:08"), -80,
+                                     QStringLiteral("WEP")));
+        networks.append(worldNetwork(QStringLiteral("Radio WPA2"), QStringLiteral("aa:00:00:00:02:09"), -85,
+                                     QStringLiteral("WPA2")));
+        Fixture fixture(networks);
+        fixture.window().resize(360, 400);
+        fixture.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.window()));
+        fixture.base.settle();
+        QListView &list = *fixture.root().listView();
+        list.setFocus();
+        list.setCurrentIndex(list.model()->index(0, 0));
+        QTest::keyClicks(&list, typed);
+        QCOMPARE(list.currentIndex().data(NetworkListModel::MacRole).toString(), mac);
+        QVERIFY(list.viewport()->rect().intersects(list.visualRect(list.currentIndex())));
+    }
+
     void timersRunOnlyWhileTheListIsVisible()
     {
         Fixture fixture;
@@ -658,10 +696,12 @@ private slots:
         QCOMPARE(connectedMacs(rows), said ? QStringList{joined} : QStringList());
         QCOMPARE(rowOf(rows, joined).data(NetworkListModel::SecurityIconRole).toString(), joinedIcon);
         QCOMPARE(rowOf(rows, twin).data(NetworkListModel::SecurityIconRole).toString(), twinIcon);
+        // A screen reader hears what the pictures show, twin and joined alike but for the mark.
+        const QString spoken = QStringLiteral("Twin, ") + security + QStringLiteral(", signal 5 of 5") +
+                               (known ? QStringLiteral(", known") : QString());
         QCOMPARE(rowOf(rows, joined).data(Qt::AccessibleTextRole).toString(),
-                 said ? QStringLiteral("Twin, ") + localizedString("connectedMsgKey")
-                      : QStringLiteral("Twin"));
-        QCOMPARE(rowOf(rows, twin).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Twin"));
+                 said ? spoken + QStringLiteral(", connected") : spoken);
+        QCOMPARE(rowOf(rows, twin).data(Qt::AccessibleTextRole).toString(), spoken);
 
         // Another network joined: the old mark goes at once, with no scan and no rebuild.
         const qsizetype told = redrawn.size();

@@ -148,6 +148,24 @@ private slots:
         QCOMPARE(fixture.store.read(QStringLiteral("AA:BB:CC:00:00:06")), std::nullopt);
     }
 
+    // Each stored text once, however many rows hold it; a text one character off is another address.
+    void anAddressTypedInAnyCaseFindsEveryTextStoredForIt()
+    {
+        Fixture fixture;
+        fixture.database.exec(QStringLiteral(
+            "insert into known_list(mac,ssid,security) values('aa:bb:cc:00:00:06','A','WPA'),"
+            "('AA:BB:CC:00:00:06','B','WPA'),('AA:BB:CC:00:00:06','C','WPA'),('Aa:bB:cc:00:00:06','D','WPA'),"
+            "('AA:BB:CC:00:00:6','E','WPA'),('AA:BB:CC:00:00:07','F','WPA');"
+            "insert into ignore_list(mac,ssid,security,ignore_date) "
+            "values('aa:bb:cc:00:00:07','G','WEP','')"));
+        SavedNetworks saved = fixture.delegate.savedNetworks();
+        QCOMPARE(saved.knownMacsMatching(QStringLiteral("aA:Bb:CC:00:00:06")),
+                 QStringList({"AA:BB:CC:00:00:06", "Aa:bB:cc:00:00:06", "aa:bb:cc:00:00:06"}));
+        QCOMPARE(saved.ignoredMacsMatching(QStringLiteral("AA:BB:CC:00:00:07")),
+                 QStringList{"aa:bb:cc:00:00:07"});
+        QCOMPARE(saved.ignoredMacsMatching(QStringLiteral("AA:BB:CC:00:00:06")), QStringList());
+    }
+
     void unopenableFileIsSaidByEveryOperationAndWritesNothing()
     {
         FakeCredentialStore store;

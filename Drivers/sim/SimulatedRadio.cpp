@@ -108,31 +108,34 @@ SimulatedRadio::SimulatedRadio()
 
 std::optional<QJsonArray> SimulatedRadio::readWorld()
 {
+    m_worldError.reset();
     QFile file(m_worldPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        log(QStringLiteral("cannot read the world file %1: %2").arg(m_worldPath, file.errorString()));
+        m_worldError =
+            QStringLiteral("cannot read the world file %1: %2").arg(m_worldPath, file.errorString());
         return std::nullopt;
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (!document.isObject()) {
-        log(QStringLiteral("the world file %1 is not a JSON object: %2")
-                .arg(m_worldPath, error.error == QJsonParseError::NoError
-                                      ? QStringLiteral("wrong kind of value")
-                                      : error.errorString()));
+        m_worldError = QStringLiteral("the world file %1 is not a JSON object: %2")
+                           .arg(m_worldPath, error.error == QJsonParseError::NoError
+                                                 ? QStringLiteral("wrong kind of value")
+                                                 : error.errorString());
         return std::nullopt;
     }
     const QJsonObject world = document.object();
     const QJsonValue scan = world.value(QLatin1String("scan"));
     if (!scan.isUndefined() && scan != QLatin1String("ok") && scan != QLatin1String("no-list")) {
-        log(QStringLiteral("the world file %1: \"scan\" must be \"ok\" or \"no-list\"").arg(m_worldPath));
+        m_worldError =
+            QStringLiteral("the world file %1: \"scan\" must be \"ok\" or \"no-list\"").arg(m_worldPath);
         return std::nullopt;
     }
     if (scan == QLatin1String("no-list"))
         return std::nullopt;
     const QJsonValue networks = world.value(QLatin1String("networks"));
     if (!networks.isUndefined() && !networks.isArray()) {
-        log(QStringLiteral("the world file %1: \"networks\" must be an array").arg(m_worldPath));
+        m_worldError = QStringLiteral("the world file %1: \"networks\" must be an array").arg(m_worldPath);
         return std::nullopt;
     }
     QJsonArray valid;
@@ -147,6 +150,14 @@ std::optional<QJsonArray> SimulatedRadio::readWorld()
                     .arg(m_worldPath, QString::number(index), wrong));
     }
     return valid;
+}
+
+std::optional<QJsonArray> SimulatedRadio::readWorldOrSay()
+{
+    std::optional<QJsonArray> world = readWorld();
+    if (m_worldError)
+        log(*m_worldError);
+    return world;
 }
 
 std::optional<QByteArray> SimulatedRadio::scan()
@@ -173,7 +184,7 @@ JoinResult SimulatedRadio::associate(const QByteArray &network, const char *pass
 JoinResult SimulatedRadio::join(const QByteArray &network, const char *passphrase)
 {
     const QJsonObject wanted = QJsonDocument::fromJson(network).object();
-    const std::optional<QJsonArray> world = readWorld();
+    const std::optional<QJsonArray> world = readWorldOrSay();
     QJsonObject found;
     for (const QJsonValue &candidate : world.value_or(QJsonArray())) {
         if (publicPart(candidate.toObject()) == wanted) {
@@ -234,7 +245,7 @@ std::optional<QByteArray> SimulatedRadio::currentNetwork()
     const QJsonValue bssid = state.value(QLatin1String("BSSID"));
     if (!bssid.isString())
         return std::nullopt;
-    for (const QJsonValue &candidate : readWorld().value_or(QJsonArray())) {
+    for (const QJsonValue &candidate : readWorldOrSay().value_or(QJsonArray())) {
         if (candidate.toObject().value(QLatin1String("BSSID")).toString() == bssid.toString())
             return compact(publicPart(candidate.toObject()));
     }

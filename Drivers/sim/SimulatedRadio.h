@@ -26,6 +26,8 @@ public:
     // The public part of every valid network, in the world's order; no list when the world says
     // so or cannot be read.
     std::optional<QByteArray> scan();
+    // Why the last scan gave no list, when the world could not be read.
+    std::optional<QString> lastError() const { return m_worldError; }
 
     // The association takes the network's "delay" seconds, unless cancelled meanwhile.
     JoinResult associate(const QByteArray &network, const char *passphrase);
@@ -42,7 +44,10 @@ public:
 
 private:
     JoinResult join(const QByteArray &network, const char *passphrase);
+    // A world that cannot be read leaves its reason in m_worldError.
     std::optional<QJsonArray> readWorld();
+    // The same for a join or a look at the association, whose reason only the log can tell.
+    std::optional<QJsonArray> readWorldOrSay();
     QJsonObject readState() const;
     bool writeState(const QJsonObject &state);
     // False when cancelled before the time is up.
@@ -53,4 +58,5 @@ private:
     std::mutex m_cancelMutex;
     std::condition_variable m_cancelSignal;
     bool m_cancelled = false;
+    std::optional<QString> m_worldError;
 };

@@ -1,5 +1,6 @@
 // One driver command through the loader, for testing a plugin against a stand-in back end:
 //
+//   zorvi_driver_session PLUGIN scan          the records of a scan as JSON, as the plugin gave them
 //   zorvi_driver_session PLUGIN current       the joined network's record as JSON, or null
 //   zorvi_driver_session PLUGIN disconnect    true when joined to none afterwards, else false
 //   zorvi_driver_session PLUGIN join BSSID [PASSPHRASE] [--cancel-after MS]
@@ -10,6 +11,7 @@
 #include "Core/WirelessDriver.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
 #include <QTimer>
@@ -45,6 +47,15 @@ std::optional<ScanRecord> scanned(WirelessDriver &driver, const QString &bssid)
 Answer run(WirelessDriver &driver, const QStringList &command)
 {
     const QString name = command.value(0);
+    if (name == u"scan" && command.size() == 1) {
+        const std::optional<QList<ScanRecord>> list = driver.scan();
+        if (!list)
+            return {ExitStatus::CannotTell, {}};
+        QJsonArray records;
+        for (const ScanRecord &record : *list)
+            records.append(record.dictionary);
+        return {ExitStatus::Done, QJsonDocument(records).toJson(QJsonDocument::Compact)};
+    }
     if (name == u"current" && command.size() == 1) {
         const std::optional<WirelessDriver::CurrentNetwork> current = driver.currentNetwork();
         if (!current)
@@ -80,7 +91,7 @@ int main(int argc, char **argv)
         arguments.remove(option, 2);
     }
     if (arguments.size() < 2) {
-        std::fputs("usage: zorvi_driver_session PLUGIN current | disconnect | "
+        std::fputs("usage: zorvi_driver_session PLUGIN scan | current | disconnect | "
                    "join BSSID [PASSPHRASE] [--cancel-after MS]\n",
                    stderr);
         return static_cast<int>(ExitStatus::Usage);
