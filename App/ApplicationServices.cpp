@@ -17,6 +17,23 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// Where the plugins are, the build's or the installed ones; the first place when it is in
+// neither, for the failure to start it to name.
+QString driverHostProgram()
+{
+    const QStringList directories = DriverChoice::defaultPluginDirectories();
+    for (const QString &directory : directories) {
+        const QString program = QDir(directory).filePath(QStringLiteral("zorvi-driver-host"));
+        if (QFileInfo(program).isExecutable())
+            return program;
+    }
+    return QDir(directories.first()).filePath(QStringLiteral("zorvi-driver-host"));
+}
+
+} // namespace
+
 std::unique_ptr<ApplicationServices> ApplicationServices::create(const CommandLineOptions &options,
                                                                  AlertPresenter &alerts, UrlOpener &urlOpener,
                                                                  QString &error)
@@ -83,5 +100,5 @@ PlatformServices ApplicationServices::platform()
             {binary.filePath(QStringLiteral("sounds")),
              QDir::cleanPath(installedData.filePath(QStringLiteral("sounds")))},
             PlatformServices::defaultDriverLimit,
-            QCoreApplication::applicationFilePath()};
+            driverHostProgram()};
 }
