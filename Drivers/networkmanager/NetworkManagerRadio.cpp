@@ -8,8 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <utility>
-
 namespace {
 
 constexpr uint wifiDeviceType = 2;
@@ -103,7 +101,7 @@ bool NetworkManagerRadio::readObjects()
                           .arg(NetworkManagerBus::objectManagerPath, NetworkManagerBus::managerPath);
         return false;
     }
-    m_objectsUnused = true;
+    m_objectsCurrent = true;
     return true;
 }
 
@@ -111,11 +109,10 @@ bool NetworkManagerRadio::objectsNow()
 {
     if (m_devicePath.isEmpty())
         return false;
-    if (!std::exchange(m_objectsUnused, false) && !readObjects()) {
+    if (!m_objectsCurrent && !readObjects()) {
         NetworkManagerBus::log(*m_lastError);
         return false;
     }
-    m_objectsUnused = false;
     return true;
 }
 
@@ -345,6 +342,8 @@ JoinResult NetworkManagerRadio::associate(const QByteArray &network, const char 
     const std::optional<QString> key =
         passphrase && *passphrase ? std::optional<QString>(QString::fromUtf8(passphrase)) : std::nullopt;
     const JoinResult result = join(wanted, key);
+    // The device, its access points and profiles have changed with the join.
+    m_objectsCurrent = false;
     // Cleared when the join ends rather than when it starts, so that a cancel arriving just
     // before the join begins still stops it.
     m_cancelRequested = false;

@@ -56,8 +56,7 @@ private:
 
     // NetworkManager's objects read anew; false, with the reason kept, when it does not answer.
     bool readObjects();
-    // Whether the objects are as they are now, read anew unless the handle has not used them
-    // since they were read; false without a device.
+    // Whether the objects are as they are now, read anew after a join; false without a device.
     bool objectsNow();
     QVariantMap propertiesOf(const QString &path, const QString &interface) const;
     // The access points of the device, in NetworkManager's order.
@@ -76,7 +75,8 @@ private:
     NetworkManagerBus m_bus;
     // NetworkManager's objects as they were when the handle was bound.
     NetworkManagerBus::ManagedObjects m_objects;
-    bool m_objectsUnused = false;
+    // An operation's calls follow each other at once; a join alone changes what they read.
+    bool m_objectsCurrent = false;
     QString m_devicePath;
     QString m_interfaceName;
     std::optional<QString> m_lastError;
