@@ -278,6 +278,11 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
     if (record) {
         network.mac = record->mac();
         network.security = record->securityWord;
+    } else {
+        // Perhaps a hidden network's, which is secured when its pass phrase comes with it.
+        network.nameFrom = ManualConnection::NameFrom::Typed;
+        if (m_options.passphraseFromStandardInput)
+            network.security = QStringLiteral("WPA2");
     }
     if (!answered)
         return fail(notAnswering(delegate));
@@ -373,8 +378,8 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
     if (m_options.json) {
         // The list's fields, then the driver's own keys as it gave them, then what the list marks;
         // a name said twice is said once, by the last of them.
-        static const QStringList marks{QStringLiteral("security"), QStringLiteral("known"),
-                                       QStringLiteral("connected")};
+        static const QStringList marks{QStringLiteral("security"), QStringLiteral("security_name"),
+                                       QStringLiteral("known"), QStringLiteral("connected")};
         return writeJson([&](JsonStream &json) {
             json.beginArray();
             for (const auto &[record, network] : scanned->listed) {
@@ -393,6 +398,9 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
                 }
                 json.key(u"security");
                 json.value(record.securityWord);
+                // What the network is: WPA3, WPA2/WPA3, WPA2 Enterprise, OWE... where the driver tells.
+                json.key(u"security_name");
+                json.value(record.securityName);
                 json.key(u"known");
                 json.value(network.isKnown());
                 json.key(u"connected");
@@ -425,7 +433,7 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
             kind << QStringLiteral("ad-hoc");
         rows.append({PrintableText::strictlyEscaped(network.SSID_STR()),
                      PrintableText::strictlyEscaped(network.BSSID()), QString::number(network.CHANNEL()),
-                     network.OPEN_NETWORK(), QStringLiteral("%1 dBm").arg(network.RSSI()),
+                     network.securityName(), QStringLiteral("%1 dBm").arg(network.RSSI()),
                      kind.isEmpty() ? QStringLiteral("-") : kind.join(u", ")});
     }
     m_out << alignedTable(rows);

@@ -7,6 +7,28 @@
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
 
+#include <algorithm>
+
+namespace {
+
+const char *failureMessageKey(JoinResult result)
+{
+    switch (result) {
+    case JoinResult::TimedOut:
+        return "timeoutMsgKey";
+    case JoinResult::Refused:
+        return "authenticationFailMsgKey";
+    case JoinResult::NotPermitted:
+        return "joinNotPermittedMsgKey";
+    case JoinResult::NeedsProfile:
+        return "enterpriseProfileMsgKey";
+    default:
+        return "connectFailMsgKey";
+    }
+}
+
+} // namespace
+
 ManualConnection::ManualConnection(UITableViewExAppDelegate &delegate) : m_delegate(delegate) {}
 
 ManualConnection::~ManualConnection()
@@ -15,22 +37,31 @@ ManualConnection::~ManualConnection()
 }
 
 NetworkService::OperationId ManualConnection::ConnectToNetwork(UITableViewExAppDelegate &delegate,
-                                                               const QString &name,
+                                                               const QString &name, NameFrom nameFrom,
                                                                const std::optional<QString> &passphrase,
                                                                AttemptAnswer answer,
                                                                std::function<void()> overdue)
 {
     return delegate.networkService().run<Attempt>(
-        [name, passphrase](WirelessDriver &driver, const std::atomic<bool> &cancelled) {
-            for (const ScanRecord &network : driver.scan().value_or(QList<ScanRecord>())) {
-                if (network.SSID_STR != name)
-                    continue;
+        [name, nameFrom, passphrase](WirelessDriver &driver, const std::atomic<bool> &cancelled) {
+            const QList<ScanRecord> scanned = driver.scan().value_or(QList<ScanRecord>());
+            const auto join = [&](const ScanRecord &network) {
                 // A cancel that came while the operation waited or scanned reaches no driver
                 // join, so it has to keep the join from starting.
                 if (cancelled)
                     return Attempt{JoinResult::Failed, std::nullopt};
                 return Attempt{driver.associate(network, passphrase), network};
+            };
+            for (const ScanRecord &network : scanned) {
+                if (network.SSID_STR == name)
+                    return join(network);
             }
+            const bool hiddenInRange =
+                std::any_of(scanned.cbegin(), scanned.cend(),
+                            [](const ScanRecord &network) { return !network.SSID_STR; });
+            if (nameFrom == NameFrom::Typed && hiddenInRange)
+                return join(ScanRecord::fromDictionary(
+                    {{QStringLiteral("SSID_STR"), name}, {QStringLiteral("SSID"), name}}));
             return Attempt{};
         },
         std::move(answer), std::move(overdue));
@@ -51,7 +82,7 @@ void ManualConnection::connect(const Network &network, const std::optional<QStri
     m_progressAlert =
         m_delegate.platform().alerts.show(progress, m_lifetime.guard([this](int) { cancel(); }));
     m_operation = ConnectToNetwork(
-        m_delegate, network.name, given,
+        m_delegate, network.name, network.nameFrom, given,
         m_lifetime.guard([this, network, given, outcomeReceiver, refused](const Attempt &attempt) {
             driverAnswered(network, given, outcomeReceiver, refused, attempt);
         }),
@@ -126,10 +157,7 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
     if (m_CONNECT_RESULT != 0) {
         m_online = false;
         const auto result = JoinResult(m_CONNECT_RESULT);
-        outcome = ConnectionAlerts::outcome(result == JoinResult::TimedOut  ? "timeoutMsgKey"
-                                            : result == JoinResult::Refused ? "authenticationFailMsgKey"
-                                                                            : "connectFailMsgKey",
-                                            "CancelButtonKey");
+        outcome = ConnectionAlerts::outcome(failureMessageKey(result), "CancelButtonKey");
     } else {
         m_online = reachable;
         closeProgressAlert();

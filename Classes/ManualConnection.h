@@ -20,19 +20,29 @@ class UITableViewExAppDelegate;
 class ManualConnection
 {
 public:
+    // Where the name of the network to join comes from: a list's row, or a person who typed it,
+    // who may mean a hidden network, which no scan names.
+    enum class NameFrom
+    {
+        List,
+        Typed
+    };
+
     // The network as it is shown: its name, its MAC address upper-cased, its security word.
     struct Network
     {
         QString name;
         QString mac;
         QString security;
+        NameFrom nameFrom = NameFrom::List;
     };
 
     explicit ManualConnection(UITableViewExAppDelegate &delegate);
     ~ManualConnection();
 
     // What the driver answered, and the access point it joined: the first of a fresh scan that
-    // bears the name exactly. NotInScan when there is none.
+    // bears the name exactly. NotInScan when there is none, unless the name was typed and the scan
+    // holds a hidden network: that is then joined by the name alone.
     struct Attempt
     {
         JoinResult result = JoinResult::NotInScan;
@@ -40,7 +50,7 @@ public:
     };
     using AttemptAnswer = std::function<void(Attempt)>;
     static NetworkService::OperationId ConnectToNetwork(UITableViewExAppDelegate &delegate,
-                                                        const QString &name,
+                                                        const QString &name, NameFrom nameFrom,
                                                         const std::optional<QString> &passphrase,
                                                         AttemptAnswer answer, std::function<void()> overdue);
 

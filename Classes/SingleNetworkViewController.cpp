@@ -72,7 +72,7 @@ void SingleNetworkViewController::fill(const Fields &fields)
     m_ui->lablNetworkName->setText(PrintableText::escaped(fields.networkName));
     // A MAC address is read character by character: nothing in it may hide or reorder.
     m_ui->lablMAC->setText(PrintableText::strictlyEscaped(fields.mac));
-    m_ui->lablAuthentication->setText(fields.authentication);
+    m_ui->lablAuthentication->setText(fields.securityName);
     m_ui->lablStrength->setText(fields.strength);
     m_ui->lablChannel->setText(fields.channel);
     m_ui->lablNoise->setText(fields.noise);

@@ -233,9 +233,9 @@ UITableViewExAppDelegate::listedNetworksOf(const ListPlan &plan, const std::opti
                 continue;
             const bool known = plan.known.entryFor(record) != nullptr;
             const int type = known ? (record.isOpen() ? 1 : 0) : (record.isOpen() ? 2 : 3);
-            result.append(
-                {record, SingleNetwork(record.displayName(), record.BSSID, record.securityWord, record.RSSI,
-                                       record.CHANNEL, record.AP_MODE, record.NOISE, type)});
+            result.append({record, SingleNetwork(record.displayName(), record.BSSID, record.securityWord,
+                                                 record.securityName, record.RSSI, record.CHANNEL,
+                                                 record.AP_MODE, record.NOISE, type)});
             const SingleNetwork &network = result.constLast().network;
             if (SystemLog::isTracing())
                 SystemLog::trace(u"known " % network.printable());

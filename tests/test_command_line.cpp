@@ -168,9 +168,9 @@ private slots:
         QCOMPARE(records.size(), 2);
         const QJsonObject home = records[0].toObject();
         // The driver's keys (RSN_IE among them), the list's, and its marks.
-        QCOMPARE(home.keys(),
-                 QStringList({"AP_MODE", "BSSID", "CHANNEL", "NOISE", "OPEN_NETWORK", "RSN_IE", "RSSI",
-                              "SSID", "SSID_STR", "connected", "known", "network_type_flg", "security"}));
+        QCOMPARE(home.keys(), QStringList({"AP_MODE", "BSSID", "CHANNEL", "NOISE", "OPEN_NETWORK", "RSN_IE",
+                                           "RSSI", "SSID", "SSID_STR", "connected", "known",
+                                           "network_type_flg", "security", "security_name"}));
         QCOMPARE(home.value(QStringLiteral("network_type_flg")), QJsonValue(0));
         QCOMPARE(home.value(QStringLiteral("OPEN_NETWORK")).toString(), QStringLiteral("WPA2"));
         QCOMPARE(home.value(QStringLiteral("security")).toString(), QStringLiteral("WPA2"));

@@ -102,7 +102,7 @@ int main(int argc, char **argv)
                    stderr);
         return static_cast<int>(ExitStatus::Usage);
     }
-    WirelessDriver driver({arguments[0], QStringLiteral(ZORVI_BINARY)});
+    WirelessDriver driver({arguments[0], QStringLiteral(ZORVI_DRIVER_HOST)});
     if (!driver.isLoaded())
         return static_cast<int>(ExitStatus::Usage);
 

@@ -23,6 +23,8 @@ ALERTS = {
     'refused': ('The password was not accepted',),
     'timed out': ('The network did not respond in time',),
     'not joined': ('Could not join this network',),
+    'not permitted': ('does not let you join networks',),
+    'needs a profile': ('company account (802.1X)',),
 }
 
 
