@@ -149,6 +149,10 @@ std::optional<JoinResult> InterfaceWatch::judge(const QString &state, const QStr
         logFailure(QStringLiteral("The interface was disabled during the join"));
         return JoinResult::Failed;
     }
+    if (!m_sinceIdle) {
+        m_sinceIdle = isIdle(state);
+        return std::nullopt;
+    }
     if (isAttempt(state))
         m_attempting = true;
     if (isHandshake(state))
@@ -166,6 +170,13 @@ std::optional<JoinResult> InterfaceWatch::judge(const QString &state, const QStr
         return std::nullopt;
     logFailure(QStringLiteral("The access point did not answer %1 attempts").arg(m_failedAttempts));
     return JoinResult::TimedOut;
+}
+
+void InterfaceWatch::noteStateBeforeSelecting()
+{
+    const std::optional<QVariant> state =
+        m_bus.property(m_interfacePath, SupplicantBus::interfaceInterface, QStringLiteral("State"));
+    m_sinceIdle = !state || isIdle(state->toString()) || state->toString() == u"completed";
 }
 
 JoinResult InterfaceWatch::outcome(const QString &networkPath, const QString &bssPath,

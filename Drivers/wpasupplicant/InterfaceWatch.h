@@ -35,6 +35,10 @@ public:
     // goes, the join is cancelled or the time is up.
     JoinResult outcome(const QString &networkPath, const QString &bssPath, std::chrono::milliseconds limit);
 
+    // Before the network is selected: the states of an attempt the daemon has under way then, its
+    // own reconnect say, are not the join's, whose attempts begin from an idle state.
+    void noteStateBeforeSelecting();
+
 private slots:
     void propertiesChanged(const QString &interface, const QVariantMap &changed,
                            const QStringList &invalidated);
@@ -65,4 +69,5 @@ private:
     bool m_attempting = false;
     bool m_handshake = false;
     int m_failedAttempts = 0;
+    bool m_sinceIdle = true;
 };

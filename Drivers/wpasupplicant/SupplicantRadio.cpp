@@ -187,6 +187,7 @@ void SupplicantRadio::putBackEnabled(const QList<Block> &before) const
 JoinResult SupplicantRadio::follow(const QString &networkPath, const QString &bssPath)
 {
     InterfaceWatch watch(m_bus, m_interfacePath, m_cancelRequested);
+    watch.noteStateBeforeSelecting();
     const QDBusMessage selected =
         m_bus.call(m_interfacePath, SupplicantBus::interfaceInterface, QStringLiteral("SelectNetwork"),
                    {QVariant::fromValue(QDBusObjectPath(networkPath))});
