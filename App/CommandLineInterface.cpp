@@ -6,6 +6,8 @@
 #include "Classes/SetupTabColumn.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/DatabaseRepair.h"
+#include "Core/DriverChoice.h"
+#include "Core/JsonStream.h"
 #include "Core/PrintableText.h"
 #include "Core/SavedNetworks.h"
 #include "Core/StoredDate.h"
@@ -20,19 +22,35 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
 
-// Every text of the object as strict JSON readers take it.
-QJsonObject jsonSafe(QJsonObject object)
+// Every text of the value, however deep in a driver's keys, as strict JSON readers take it.
+QJsonValue jsonSafe(const QJsonValue &value)
 {
-    for (auto value = object.begin(); value != object.end(); ++value) {
-        if (value->isString())
-            *value = PrintableText::withoutLoneSurrogates(value->toString());
+    if (value.isString())
+        return PrintableText::withoutLoneSurrogates(value.toString());
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &item : value.toArray())
+            array.append(jsonSafe(item));
+        return array;
     }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto item = object.begin(); item != object.end(); ++item)
+        *item = jsonSafe(QJsonValue(*item));
     return object;
+}
+
+QJsonObject jsonSafe(const QJsonObject &object)
+{
+    return jsonSafe(QJsonValue(object)).toObject();
 }
 
 // Lines of columns padded to the widest cell of each, as a terminal shows them.
@@ -78,6 +96,8 @@ int CommandLineInterface::run()
         m_out << "zorvi " << ZORVI_VERSION << '\n';
         return 0;
     }
+    if (m_options.command == u"drivers")
+        return printDrivers();
     QString error;
     PrintingAlertPresenter alerts(m_out);
     DesktopUrlOpener urlOpener;
@@ -87,6 +107,14 @@ int CommandLineInterface::run()
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
+    // Falling back to the simulated radio is never silent where its networks would be taken for
+    // the air's.
+    const bool radioCommand = m_options.command == u"scan" || m_options.command == u"join" ||
+                              m_options.command == u"autojoin" || m_options.command == u"status" ||
+                              m_options.command == u"ignore";
+    if (radioCommand && services->driverChosen() &&
+        DriverChoice::isSimulated(services->platform().driverLibrary))
+        std::fprintf(stderr, "zorvi: %s\n", services->driverReason().toLocal8Bit().constData());
     UITableViewExAppDelegate delegate(services->platform());
     QObject::connect(&delegate.networkService(), &NetworkService::driverFailed,
                      [this](const QString &) { m_driverFailed = true; });
@@ -106,7 +134,7 @@ int CommandLineInterface::run()
         {u"autojoin", u"", &CommandLineInterface::autojoin},
         {u"join", u"", &CommandLineInterface::join},
         {u"status", u"", &CommandLineInterface::printStatus},
-        {u"forget", u"", &CommandLineInterface::forget},
+        {u"forget", u"", &CommandLineInterface::deleteKnown},
         {u"ignore", u"", &CommandLineInterface::ignore},
         {u"settings", u"set", &CommandLineInterface::setSetting},
         {u"known", u"", &CommandLineInterface::printKnown},
@@ -191,18 +219,41 @@ int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
     waitUntil([&] { return !delegate.autoJoinUnderWay(); });
     if (m_driverFailed)
         return 1;
-    if (delegate.lastAutoJoinEnd() == UITableViewExAppDelegate::AutoJoinEnd::AlreadyOnline) {
-        std::fprintf(stderr, "zorvi: no network joined: the internet already answers\n");
+    using End = UITableViewExAppDelegate::AutoJoinEnd;
+    const QString nothing = QStringLiteral("No network joined: ");
+    switch (delegate.lastAutoJoinEnd().value_or(End::Off)) {
+    case End::Online:
+        return 0;
+    // What was asked for holds: the device is online.
+    case End::AlreadyOnline:
+        m_out << nothing << "the internet already answers.\n";
+        return 0;
+    // The outcome's alert, or the log's line about the driver, has said why.
+    case End::NotOnline:
+    case End::Overdue:
         return 1;
+    case End::Off:
+        return fail(nothing +
+                    QStringLiteral("automatic joining is off; 'zorvi settings set auto_connect_flg 1' "
+                                   "turns it on."));
+    case End::NoList:
+        return fail(nothing + QStringLiteral("the wireless driver %1 gave no list of networks.")
+                                  .arg(delegate.networkService().driverLibrary()));
+    case End::NoNetworkInRange:
+        return fail(nothing + QStringLiteral("no network is in range."));
+    case End::NoneAcceptable:
+        return fail(nothing + QStringLiteral("no network in range is one to join automatically: a known "
+                                             "secured network, or an open one, that is not ignored, not "
+                                             "ad-hoc, shown by the display settings and at least %1 dBm "
+                                             "strong.")
+                                  .arg(delegate.currentSettings().autoConnectThreshold()));
+    case End::AllRefused:
+        return fail(nothing +
+                    QStringLiteral("every network in range to join automatically refused the join."));
+    case End::Superseded:
+        return fail(nothing + QStringLiteral("another join took its place."));
     }
-    if (delegate.lastAutoJoinEnd() != UITableViewExAppDelegate::AutoJoinEnd::Online &&
-        delegate.lastAutoJoinEnd() != UITableViewExAppDelegate::AutoJoinEnd::NotOnline) {
-        std::fprintf(stderr,
-                     "zorvi: no network joined (automatic joining is off, or no acceptable network is in "
-                     "range)\n");
-        return 1;
-    }
-    return delegate.lastAutoJoinEnd() == UITableViewExAppDelegate::AutoJoinEnd::Online ? 0 : 1;
+    return 1;
 }
 
 int CommandLineInterface::fail(const QString &message)
@@ -214,13 +265,6 @@ int CommandLineInterface::fail(const QString &message)
     const QString line = m_databaseError ? m_databaseError->description() : message;
     std::fprintf(stderr, "zorvi: %s\n", line.toLocal8Bit().constData());
     return 1;
-}
-
-int CommandLineInterface::forget(UITableViewExAppDelegate &delegate)
-{
-    // Known networks are kept under the MAC address as the list shows it: upper case.
-    delegate.savedNetworks().forgetKnown(m_options.commandArguments.first().toUpper());
-    return 0;
 }
 
 int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
@@ -261,16 +305,18 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 {
-    const QString mac = m_options.commandArguments.first().toUpper();
+    const QString &mac = m_options.commandArguments.first();
     bool answered = true;
     const auto network = firstScanned(
-        delegate, [&](const ScanRecord &candidate) { return candidate.mac() == mac; }, answered);
+        delegate,
+        [&](const ScanRecord &candidate) { return candidate.mac().compare(mac, Qt::CaseInsensitive) == 0; },
+        answered);
     if (!answered)
         return fail(notAnswering(delegate));
     if (m_driverFailed)
         return 1;
     if (network) {
-        delegate.savedNetworks().ignore(mac, network->displayName(), network->securityWord,
+        delegate.savedNetworks().ignore(network->mac(), network->displayName(), network->securityWord,
                                         StoredDate::text(delegate.platform().runLoop.now()));
         return 0;
     }
@@ -280,8 +326,33 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 {
-    const auto scanned = awaited<QList<SingleNetwork>>(
-        [&](auto answer, auto overdue) { delegate.scanNetwork(answer, overdue); });
+    struct Scanned
+    {
+        std::optional<QList<ScanRecord>> scan;
+        std::optional<WirelessDriver::CurrentNetwork> current;
+    };
+    const auto answered = awaited<Scanned>([&](auto answer, auto overdue) {
+        delegate.networkService().run<Scanned>(
+            [](WirelessDriver &driver, const std::atomic<bool> &) {
+                std::optional<QList<ScanRecord>> scan = driver.scan();
+                if (!scan)
+                    return Scanned{};
+                return Scanned{std::move(scan), driver.currentNetwork()};
+            },
+            answer, overdue);
+    });
+    struct Listed
+    {
+        std::optional<qsizetype> inRange;
+        QList<UITableViewExAppDelegate::ListedNetwork> listed;
+        std::optional<WirelessDriver::CurrentNetwork> current;
+    };
+    std::optional<Listed> scanned;
+    if (answered)
+        scanned = Listed{
+            answered->scan ? std::optional(answered->scan->size()) : std::nullopt,
+            UITableViewExAppDelegate::listedNetworksOf(delegate.listPlan(answered->scan), answered->scan),
+            answered->current};
     // An empty table would pass for no networks in range, a table without marks for none known.
     if (!scanned)
         return fail(notAnswering(delegate));
@@ -289,18 +360,65 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
         return 1;
     if (m_databaseError)
         return fail(QString());
-    const QList<SingleNetwork> &networks = *scanned;
+    if (!scanned->inRange)
+        return fail(QStringLiteral("The wireless driver %1 gave no list of networks.")
+                        .arg(delegate.networkService().driverLibrary()));
+    // Null where the driver cannot tell which network the device is joined to.
+    const auto connected = [&](const ScanRecord &record) -> QJsonValue {
+        if (!scanned->current)
+            return QJsonValue::Null;
+        const std::optional<ScanRecord> &joined = scanned->current->network;
+        return joined && joined->mac() == record.mac();
+    };
     if (m_options.json) {
-        QJsonArray array;
-        for (const SingleNetwork &network : networks)
-            array.append(jsonSafe(network.toJson()));
-        m_out << QJsonDocument(array).toJson();
+        // The list's fields, then the driver's own keys as it gave them, then what the list marks;
+        // a name said twice is said once, by the last of them.
+        static const QStringList marks{QStringLiteral("security"), QStringLiteral("known"),
+                                       QStringLiteral("connected")};
+        return writeJson([&](JsonStream &json) {
+            json.beginArray();
+            for (const auto &[record, network] : scanned->listed) {
+                json.beginObject();
+                for (const auto &[name, value] : network.fields()) {
+                    if (!record.dictionary.contains(name) && !marks.contains(name)) {
+                        json.key(name);
+                        json.value(value);
+                    }
+                }
+                for (auto key = record.dictionary.begin(); key != record.dictionary.end(); ++key) {
+                    if (!marks.contains(key.key())) {
+                        json.key(key.key());
+                        json.value(key.value());
+                    }
+                }
+                json.key(u"security");
+                json.value(record.securityWord);
+                json.key(u"known");
+                json.value(network.isKnown());
+                json.key(u"connected");
+                json.value(connected(record));
+                json.endObject();
+            }
+            json.endArray();
+        });
+    }
+    if (scanned->listed.isEmpty()) {
+        const qsizetype inRange = *scanned->inRange;
+        if (inRange == 0)
+            m_out << "No networks in range.\n";
+        else
+            m_out << "No networks to list: "
+                  << (inRange == 1 ? QStringLiteral("the one in range is")
+                                   : QStringLiteral("the %1 in range are").arg(inRange))
+                  << " ignored or hidden by the display settings.\n";
         return 0;
     }
     QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("CHANNEL"),
                              QStringLiteral("SECURITY"), QStringLiteral("SIGNAL"), QStringLiteral("KIND")}};
-    for (const SingleNetwork &network : networks) {
+    for (const auto &[record, network] : scanned->listed) {
         QStringList kind;
+        if (connected(record).toBool())
+            kind << QStringLiteral("connected");
         if (network.isKnown())
             kind << QStringLiteral("known");
         if (network.isAdHoc())
@@ -354,6 +472,25 @@ int CommandLineInterface::printStatus(UITableViewExAppDelegate &delegate)
     return 0;
 }
 
+int CommandLineInterface::printDrivers()
+{
+    QString error;
+    const std::optional<DriverChoice::Choice> choice =
+        DriverChoice::choose(m_options.driver, DriverChoice::defaultPluginDirectories(), error);
+    // A named driver is not chosen among the services, but they are still worth a look.
+    const QList<DriverChoice::Tried> tried =
+        choice && !choice->tried.isEmpty() ? choice->tried : DriverChoice::askAll();
+    for (const DriverChoice::Tried &service : tried)
+        m_out << service.plugin.leftJustified(16) << (service.answer.usable ? "answers   " : "no        ")
+              << service.answer.line << '\n';
+    if (!choice) {
+        std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    m_out << "In use: " << choice->reason << '\n';
+    return 0;
+}
+
 int CommandLineInterface::printSettings(UITableViewExAppDelegate &delegate)
 {
     const SetupData settings = delegate.currentSettings();
@@ -374,17 +511,8 @@ int CommandLineInterface::printSettings(UITableViewExAppDelegate &delegate)
 
 namespace {
 
-void writeListed(QTextStream &out, bool json, const QList<ListedNetworkEntry> &entries)
+void writeListed(QTextStream &out, const QList<ListedNetworkEntry> &entries)
 {
-    if (json) {
-        QJsonArray array;
-        for (const ListedNetworkEntry &entry : entries)
-            array.append(jsonSafe(QJsonObject{{QStringLiteral("ssid"), entry.ssid},
-                                              {QStringLiteral("mac"), entry.mac},
-                                              {QStringLiteral("security"), entry.security}}));
-        out << QJsonDocument(array).toJson();
-        return;
-    }
     QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("SECURITY")}};
     for (const ListedNetworkEntry &entry : entries)
         rows.append({PrintableText::strictlyEscaped(entry.ssid), PrintableText::strictlyEscaped(entry.mac),
@@ -396,20 +524,51 @@ void writeListed(QTextStream &out, bool json, const QList<ListedNetworkEntry> &e
 
 int CommandLineInterface::printKnown(UITableViewExAppDelegate &delegate)
 {
-    return printListed(delegate.savedNetworks().knownListing());
+    return printListed(delegate.savedNetworks().knownListing(), u"known");
 }
 
 int CommandLineInterface::printIgnored(UITableViewExAppDelegate &delegate)
 {
-    return printListed(delegate.getIgnoreNetworksListFromDB());
+    return printListed(delegate.getIgnoreNetworksListFromDB(), u"ignored");
 }
 
-int CommandLineInterface::printListed(const QList<ListedNetworkEntry> &entries)
+int CommandLineInterface::printListed(const QList<ListedNetworkEntry> &entries, QStringView list)
 {
     // An empty list would pass for nothing stored.
     if (m_databaseError)
         return fail(QString());
-    writeListed(m_out, m_options.json, entries);
+    // A header alone reads as output cut short.
+    if (entries.isEmpty() && !m_options.json)
+        m_out << QStringLiteral("No %1 networks.\n").arg(list);
+    else if (m_options.json)
+        return writeJson([&](JsonStream &json) {
+            json.beginArray();
+            for (const ListedNetworkEntry &entry : entries) {
+                json.beginObject();
+                json.key(u"ssid");
+                json.value(entry.ssid);
+                json.key(u"mac");
+                json.value(entry.mac);
+                json.key(u"security");
+                json.value(entry.security);
+                json.endObject();
+            }
+            json.endArray();
+        });
+    else
+        writeListed(m_out, entries);
+    return 0;
+}
+
+int CommandLineInterface::writeJson(const std::function<void(JsonStream &)> &write)
+{
+    // What the text stream holds goes first, in its order.
+    m_out.flush();
+    JsonStream json(stdout);
+    write(json);
+    if (!json.flush())
+        return fail(QStringLiteral("Cannot write to standard output: %1.")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
     return 0;
 }
 
@@ -431,32 +590,35 @@ int CommandLineInterface::setSetting(UITableViewExAppDelegate &delegate)
                                                              : QStringLiteral("a whole number from ") + range;
         return fail(QStringLiteral("%1 takes %2; nothing was changed.").arg(column->name(), allowed));
     }
-    // The setup tab's slider holds single precision; the setting is what it would store.
-    column->write(delegate, column->kind() == SetupTabColumn::Kind::Slider ? double(float(value)) : value);
+    // As typed: the setup tab's slider holds single precision, a person typing a figure means it.
+    column->write(delegate, value);
     return 0;
 }
 
 int CommandLineInterface::deleteKnown(UITableViewExAppDelegate &delegate)
 {
-    return deleteListed(delegate, &SavedNetworks::knownMacs, &SavedNetworks::forgetKnown, u"known");
+    return deleteListed(delegate, &SavedNetworks::knownMacsMatching, &SavedNetworks::forgetKnown, u"known");
 }
 
 int CommandLineInterface::deleteIgnored(UITableViewExAppDelegate &delegate)
 {
-    return deleteListed(delegate, &SavedNetworks::ignoredMacs, &SavedNetworks::removeIgnored, u"ignored");
+    return deleteListed(delegate, &SavedNetworks::ignoredMacsMatching, &SavedNetworks::removeIgnored,
+                        u"ignored");
 }
 
 int CommandLineInterface::deleteListed(UITableViewExAppDelegate &delegate,
-                                       QSet<QString> (SavedNetworks::*macs)(),
+                                       QStringList (SavedNetworks::*matching)(const QString &),
                                        void (SavedNetworks::*remove)(const QString &), QStringView list)
 {
     const QString &mac = m_options.commandArguments[0];
     SavedNetworks saved = delegate.savedNetworks();
-    // A typing slip, or another case of the letters, should not pass for a delete.
-    if (!(saved.*macs)().contains(mac))
-        return fail(QStringLiteral("No %1 network has the MAC address %2 exactly as 'zorvi %1' lists it; "
-                                   "nothing was deleted.")
+    const QStringList stored = (saved.*matching)(mac);
+    // A typing slip should not pass for a delete.
+    if (stored.isEmpty())
+        return fail(QStringLiteral("No %1 network has the MAC address %2 ('zorvi %1' lists them); nothing "
+                                   "was deleted.")
                         .arg(list, PrintableText::escaped(mac)));
-    (saved.*remove)(mac);
+    for (const QString &text : stored)
+        (saved.*remove)(text);
     return 0;
 }

@@ -4,11 +4,13 @@
 #include "Core/DatabaseError.h"
 #include "Core/ListedNetworkEntry.h"
 
-#include <QSet>
+#include <QStringList>
 #include <QTextStream>
 
+#include <functional>
 #include <optional>
 
+class JsonStream;
 class SavedNetworks;
 class UITableViewExAppDelegate;
 
@@ -23,25 +25,30 @@ public:
 
 private:
     int autojoin(UITableViewExAppDelegate &delegate);
-    int forget(UITableViewExAppDelegate &delegate);
     int join(UITableViewExAppDelegate &delegate);
     int ignore(UITableViewExAppDelegate &delegate);
     int printScan(UITableViewExAppDelegate &delegate);
     int printStatus(UITableViewExAppDelegate &delegate);
     int printSettings(UITableViewExAppDelegate &delegate);
+    // The wireless services asked, what each answered, and the driver in use.
+    int printDrivers();
     int printKnown(UITableViewExAppDelegate &delegate);
     int printIgnored(UITableViewExAppDelegate &delegate);
     int setSetting(UITableViewExAppDelegate &delegate);
     int deleteKnown(UITableViewExAppDelegate &delegate);
     int deleteIgnored(UITableViewExAppDelegate &delegate);
-    int deleteListed(UITableViewExAppDelegate &delegate, QSet<QString> (SavedNetworks::*macs)(),
+    int deleteListed(UITableViewExAppDelegate &delegate,
+                     QStringList (SavedNetworks::*matching)(const QString &),
                      void (SavedNetworks::*remove)(const QString &), QStringView list);
 
-    int printListed(const QList<ListedNetworkEntry> &entries);
+    // `list` is "known" or "ignored".
+    int printListed(const QList<ListedNetworkEntry> &entries, QStringView list);
 
     // One line on standard error, the database's failure in place of the message when there
     // was one; the exit status of a failed command.
     int fail(const QString &message);
+    // Writes the JSON straight to standard output; says so when it could not.
+    int writeJson(const std::function<void(JsonStream &)> &write);
 
     CommandLineOptions m_options;
     QTextStream m_out;

@@ -17,21 +17,25 @@ struct Command
 constexpr Command commands[] = {
     {"scan", "", "", 0, "Scan once and list the networks in range, as the window would."},
     {"autojoin", "", "", 0,
-     "Join a network by the automatic-join rules, check the internet; exit 0 when online."},
+     "Join a network by the automatic-join rules, check the internet; exit 0 when online, or already was."},
     {"join", "", "NAME", 1, "Join the network of this name by hand, check the internet; exit 0 when online."},
     {"status", "", "", 0,
      "Print the network the device is joined to (name, MAC address) and whether the internet answers."},
-    {"forget", "", "MAC", 1, "Forget the known network of this MAC address, with its pass phrase."},
+    {"forget", "", "MAC", 1,
+     "Forget the known network of this MAC address (any letter case), with its pass phrase."},
     {"ignore", "", "MAC", 1,
-     "Ignore the network of this MAC address, in range now, so it is no longer listed."},
+     "Ignore the network of this MAC address (any letter case), in range now, so it is no longer listed."},
+    {"drivers", "", "", 0,
+     "List the wireless services asked (NetworkManager, iwd, wpa_supplicant), what each answered, and "
+     "the driver in use."},
     {"settings", "", "", 0, "Print the current settings."},
     {"settings", "set", "NAME VALUE", 2,
      "Change one setting as the setup tab would; NAME as 'settings' prints it."},
     {"known", "", "", 0, "List the known networks (name, MAC address, security)."},
     {"known", "delete", "MAC", 1,
-     "Delete the known networks stored under exactly this MAC text, and its pass phrase."},
+     "Delete the known networks of this MAC address (any letter case), with the pass phrase."},
     {"ignored", "", "", 0, "List the ignored networks (name, MAC address, security)."},
-    {"ignored", "delete", "MAC", 1, "Delete the ignored networks stored under exactly this MAC text."},
+    {"ignored", "delete", "MAC", 1, "Delete the ignored networks of this MAC address (any letter case)."},
 };
 
 struct Parser
@@ -48,8 +52,10 @@ struct Parser
         QStringLiteral("system|memory")};
     QCommandLineOption driver{
         QStringLiteral("driver"),
-        QStringLiteral("The wireless driver: 'sim' (the simulated radio), 'networkmanager', or "
-                       "the path of a driver plugin. Chosen by itself when not given."),
+        QStringLiteral("The wireless driver: 'sim' (the simulated radio), 'networkmanager', "
+                       "'wpasupplicant', or the path of a driver plugin. Chosen by itself when not given: "
+                       "the first of NetworkManager, iwd and wpa_supplicant that drives a Wi-Fi device, "
+                       "else the simulated radio."),
         QStringLiteral("NAME|PATH")};
     QCommandLineOption world{
         QStringLiteral("world"),
@@ -60,6 +66,10 @@ struct Parser
         QStringLiteral("passphrase-stdin"),
         QStringLiteral("With join: read the pass phrase from the first line of "
                        "standard input.")};
+    QCommandLineOption verbose{
+        QStringLiteral("verbose"),
+        QStringLiteral("Log Zorvi's ordinary steps on standard error too (each network a scan lists, "
+                       "each row written), not only warnings and errors.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                QStringLiteral("Show the version of Zorvi.")};
@@ -78,7 +88,8 @@ struct Parser
                                .arg(QString::fromLatin1(command.summary));
         }
         parser.setApplicationDescription(description);
-        parser.addOptions({dataDirectory, driver, world, keychain, json, passphraseStdin, help, version});
+        parser.addOptions(
+            {dataDirectory, driver, world, keychain, json, passphraseStdin, verbose, help, version});
         parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                      QStringLiteral("[command]"));
     }
@@ -98,6 +109,7 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
     options.version = parser.parser.isSet(parser.version);
     options.json = parser.parser.isSet(parser.json);
     options.passphraseFromStandardInput = parser.parser.isSet(parser.passphraseStdin);
+    options.verbose = parser.parser.isSet(parser.verbose);
     options.dataDirectory = parser.parser.value(parser.dataDirectory);
     options.driver = parser.parser.value(parser.driver);
     options.world = parser.parser.value(parser.world);

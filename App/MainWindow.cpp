@@ -5,11 +5,15 @@
 #include "Classes/RootViewController.h"
 #include "Classes/SetupViewController.h"
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Gui/FocusAnnouncement.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/ViewController.h"
 #include "Platform/LocalizedStringTable.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListView>
@@ -19,20 +23,23 @@
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent)
-    : QWidget(parent), m_tabs(new QTabWidget(this)), m_delegate(delegate), m_databaseNotice(new QLabel),
-      m_root(new RootViewController(delegate))
+    : QWidget(parent), m_tabs(new QTabWidget(this)), m_delegate(delegate), m_driverNotice(new QLabel),
+      m_databaseNotice(new QLabel), m_root(new RootViewController(delegate))
 {
     // Qt's platform plugin adds the application's display name (set at start-up) to any other
     // title: "Simulated radio — Zorvi".
     setWindowTitle(simulated ? QStringLiteral("Simulated radio") : QStringLiteral("Zorvi"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png")));
     resize(360, 640);
     setMinimumSize(320, 480);
+    // The keyboard's place is drawn from the first focus on, not only once Tab has been pressed.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    qApp->installEventFilter(this);
     // The command line says a driver's failure in a line of its own instead.
     connect(&delegate.networkService(), &NetworkService::driverFailed, this,
             [&delegate](const QString &failure) { delegate.reportDriverFailure(failure); });
 
     m_tabs->setObjectName(QStringLiteral("TabBar"));
+    m_tabs->setAccessibleName(localizedString("tabsNameKey"));
     m_tabs->setTabPosition(QTabWidget::South);
     m_tabs->setDocumentMode(true);
     // The tabs share the whole width, as a phone's tab bar does.
@@ -63,6 +70,11 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
         banner->setWordWrap(true);
         layout->addWidget(banner);
     }
+    m_driverNotice->setObjectName(QStringLiteral("DriverNotice"));
+    m_driverNotice->setAlignment(Qt::AlignCenter);
+    m_driverNotice->setWordWrap(true);
+    m_driverNotice->hide();
+    layout->addWidget(m_driverNotice);
     m_databaseNotice->setObjectName(QStringLiteral("DatabaseNotice"));
     m_databaseNotice->setAlignment(Qt::AlignCenter);
     m_databaseNotice->setWordWrap(true);
@@ -91,6 +103,12 @@ void MainWindow::showDatabaseError(const DatabaseError &error)
     text[0] = text[0].toUpper();
     m_databaseNotice->setText(text);
     m_databaseNotice->show();
+}
+
+void MainWindow::setDriverReason(const QString &reason)
+{
+    m_driverNotice->setText(reason);
+    m_driverNotice->setVisible(!reason.isEmpty());
 }
 
 void MainWindow::setSimulatedWorld(const QString &worldFile)
@@ -141,18 +159,67 @@ void MainWindow::showEvent(QShowEvent *event)
     }
 }
 
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The icon's large pictures take longer to decode than the rest of the first frame: the
+    // desktop is given it just after.
+    if (m_iconAsked)
+        return;
+    m_iconAsked = true;
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png"))); }, Qt::QueuedConnection);
+}
+
 void MainWindow::tabChosen(int index)
 {
     // Home and setup are navigation stacks; help and about are screens of their own.
-    const auto tell = [this](int tab, bool arriving) {
+    const auto screenOf = [this](int tab) {
         QWidget *content = tabContent(tab);
-        if (auto *stack = qobject_cast<NavigationStack *>(content))
-            arriving ? stack->appear() : stack->disappear();
-        else if (auto *screen = qobject_cast<ViewController *>(content))
-            arriving ? screen->appear() : screen->viewWillDisappear();
+        auto *stack = qobject_cast<NavigationStack *>(content);
+        return stack ? stack->top() : qobject_cast<ViewController *>(content);
     };
-    if (m_current >= 0)
-        tell(m_current, false);
+    // Ctrl+Tab from inside a tab takes the keyboard along; on the tab bar it stays there.
+    // (The tab widget has already moved the keyboard off the page that was left.)
+    const bool inside = m_current >= 0 && focusWidget() && focusWidget() != m_tabs->tabBar();
+    if (m_current >= 0) {
+        if (auto *stack = qobject_cast<NavigationStack *>(tabContent(m_current)))
+            stack->disappear();
+        else if (ViewController *screen = screenOf(m_current)) {
+            screen->keepFocus();
+            screen->viewWillDisappear();
+        }
+    }
     m_current = index;
-    tell(index, true);
+    if (auto *stack = qobject_cast<NavigationStack *>(tabContent(index)))
+        stack->appear();
+    else if (ViewController *screen = screenOf(index))
+        screen->appear();
+    if (inside)
+        if (ViewController *screen = screenOf(index))
+            screen->takeFocus();
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    // Back from an alert, the control with the keyboard is told again.
+    if (event->type() == QEvent::WindowActivate)
+        FocusAnnouncement::later(focusWidget());
+    return QWidget::event(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter presses the button it was pressed on, wherever it is; a switch keeps to Space. Only
+    // the button's own key counts: one passed on by a list that opened a screen is not for it.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && button && button->window() == this &&
+            !button->isCheckable() && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

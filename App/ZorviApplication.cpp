@@ -10,6 +10,7 @@
 #include "Gui/ApplicationLook.h"
 #include "Gui/DesktopServicesUrlOpener.h"
 #include "Gui/QtAlertPresenter.h"
+#include "Platform/SystemLog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -18,10 +19,13 @@
 
 namespace {
 
-void setIdentity()
+// Once the application exists: making it applies QT_LOGGING_RULES, which --verbose overrides.
+void setUpApplication(const CommandLineOptions &options)
 {
     QCoreApplication::setApplicationName(QStringLiteral("zorvi"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVI_VERSION));
+    if (options.verbose)
+        SystemLog::setTracing(true);
 }
 
 } // namespace
@@ -30,7 +34,7 @@ int ZorviApplication::runWindow(int argc, char *argv[], const CommandLineOptions
                                 const std::function<void(MainWindow &)> &onShown)
 {
     QApplication application(argc, argv);
-    setIdentity();
+    setUpApplication(options);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvi"));
     // Lets the desktop match the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::applicationId));
@@ -54,6 +58,12 @@ int ZorviApplication::runWindow(int argc, char *argv[], const CommandLineOptions
     MainWindow window(delegate, DriverChoice::isSimulated(services->platform().driverLibrary));
     root = window.rootViewController();
     window.setSimulatedWorld(options.world);
+    const bool simulated = DriverChoice::isSimulated(services->platform().driverLibrary);
+    // A simulated radio that was asked for says so in its own notice already.
+    if (!simulated || services->driverChosen()) {
+        window.setDriverReason(services->driverReason());
+        std::fprintf(stderr, "zorvi: %s\n", services->driverReason().toLocal8Bit().constData());
+    }
     alerts.setWindow(&window);
     window.show();
     if (onShown)
@@ -75,6 +85,6 @@ int ZorviApplication::run(int argc, char *argv[])
     if (options->command.isEmpty() && !options->help && !options->version)
         return runWindow(argc, argv, *options);
     QCoreApplication application(argc, argv);
-    setIdentity();
+    setUpApplication(*options);
     return CommandLineInterface(std::move(*options)).run();
 }

@@ -26,6 +26,7 @@ AboutViewController::~AboutViewController() = default;
 void AboutViewController::viewDidLoad()
 {
     setWindowTitle(localizedString("aboutKey"));
+    m_ui->aboutScroll->setAccessibleName(windowTitle());
     m_ui->homePage->setText(localizedString("HomePageTitleMsgKey"));
     m_ui->supportPage->setText(localizedString("SupportPageTitleMsgKey"));
     m_ui->contributePage->setText(localizedString("ContributePageTitleMsgKey"));
@@ -41,20 +42,27 @@ void AboutViewController::viewDidLoad()
     m_ui->lablLicenseTitle->setText(localizedString("aboutLicenseMsgKey"));
     m_ui->lablLicense->setText(QString::fromUtf8(BuildSettings::license));
     LayoutPictures::show(this);
+    m_ui->imgApplication->setAccessibleName(m_ui->lablApplicationName->text());
 
     PageViews::report(m_delegate.platform().analytics, QStringLiteral("/app/iphone/zorvi/3.0/AboutView"));
 }
 
 void AboutViewController::showDriver()
 {
+    // The plugins that come with Zorvi, by the service each drives.
+    static const std::pair<const char16_t *, const char *> named[] = {
+        {u"sim", "aboutSimulatedDriverMsgKey"},
+        {u"networkmanager", "aboutNetworkManagerDriverMsgKey"},
+        {u"wpasupplicant", "aboutWpaSupplicantDriverMsgKey"},
+    };
     const QString library = m_delegate.platform().driverLibrary;
     const bool simulated = DriverChoice::isSimulated(library);
-    if (simulated)
-        m_ui->lablDriver->setText(localizedString("aboutSimulatedDriverMsgKey"));
-    else if (DriverChoice::isNetworkManager(library))
-        m_ui->lablDriver->setText(localizedString("aboutNetworkManagerDriverMsgKey"));
-    else
-        m_ui->lablDriver->setText(QFileInfo(library).fileName());
+    const QString plugin = DriverChoice::pluginName(library);
+    m_ui->lablDriver->setText(QFileInfo(library).fileName());
+    for (const auto &[name, key] : named) {
+        if (plugin == QStringView(name))
+            m_ui->lablDriver->setText(localizedString(key));
+    }
     m_ui->lablDriverPath->setText(QDir::toNativeSeparators(library));
     m_ui->lablSimulationNotice->setText(localizedString("aboutSimulationNoticeMsgKey"));
     m_ui->lablSimulationNotice->setVisible(simulated);

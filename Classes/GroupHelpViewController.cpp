@@ -55,10 +55,12 @@ GroupHelpViewController::GroupHelpViewController(int tag, QWidget *parent) : Tab
             GroupedTableView::Row title;
             title.text = m_dataSourceArray.constLast().labelKey;
             title.height = 40;
+            title.readOut = true;
             GroupedTableView::Row explanation;
             explanation.text = m_dataSourceArray.constLast().sourceKey;
             explanation.style = GroupedTableView::Row::Style::Explanation;
             explanation.height = 90;
+            explanation.readOut = true;
             sections.append({QString(), nullptr, {title, explanation}});
         }
     }

@@ -1,5 +1,6 @@
 #include "Classes/HelpViewController.h"
 
+#include "Classes/NetworkIcons.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/PageViews.h"
 #include "Gui/LayoutPictures.h"
@@ -17,6 +18,7 @@ HelpViewController::~HelpViewController() = default;
 void HelpViewController::viewDidLoad()
 {
     setWindowTitle(localizedString("helpKey"));
+    m_ui->legendScroll->setAccessibleName(windowTitle());
     const std::pair<QLabel *, const char *> texts[] = {
         {m_ui->titleGroup1, "titleGroup1MsgKey"},
         {m_ui->titleGroup2, "titleGroup2MsgKey"},
@@ -44,5 +46,15 @@ void HelpViewController::viewDidLoad()
     for (const auto &[label, key] : texts)
         label->setText(localizedString(key));
     LayoutPictures::show(this);
+    // Each picture is named by the line beside it; the bars by what they stand for.
+    for (QLabel *picture : findChildren<QLabel *>()) {
+        const QString name = picture->objectName();
+        if (!name.startsWith(u"img"))
+            continue;
+        if (name.startsWith(u"imgNetworkStrength"))
+            picture->setAccessibleName(NetworkIcons::spokenSignal(name.back().digitValue()));
+        else if (const auto *title = findChild<QLabel *>(QStringLiteral("title") + name.mid(3)))
+            picture->setAccessibleName(title->text());
+    }
     PageViews::report(m_delegate.platform().analytics, QStringLiteral("/app/iphone/zorvi/3.0/HelpView"));
 }

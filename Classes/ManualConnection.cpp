@@ -79,6 +79,8 @@ void ManualConnection::driverAnswered(const Network &network, const std::optiona
         return;
     }
     m_joined = attempt.joined;
+    if (m_progressAlert)
+        m_progressAlert->setMessage(localizedString("checkingInternetMsgKey"));
     m_wait = std::make_unique<InternetWait>(
         m_delegate.platform().runLoop, m_lifetime.guard([this](std::function<void(bool)> answer) {
             m_delegate.ConnectionReachability(std::move(answer));

@@ -1,16 +1,45 @@
 #include "Classes/NetworkIcons.h"
 
-QString NetworkIcons::signalIcon(int RSSI)
+#include "Core/PrintableText.h"
+#include "Platform/LocalizedStringTable.h"
+
+#include <QStringList>
+
+int NetworkIcons::signalBars(int RSSI)
 {
     if (RSSI < -95)
-        return QStringLiteral("wifi1.png");
+        return 1;
     if (RSSI < -85)
-        return QStringLiteral("wifi2.png");
+        return 2;
     if (RSSI < -75)
-        return QStringLiteral("wifi3.png");
+        return 3;
     if (RSSI < -60)
-        return QStringLiteral("wifi4.png");
-    return QStringLiteral("wifi5.png");
+        return 4;
+    return 5;
+}
+
+QString NetworkIcons::signalIcon(int RSSI)
+{
+    return QStringLiteral("wifi%1.png").arg(signalBars(RSSI));
+}
+
+QString NetworkIcons::spokenSignal(int bars)
+{
+    return localizedString("spokenSignalKey") + u' ' + QString::number(bars) + u' ' +
+           localizedString("spokenSignalScaleKey");
+}
+
+QString NetworkIcons::spoken(const SingleNetwork &network, bool connected)
+{
+    QStringList words{PrintableText::escaped(network.SSID_STR()), network.OPEN_NETWORK(),
+                      spokenSignal(signalBars(network.RSSI()))};
+    if (network.AP_MODE() == 1)
+        words << localizedString("spokenAdHocKey");
+    if (network.isKnown())
+        words << localizedString("spokenKnownKey");
+    if (connected)
+        words << localizedString("spokenConnectedKey");
+    return words.join(QStringLiteral(", "));
 }
 
 QString NetworkIcons::securityIcon(const SingleNetwork &network, bool matches, bool connectedUnknown)

@@ -12,6 +12,13 @@ class NetworkIcons
 public:
     // "wifi1.png" (weakest) to "wifi5.png" (strongest); each band includes its lower bound.
     static QString signalIcon(int RSSI);
+    // The bars of that picture, 1 to 5.
+    static int signalBars(int RSSI);
+    // What the pictures and words of a network's row say, for a screen reader: "Linden Flat,
+    // WPA2, signal 4 of 5, known, connected".
+    static QString spoken(const SingleNetwork &network, bool connected);
+    // "signal 4 of 5".
+    static QString spokenSignal(int bars);
 
     // A network is the connected one when its own MAC address is the joined one: a twin of the
     // same name is another access point. The list shows an unknown network as connected only

@@ -62,13 +62,13 @@ QVariant NetworkListModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return PrintableText::escaped(network.SSID_STR());
     case Qt::AccessibleTextRole:
-        return connected ? PrintableText::escaped(network.SSID_STR()) + QStringLiteral(", ") +
-                               localizedString("connectedMsgKey")
-                         : PrintableText::escaped(network.SSID_STR());
+        return NetworkIcons::spoken(network, connected);
     case ConnectedRole:
         return connected;
     case MacRole:
         return network.BSSID().toUpper();
+    // Read out as the row's description, as it is drawn.
+    case Qt::AccessibleDescriptionRole:
     case DetailRole:
         return QStringLiteral("MAC: %1  %2: %3")
             .arg(PrintableText::escaped(network.BSSID().toUpper()), localizedString("ChannelMsgKey"),

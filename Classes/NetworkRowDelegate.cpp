@@ -51,10 +51,11 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->save();
     const QRect row = option.rect;
     painter->fillRect(row, Qt::white);
-    // The keyboard's row is tinted and edged, plain to see from across a room.
+    // The keyboard's row is edged, plain to see from across a room, and lightly tinted: the
+    // detail line's colour still reads at 4.5:1 on the tint.
     const bool focused = option.state & QStyle::State_HasFocus;
     if (focused)
-        painter->fillRect(row, QColor(47, 111, 176, 40));
+        painter->fillRect(row, QColor(47, 111, 176, 20));
     painter->setPen(QColor(220, 224, 228));
     painter->drawLine(row.bottomLeft(), row.bottomRight());
     if (focused)
@@ -93,7 +94,7 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         drawFitted(painter, at(192 + stretch, 4, 68, 20), small, security, Qt::AlignRight);
         QFont mark = small;
         mark.setBold(true);
-        painter->setPen(QColor(30, 130, 76));
+        painter->setPen(QColor(25, 113, 63));
         drawFitted(painter, at(192 + stretch, 23, 68, 18), mark, localizedString("connectedMsgKey"),
                    Qt::AlignRight);
     } else {

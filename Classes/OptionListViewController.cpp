@@ -16,6 +16,9 @@ OptionListViewController::OptionListViewController(UITableViewExAppDelegate &del
     for (const char *key : optionKeys)
         m_dataSourceArray.append({localizedString(key)});
     reloadData();
+    // The keyboard arrives on the option chosen.
+    if (m_selectedRow >= 0 && m_selectedRow < m_dataSourceArray.size())
+        table()->setFocusRow(0, m_selectedRow);
 }
 
 void OptionListViewController::selectRow(int row)
@@ -35,6 +38,7 @@ void OptionListViewController::reloadData()
         option.text = m_dataSourceArray[row].LabelText;
         option.accessory = row == m_selectedRow ? GroupedTableView::Row::Accessory::Checkmark
                                                 : GroupedTableView::Row::Accessory::None;
+        option.chosen = row == m_selectedRow;
         option.activated = [this, row] { selectRow(row); };
         options.rows.append(option);
     }

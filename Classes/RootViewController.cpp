@@ -10,12 +10,16 @@
 #include "Core/ScanTimerSchedule.h"
 #include "Gui/ActivityIndicator.h"
 #include "Gui/AdBannerView.h"
+#include "Gui/FocusAnnouncement.h"
 #include "Gui/NavigationStack.h"
+#include "Gui/PoliteAnnouncement.h"
 #include "Platform/Accelerometer.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -31,6 +35,7 @@
 RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidget *parent)
     : ViewController(parent), m_delegate(delegate), m_model(new NetworkListModel(this)),
       m_list(new QListView(this)), m_message(new QLabel), m_rightSlot(new QStackedWidget),
+      m_scanAnnouncement(new PoliteAnnouncement(this)),
       m_adBanner(new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)),
                                   delegate.platform().urlOpener, this))
 {
@@ -40,6 +45,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setObjectName(QStringLiteral("NetworkList"));
+    m_list->setAccessibleName(localizedString("networkListNameKey"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
@@ -47,11 +53,13 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     connect(m_list, &QListView::activated, this,
             [this](const QModelIndex &index) { selectRow(index.row()); });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
+    m_list->installEventFilter(this);
 
     auto *refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("RefreshButton"));
     refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    refresh->setToolTip(QStringLiteral("Scan again (F5)"));
+    refresh->setAccessibleName(localizedString("scanAgainKey"));
+    refresh->setToolTip(localizedString("scanAgainKey") + QStringLiteral(" (F5)"));
     refresh->setShortcut(QKeySequence::Refresh);
     refresh->setAutoRaise(true);
     connect(refresh, &QToolButton::clicked, this, &RootViewController::reloadTableDataByButton);
@@ -59,7 +67,8 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     activity->setObjectName(QStringLiteral("ActivityIndicator"));
     m_rightSlot->addWidget(refresh);
     m_rightSlot->addWidget(activity);
-    m_rightSlot->setFixedSize(32, 32);
+    // A finger's width, as phones ask of every control.
+    m_rightSlot->setFixedSize(44, 44);
 
     // Creation: the refresh button, the start-up scan, the title; no message before the first refresh.
     showRefreshButton();
@@ -95,7 +104,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
         m_bannerRowCount = 1;
     });
     connect(m_adBanner, &AdBannerView::adFailed, this, [this](const QString &reason) {
-        SystemLog::write(QStringLiteral("Failed to receive ad with error: ") + reason);
+        SystemLog::trace(QStringLiteral("Failed to receive ad with error: ") + reason);
         m_bannerRowCount = 0;
     });
     m_adBanner->loadAd(QString::fromUtf8(BuildSettings::adUnit));
@@ -247,6 +256,10 @@ void RootViewController::scanAnswered(const QList<SingleNetwork> &answered)
     });
     reloadRows();
     showCountMessage();
+    // The keyboard stays on its row; the count is said after it.
+    m_scanAnnouncement->announce(m_WiFiList.isEmpty() ? localizedString("networkStatusMsgKey")
+                                                      : QString::number(m_WiFiList.size()) + u' ' +
+                                                            localizedString("spokenNetworksKey"));
     m_refreshButtonActionFlg = true;
 }
 
@@ -323,12 +336,22 @@ void RootViewController::setMinuteTimer1(std::unique_ptr<RepeatingTimer> timer)
     m_minuteTimer1 = std::move(timer);
 }
 
+SingleNetworkViewController::Fields RootViewController::detailFields(const SingleNetwork &record) const
+{
+    return {record.SSID_STR(),
+            record.SSID(),
+            record.BSSID().toUpper(),
+            record.OPEN_NETWORK(),
+            QString::number(record.RSSI() + 100),
+            QString::number(record.CHANNEL()),
+            QString::number(record.NOISE()),
+            NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal),
+            NetworkIcons::spoken(record, NetworkIcons::isConnected(record, m_connectedMacLocal))};
+}
+
 void RootViewController::fillDetail(const SingleNetwork &record)
 {
-    m_fruitView->fill({record.SSID_STR(), record.SSID(), record.BSSID().toUpper(), record.OPEN_NETWORK(),
-                       QString::number(record.RSSI() + 100), QString::number(record.CHANNEL()),
-                       QString::number(record.NOISE()),
-                       NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal)});
+    m_fruitView->fill(detailFields(record));
 }
 
 void RootViewController::refillShownDetail()
@@ -343,6 +366,49 @@ void RootViewController::refillShownDetail()
     }
 }
 
+SingleNetworkViewController &RootViewController::detailScreen()
+{
+    if (!m_fruitView) {
+        m_fruitView = new SingleNetworkViewController(m_delegate, this);
+        connect(m_fruitView, &SingleNetworkViewController::savedNetworksChanged, this,
+                &RootViewController::savedNetworksChanged);
+    }
+    return *m_fruitView;
+}
+
+bool RootViewController::manageRow(const QModelIndex &index)
+{
+    const SingleNetwork *network = index.isValid() ? m_model->network(index.row()) : nullptr;
+    if (network)
+        detailScreen().manageFromList(detailFields(*network));
+    return network;
+}
+
+void RootViewController::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A right click on a row: its forget-or-ignore sheet, without opening it.
+    const QModelIndex index = event->reason() == QContextMenuEvent::Keyboard
+                                  ? m_list->currentIndex()
+                                  : m_list->indexAt(m_list->viewport()->mapFromGlobal(event->globalPos()));
+    event->setAccepted(manageRow(index));
+}
+
+bool RootViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Coming back to the list, the row with the keyboard is told, not only the list.
+    if (watched == m_list && event->type() == QEvent::FocusIn)
+        FocusAnnouncement::later(m_list);
+    return ViewController::eventFilter(watched, event);
+}
+
+void RootViewController::keyPressEvent(QKeyEvent *event)
+{
+    // The Menu key does the same for the keyboard's row.
+    if (event->key() == Qt::Key_Menu && manageRow(m_list->currentIndex()))
+        return;
+    ViewController::keyPressEvent(event);
+}
+
 void RootViewController::selectRow(int row)
 {
     // The banner row, and anything outside the list, opens nothing.
@@ -350,11 +416,7 @@ void RootViewController::selectRow(int row)
     if (!network)
         return;
     const SingleNetwork &record = *network;
-    if (!m_fruitView) {
-        m_fruitView = new SingleNetworkViewController(m_delegate, this);
-        connect(m_fruitView, &SingleNetworkViewController::savedNetworksChanged, this,
-                &RootViewController::savedNetworksChanged);
-    }
+    detailScreen();
     fillDetail(record);
     SystemLog::trace(QStringLiteral("I am here ..."));
     if (navigationStack())
@@ -363,6 +425,9 @@ void RootViewController::selectRow(int row)
 
 void RootViewController::viewDidAppear()
 {
+    // Back from a network: its row is in view.
+    if (m_list->currentIndex().isValid())
+        m_list->scrollTo(m_list->currentIndex());
     setTimerToExecute();
     // Shakes are watched from the first appearance on, whatever is shown later.
     if (!m_accelerometerStarted) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/SingleNetwork.h"
+#include "Classes/SingleNetworkViewController.h"
 #include "Core/ShakeFilter.h"
 #include "Gui/ViewController.h"
 #include "Platform/RunLoop.h"
@@ -10,6 +11,7 @@
 
 class AdBannerView;
 class NetworkListModel;
+class PoliteAnnouncement;
 class SingleNetworkViewController;
 class QLabel;
 class QListView;
@@ -55,7 +57,14 @@ public:
     QString headerMessage() const;
     bool refreshButtonShown() const;
 
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The forget-or-ignore sheet of a row's network; false for the banner row or none.
+    bool manageRow(const QModelIndex &index);
     void slideInBanner();
     // The rest of the refresh, once the driver has answered.
     void scanAnswered(const QList<SingleNetwork> &answered);
@@ -65,6 +74,8 @@ private:
     void connectionChanged();
     // A network was forgotten or ignored: the latest scan is shown again in its new light.
     void savedNetworksChanged();
+    SingleNetworkViewController &detailScreen();
+    SingleNetworkViewController::Fields detailFields(const SingleNetwork &record) const;
     void fillDetail(const SingleNetwork &record);
     // The detail screen on show follows its network's new record.
     void refillShownDetail();
@@ -102,5 +113,6 @@ private:
     QListView *m_list;
     QLabel *m_message;
     QStackedWidget *m_rightSlot;
+    PoliteAnnouncement *m_scanAnnouncement;
     AdBannerView *m_adBanner;
 };

@@ -5,6 +5,7 @@
 #include "Gui/GroupedTableView.h"
 #include "Platform/LocalizedStringTable.h"
 
+#include <QPointer>
 #include <QToolButton>
 
 SavedNetworkListViewController::SavedNetworkListViewController(UITableViewExAppDelegate &delegate,
@@ -46,10 +47,38 @@ void SavedNetworkListViewController::reloadData()
         line.detail = QStringLiteral("MAC: ") + entry.mac.toUpper();
         line.trailingText = entry.security;
         line.height = 48;
-        line.deleteRequested = [this, row] { deleteRow(row); };
+        line.deleteRequested = [this, row] { askToDelete(row); };
+        line.deleted = [this, row] { deleteRow(row); };
         entries.rows.append(line);
     }
     table()->setSections({entries});
+}
+
+void SavedNetworkListViewController::askToDelete(int row)
+{
+    if (row < 0 || row >= m_dataSourceArray.size())
+        return;
+    // A key pressed by mistake deletes nothing: the Delete key and the row's menu ask first,
+    // starting on Cancel. The answer deletes by the MAC asked about, whatever moved meanwhile.
+    AlertRequest question;
+    question.style = AlertRequest::Style::ActionSheet;
+    question.title = localizedString("deleteEntryTitleKey");
+    question.message = PrintableText::escaped(m_dataSourceArray[row].ssid) + QStringLiteral("\nMAC: ") +
+                       m_dataSourceArray[row].mac.toUpper();
+    question.buttons = {localizedString("DeleteButtonKey"), localizedString("CancelButtonKey")};
+    question.destructiveButton = 0;
+    question.cancelButton = 1;
+    const QPointer<SavedNetworkListViewController> screen(this);
+    m_delegate.platform().alerts.show(question, [screen, mac = m_dataSourceArray[row].mac](int answer) {
+        if (!screen || answer != 0)
+            return;
+        for (int at = 0; at < screen->m_dataSourceArray.size(); ++at) {
+            if (screen->m_dataSourceArray[at].mac == mac) {
+                screen->deleteRow(at);
+                return;
+            }
+        }
+    });
 }
 
 void SavedNetworkListViewController::deleteRow(int row)
@@ -62,6 +91,9 @@ void SavedNetworkListViewController::deleteRow(int row)
     reloadData();
     // Every delete leaves the list in editing mode; the header button stays as it was.
     table()->setEditing(true);
+    // The keyboard stays on the list, or on its header button once the list is empty.
+    if (!table()->restoreFocus())
+        m_editButton->setFocus();
 }
 
 void SavedNetworkListViewController::enableEdit()

@@ -19,6 +19,8 @@ public:
     bool editButtonShown() const { return m_editButtonShown; }
     // Deletes the row's entries by their MAC text as stored, as a swipe or the delete button does.
     void deleteRow(int row);
+    // The Delete key's way: asks first, then deletes as deleteRow does.
+    void askToDelete(int row);
     void enableEdit();
     void disableEdit();
 

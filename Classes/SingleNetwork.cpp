@@ -43,15 +43,15 @@ QString SingleNetwork::printable() const
            Decimal(m_network_type_flg).text() % u'}';
 }
 
-QJsonObject SingleNetwork::toJson() const
+std::array<SingleNetwork::Field, 9> SingleNetwork::fields() const
 {
-    return {{QStringLiteral("SSID"), m_SSID_STR},
-            {QStringLiteral("SSID_STR"), m_SSID_STR},
-            {QStringLiteral("BSSID"), m_BSSID},
-            {QStringLiteral("OPEN_NETWORK"), m_OPEN_NETWORK},
-            {QStringLiteral("RSSI"), m_RSSI},
-            {QStringLiteral("CHANNEL"), m_CHANNEL},
-            {QStringLiteral("AP_MODE"), m_AP_MODE},
-            {QStringLiteral("NOISE"), m_NOISE},
-            {QStringLiteral("network_type_flg"), m_network_type_flg}};
+    return {{{u"SSID", m_SSID_STR},
+             {u"SSID_STR", m_SSID_STR},
+             {u"BSSID", m_BSSID},
+             {u"OPEN_NETWORK", m_OPEN_NETWORK},
+             {u"RSSI", m_RSSI},
+             {u"CHANNEL", m_CHANNEL},
+             {u"AP_MODE", m_AP_MODE},
+             {u"NOISE", m_NOISE},
+             {u"network_type_flg", m_network_type_flg}}};
 }

@@ -1,7 +1,11 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
+#include <QStringView>
+
+#include <array>
+#include <utility>
 
 // One access point of a scan, as the network list shows it. Never changed once built.
 class SingleNetwork
@@ -27,8 +31,9 @@ public:
 
     // Every field on one line, the name made safe to print.
     QString printable() const;
-    // Every field under its own name.
-    QJsonObject toJson() const;
+    // Every field under its own name, in a fixed order.
+    using Field = std::pair<QStringView, QJsonValue>;
+    std::array<Field, 9> fields() const;
 
 private:
     QString m_SSID_STR;

@@ -28,6 +28,7 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
     auto *manage = new QToolButton;
     manage->setObjectName(QStringLiteral("ManageButton"));
     manage->setIcon(QIcon(QStringLiteral(":/images/add.png")));
+    manage->setAccessibleName(localizedString("manageNetworkKey"));
     manage->setToolTip(localizedString("manageNetworkTipKey"));
     manage->setAutoRaise(true);
     connect(manage, &QToolButton::clicked, this, &SingleNetworkViewController::showDialogActionButtons);
@@ -78,6 +79,9 @@ void SingleNetworkViewController::fill(const Fields &fields)
     m_fields = fields;
     m_ui->imgSecurityStatus->setPixmap(
         QIcon(QStringLiteral(":/images/") + fields.securityStatusIcon).pixmap(30, 30));
+    m_ui->imgSecurityStatus->setAccessibleName(fields.spokenStatus);
+    // Arriving on Connect, a screen reader says which network it joins.
+    m_ui->btnConnect->setAccessibleDescription(fields.spokenStatus);
     showConnectionState();
     emit headerItemsChanged();
 }
@@ -120,6 +124,8 @@ QString SingleNetworkViewController::lastLoginLine() const
 
 void SingleNetworkViewController::viewDidAppear()
 {
+    // Each visit looks the pass phrase up afresh: a sheet opened from the list may have left one.
+    m_PasswordVal.reset();
     getKnownNetworkDataIf(network());
     // Space joins from the keyboard at once.
     m_ui->btnConnect->setFocus();
@@ -140,11 +146,8 @@ void SingleNetworkViewController::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Connect is the screen's default button; a button with the focus has pressed itself.
         m_ui->btnConnect->click();
-        break;
-    case Qt::Key_Escape:
-        if (navigationStack() && navigationStack()->depth() > 1)
-            navigationStack()->pop();
         break;
     default:
         ViewController::keyPressEvent(event);
@@ -188,6 +191,8 @@ void SingleNetworkViewController::inputPWD()
     prompt.title = localizedString("PasswordEntryRequestMsgKey");
     prompt.message = QStringLiteral(" ");
     prompt.buttons = {localizedString("CancelButtonKey"), localizedString("OkButtonKey")};
+    // Escape gives up on the pass phrase, as Cancel does.
+    prompt.cancelButton = 0;
     prompt.entryField = AlertRequest::EntryField{
         m_PasswordVal.value_or(QString()), localizedString("PasswordMsgKey"), true, QRect(12, 45, 260, 25)};
     m_prompt = m_delegate.platform().alerts.show(prompt, outcomeAnswered);
@@ -208,6 +213,14 @@ void SingleNetworkViewController::promptAnswered(int buttonIndex)
             if (screen)
                 screen->m_PasswordVal.reset();
         });
+}
+
+void SingleNetworkViewController::manageFromList(const Fields &fields)
+{
+    fill(fields);
+    m_PasswordVal.reset();
+    getKnownNetworkDataIf(network());
+    showDialogActionButtons();
 }
 
 void SingleNetworkViewController::showDialogActionButtons()

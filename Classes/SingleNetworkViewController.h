@@ -31,6 +31,8 @@ public:
         QString channel;
         QString noise;
         QString securityStatusIcon;
+        // What the picture says, in words.
+        QString spokenStatus;
     };
     void fill(const Fields &fields);
 
@@ -41,6 +43,8 @@ public:
     void inputPWD();
     // The header bar's add button: forget or ignore the network.
     void showDialogActionButtons();
+    // The same sheet for a row of the list, the screen staying out of sight.
+    void manageFromList(const Fields &fields);
     const std::optional<QString> &PasswordVal() const { return m_PasswordVal; }
     QString lastLoginLine() const;
 

@@ -178,29 +178,27 @@ bool isDisplayed(const SetupData &settings, const ScanRecord &network)
 
 } // namespace
 
-UITableViewExAppDelegate::ListPlan UITableViewExAppDelegate::listPlan()
+UITableViewExAppDelegate::ListPlan
+UITableViewExAppDelegate::listPlan(const std::optional<QList<ScanRecord>> &scan)
 {
+    QStringList macs;
+    if (scan) {
+        macs.reserve(scan->size());
+        for (const ScanRecord &record : *scan)
+            macs.append(record.mac());
+    }
     SavedNetworks saved = savedNetworks();
-    return {KnownNetworkIndex(saved.knownEntries()), saved.ignoredMacs(), currentSettings()};
+    return {KnownNetworkIndex(saved.knownEntriesAmong(macs)), saved.ignoredMacsAmong(macs),
+            currentSettings()};
 }
 
 void UITableViewExAppDelegate::scanNetwork(ScanAnswer answer, std::function<void()> overdue)
 {
-    struct Scanned
-    {
-        std::optional<QList<ScanRecord>> scan;
-        QList<SingleNetwork> networks;
-    };
-    // The saved networks are read here; the list is built beside the scan, off the window's thread.
-    m_networkService.run<Scanned>(
-        [plan = listPlan()](WirelessDriver &driver, const std::atomic<bool> &) {
-            Scanned scanned{driver.scan(), {}};
-            scanned.networks = networksOf(plan, scanned.scan);
-            return scanned;
-        },
-        m_lifetime.guard([this, answer = std::move(answer)](Scanned scanned) {
-            m_latestScan = std::move(scanned.scan);
-            answer(std::move(scanned.networks));
+    // The saved rows are looked up for the networks the scan found, once it is in.
+    m_networkService.scan(
+        m_lifetime.guard([this, answer = std::move(answer)](std::optional<QList<ScanRecord>> scan) {
+            m_latestScan = std::move(scan);
+            answer(networksOf(m_latestScan));
         }),
         m_lifetime.guard([this, overdue = std::move(overdue)] {
             reportOverdueDriver();
@@ -211,13 +209,22 @@ void UITableViewExAppDelegate::scanNetwork(ScanAnswer answer, std::function<void
 
 QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const std::optional<QList<ScanRecord>> &scan)
 {
-    return networksOf(listPlan(), scan);
+    return networksOf(listPlan(scan), scan);
 }
 
 QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const ListPlan &plan,
                                                           const std::optional<QList<ScanRecord>> &scan)
 {
     QList<SingleNetwork> result;
+    for (ListedNetwork &listed : listedNetworksOf(plan, scan))
+        result.append(std::move(listed.network));
+    return result;
+}
+
+QList<UITableViewExAppDelegate::ListedNetwork>
+UITableViewExAppDelegate::listedNetworksOf(const ListPlan &plan, const std::optional<QList<ScanRecord>> &scan)
+{
+    QList<ListedNetwork> result;
     if (scan) {
         result.reserve(scan->size());
         for (const ScanRecord &record : *scan) {
@@ -226,17 +233,19 @@ QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const ListPlan &plan,
                 continue;
             const bool known = plan.known.entryFor(record) != nullptr;
             const int type = known ? (record.isOpen() ? 1 : 0) : (record.isOpen() ? 2 : 3);
-            const SingleNetwork &network =
-                result.emplace_back(record.displayName(), record.BSSID, record.securityWord, record.RSSI,
-                                    record.CHANNEL, record.AP_MODE, record.NOISE, type);
+            result.append(
+                {record, SingleNetwork(record.displayName(), record.BSSID, record.securityWord, record.RSSI,
+                                       record.CHANNEL, record.AP_MODE, record.NOISE, type)});
+            const SingleNetwork &network = result.constLast().network;
             if (SystemLog::isTracing())
                 SystemLog::trace(u"known " % network.printable());
         }
     }
     // By kind, then strongest first; records equal in both keep the driver's order.
-    std::stable_sort(result.begin(), result.end(), [](const SingleNetwork &a, const SingleNetwork &b) {
-        return a.network_type_flg() != b.network_type_flg() ? a.network_type_flg() < b.network_type_flg()
-                                                            : a.RSSI() > b.RSSI();
+    std::stable_sort(result.begin(), result.end(), [](const ListedNetwork &a, const ListedNetwork &b) {
+        return a.network.network_type_flg() != b.network.network_type_flg()
+                   ? a.network.network_type_flg() < b.network.network_type_flg()
+                   : a.network.RSSI() > b.network.RSSI();
     });
     return result;
 }
@@ -259,8 +268,10 @@ void UITableViewExAppDelegate::AutoConnectNetwork()
     if (m_progressAlert)
         m_progressAlert->dismiss(0);
     const SetupData settings = currentSettings();
-    if (!settings.autoConnectOn())
+    if (!settings.autoConnectOn()) {
+        m_lastAutoJoinEnd = AutoJoinEnd::Off;
         return;
+    }
     m_autoJoinUnderWay = true;
     ConnectionReachability(m_lifetime.guard([this](bool reachable) {
         if (reachable) {
@@ -269,7 +280,7 @@ void UITableViewExAppDelegate::AutoConnectNetwork()
         }
         // A join by hand started meanwhile has the say.
         if (m_manualJoinUnderWay) {
-            endAutoJoin(AutoJoinEnd::NothingJoined);
+            endAutoJoin(AutoJoinEnd::Superseded);
             return;
         }
         setConnectedSSID(QString());
@@ -291,7 +302,7 @@ void UITableViewExAppDelegate::setManualJoinUnderWay(bool underWay)
         m_progressAlert->dismiss(0);
     setActivityView(std::nullopt);
     setProgressAlert(nullptr);
-    endAutoJoin(AutoJoinEnd::NothingJoined);
+    endAutoJoin(AutoJoinEnd::Superseded);
 }
 
 void UITableViewExAppDelegate::autoJoinWithDriver()
@@ -300,7 +311,7 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
     AutoJoinPlan plan;
     plan.settings = currentSettings();
     if (!plan.settings.autoConnectOn() || connectionStatus() != u"NO") {
-        endAutoJoin(AutoJoinEnd::NothingJoined);
+        endAutoJoin(plan.settings.autoConnectOn() ? AutoJoinEnd::Superseded : AutoJoinEnd::Off);
         return;
     }
     SavedNetworks saved = savedNetworks();
@@ -315,13 +326,19 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
         ScanRecord network;
         std::optional<KnownNetworkEntry> knownEntry;
     };
-    m_autoJoinOperation = m_networkService.run<std::optional<QList<Candidate>>>(
-        [plan](WirelessDriver &driver, const std::atomic<bool> &) -> std::optional<QList<Candidate>> {
+    struct Candidates
+    {
+        QList<Candidate> candidates;
+        qsizetype inRange = 0;
+    };
+    m_autoJoinOperation = m_networkService.run<std::optional<Candidates>>(
+        [plan](WirelessDriver &driver, const std::atomic<bool> &) -> std::optional<Candidates> {
             const std::optional<QList<ScanRecord>> list = driver.scan();
             if (!list)
                 return std::nullopt;
             const int threshold = plan.settings.autoConnectThreshold();
-            QList<Candidate> candidates;
+            Candidates found{{}, list->size()};
+            QList<Candidate> &candidates = found.candidates;
             for (const ScanRecord &network : *list) {
                 if (network.isOpen() || isImpostor(plan.known, network))
                     continue;
@@ -336,16 +353,18 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
                     !network.isAdHoc() && !isImpostor(plan.known, network))
                     candidates.append({network, std::nullopt});
             }
-            return candidates;
+            return found;
         },
-        m_lifetime.guard([this](const std::optional<QList<Candidate>> &candidates) {
-            if (!candidates || candidates->isEmpty()) {
-                endAutoJoin(AutoJoinEnd::NothingJoined);
+        m_lifetime.guard([this](const std::optional<Candidates> &found) {
+            if (!found || found->candidates.isEmpty()) {
+                endAutoJoin(!found                ? AutoJoinEnd::NoList
+                            : found->inRange == 0 ? AutoJoinEnd::NoNetworkInRange
+                                                  : AutoJoinEnd::NoneAcceptable);
                 return;
             }
             SavedNetworks saved = savedNetworks();
             QList<std::pair<ScanRecord, std::optional<QString>>> attempts;
-            for (const Candidate &candidate : *candidates)
+            for (const Candidate &candidate : found->candidates)
                 attempts.append({candidate.network, candidate.knownEntry ? std::optional(saved.passphraseOf(
                                                                                *candidate.knownEntry))
                                                                          : std::nullopt});
@@ -353,7 +372,7 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
         }),
         m_lifetime.guard([this] {
             reportOverdueDriver();
-            endAutoJoin(AutoJoinEnd::NothingJoined);
+            endAutoJoin(AutoJoinEnd::Overdue);
         }));
 }
 
@@ -375,14 +394,14 @@ void UITableViewExAppDelegate::tryAutoJoinCandidates(
         m_lifetime.guard([this](const std::optional<ScanRecord> &joined) { autoJoined(joined); }),
         m_lifetime.guard([this] {
             reportOverdueDriver();
-            endAutoJoin(AutoJoinEnd::NothingJoined);
+            endAutoJoin(AutoJoinEnd::Overdue);
         }));
 }
 
 void UITableViewExAppDelegate::autoJoined(const std::optional<ScanRecord> &joined)
 {
     if (!joined) {
-        endAutoJoin(AutoJoinEnd::NothingJoined);
+        endAutoJoin(AutoJoinEnd::AllRefused);
         return;
     }
     const QString name = joined->SSID_STR.value_or(QString());

@@ -63,16 +63,25 @@ public:
     void scanNetwork(ScanAnswer answer, std::function<void()> overdue = {});
     // The same for a scan already made: the saved networks and the settings as they are now.
     QList<SingleNetwork> networksOf(const std::optional<QList<ScanRecord>> &scan);
-    // What decides which networks a scan lists and how: read from the file and the settings.
+    // What decides which networks a scan lists and how: the saved rows of the scan's own
+    // networks and the settings.
     struct ListPlan
     {
         KnownNetworkIndex known;
         QSet<QString> ignoredMacs;
         SetupData settings;
     };
-    ListPlan listPlan();
+    ListPlan listPlan(const std::optional<QList<ScanRecord>> &scan);
     static QList<SingleNetwork> networksOf(const ListPlan &plan,
                                            const std::optional<QList<ScanRecord>> &scan);
+    // The same, each beside the driver's record it was made from.
+    struct ListedNetwork
+    {
+        ScanRecord record;
+        SingleNetwork network;
+    };
+    static QList<ListedNetwork> listedNetworksOf(const ListPlan &plan,
+                                                 const std::optional<QList<ScanRecord>> &scan);
     // The latest scan again, after the known or ignored networks changed: no driver call.
     QList<SingleNetwork> rescreenLatestScan() { return networksOf(m_latestScan); }
 
@@ -87,11 +96,19 @@ public:
     void ConnectionReachability(std::function<void(bool reachable)> answer);
     void playAlert(int sound);
 
-    // How an automatic join ended, for a caller that waits for it.
+    // How an automatic join ended, for a caller that waits for it: the condition that stopped
+    // it, or the internet check's result after a join.
     enum class AutoJoinEnd
     {
+        Off,
         AlreadyOnline,
-        NothingJoined,
+        // A join by hand took its place, or the device came online meanwhile.
+        Superseded,
+        NoList,
+        NoNetworkInRange,
+        NoneAcceptable,
+        AllRefused,
+        Overdue,
         Online,
         NotOnline
     };

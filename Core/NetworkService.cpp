@@ -90,6 +90,7 @@ void NetworkService::workOff()
         }
         Delivery delivery;
         std::optional<QString> failure;
+        bool overdue = false;
         // One given up on while it waited is not started at all.
         if (!operation->cancelled) {
             WirelessDriver driver(m_driver);
@@ -102,6 +103,7 @@ void NetworkService::workOff()
             }
             delivery = operation->work(driver, operation->cancelled);
             failure = driver.failure();
+            overdue = driver.wasOverdue();
             std::lock_guard lock(m_mutex);
             m_runningDriver = nullptr;
         }
@@ -111,9 +113,8 @@ void NetworkService::workOff()
         }
         QMetaObject::invokeMethod(
             this,
-            [this, id = operation->id, delivery = std::move(delivery), failure = std::move(failure)] {
-                finished(id, delivery, failure);
-            },
+            [this, id = operation->id, delivery = std::move(delivery), failure = std::move(failure),
+             overdue] { finished(id, delivery, failure, overdue); },
             Qt::QueuedConnection);
     }
 }
@@ -123,6 +124,7 @@ void NetworkService::startLimit(OperationId operation)
     // Counted from the asking: whoever waits behind a driver that hangs is told too.
     auto *limit = new QTimer(this);
     limit->setSingleShot(true);
+    limit->setTimerType(Qt::PreciseTimer);
     connect(limit, &QTimer::timeout, this, [this, operation] { giveUp(operation); });
     limit->start(m_driver.limit);
     m_tracked[operation].limit = limit;
@@ -142,14 +144,14 @@ void NetworkService::giveUp(OperationId operation)
 }
 
 void NetworkService::finished(OperationId operation, const Delivery &delivery,
-                              const std::optional<QString> &failure)
+                              const std::optional<QString> &failure, bool overdue)
 {
     const auto tracked = m_tracked.find(operation);
     if (tracked == m_tracked.end())
         return;
     // An answer after the limit is overdue, also when the limit's timer has not had its turn:
-    // a driver's host is ended at that same limit.
-    if (tracked->second.limit->remainingTime() == 0)
+    // a driver's host is ended at that same limit, and is told as not answering, not as its result.
+    if (overdue || tracked->second.limit->remainingTime() == 0)
         giveUp(operation);
     const bool dropped = tracked->second.operation->cancelled;
     delete tracked->second.limit;

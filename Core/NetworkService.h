@@ -90,7 +90,8 @@ private:
     void workOff();
     void startLimit(OperationId operation);
     void giveUp(OperationId operation);
-    void finished(OperationId operation, const Delivery &delivery, const std::optional<QString> &failure);
+    void finished(OperationId operation, const Delivery &delivery, const std::optional<QString> &failure,
+                  bool overdue);
 
     DriverLaunch m_driver;
     OperationId m_nextId = 1;

@@ -8,5 +8,5 @@ void PageViews::report(PageViewTracker &tracker, const QString &page)
 {
     tracker.start(QString::fromUtf8(BuildSettings::analyticsAccount), 10);
     if (const auto error = tracker.trackPageview(page))
-        SystemLog::write(QStringLiteral("Page view not reported: ") + *error);
+        SystemLog::trace(QStringLiteral("Page view not reported: ") + *error);
 }

@@ -5,7 +5,8 @@
 class PageViewTracker;
 
 // The page view a screen reports when it is created: the tracker started under the build's
-// account, sending every 10 seconds, then the page; a refusal is one line in the log.
+// account, sending every 10 seconds, then the page; a refusal is one trace line: usage counts
+// that go missing are nothing the person using Zorvi asked for or can act on.
 class PageViews
 {
 public:

@@ -77,6 +77,7 @@ std::optional<DriverHostProcess::Answer> WirelessDriver::answer(const QString &w
         fail(QStringLiteral("gave %1 that Zorvi cannot read").arg(what));
         break;
     case DriverHostProcess::Trouble::Overdue:
+        m_overdue = true;
         fail(QStringLiteral("did not answer within %1 s").arg(double(m_launch.limit.count()) / 1000.0));
         break;
     }

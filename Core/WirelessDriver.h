@@ -32,6 +32,8 @@ public:
     bool isLoaded() const { return m_loaded; }
     // The line logged when the driver failed; none while it works.
     const std::optional<QString> &failure() const { return m_failure; }
+    // Its host was ended for not answering within the driver's limit.
+    bool wasOverdue() const { return m_overdue; }
 
     // The networks in the driver's order; no list when the driver has none.
     std::optional<QList<ScanRecord>> scan();
@@ -72,6 +74,7 @@ private:
     bool m_canTellCurrentNetwork = false;
     bool m_canDisconnect = false;
     std::optional<QString> m_failure;
+    bool m_overdue = false;
     std::atomic<bool> m_abandoned = false;
     std::atomic<bool> m_associating = false;
     // A cancel that comes just before a join starts still stops it.

@@ -13,11 +13,27 @@ namespace {
 constexpr int spokes = 12;
 constexpr int turnMilliseconds = 1000;
 
-// Tells assistive technology that something is busy, as a busy bar did.
+// Tells assistive technology that something is busy while the wheel turns, as a busy bar did.
+class ActivityIndicatorAccessible : public QAccessibleWidget
+{
+public:
+    explicit ActivityIndicatorAccessible(ActivityIndicator *indicator)
+        : QAccessibleWidget(indicator, QAccessible::Animation)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.busy = static_cast<const ActivityIndicator *>(widget())->isTurning();
+        return state;
+    }
+};
+
 QAccessibleInterface *accessibleFor(const QString &, QObject *object)
 {
     if (auto *indicator = qobject_cast<ActivityIndicator *>(object))
-        return new QAccessibleWidget(indicator, QAccessible::Animation, indicator->accessibleName());
+        return new ActivityIndicatorAccessible(indicator);
     return nullptr;
 }
 

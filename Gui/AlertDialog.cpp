@@ -1,13 +1,16 @@
 #include "Gui/AlertDialog.h"
 
 #include "Gui/ActivityIndicator.h"
+#include "Gui/FocusAnnouncement.h"
 #include "Gui/MaskedTextAccessibility.h"
+#include "Platform/LocalizedStringTable.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog(parent)
@@ -20,6 +23,9 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(10);
 
+    // The keyboard's place is drawn from the first focus on.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    m_title = request.title;
     const auto addText = [&](const QString &text, const QString &name) {
         auto *label = new QLabel(text, this);
         label->setObjectName(name);
@@ -27,17 +33,24 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
+        return label;
     };
     addText(request.title, QStringLiteral("AlertTitle"));
-    if (!request.message.trimmed().isEmpty())
-        addText(request.message, QStringLiteral("AlertMessage"));
+    // A progress alert has room for the step it is on, even before it has one to tell.
+    if (!request.message.trimmed().isEmpty() || request.activityIndicator) {
+        m_message = addText(request.message, QStringLiteral("AlertMessage"));
+        m_message->setVisible(!request.message.trimmed().isEmpty());
+    }
     if (request.entryField) {
         if (request.entryField->masked)
             MaskedTextAccessibility::install();
         m_entry = new QLineEdit(request.entryField->text, this);
         m_entry->setPlaceholderText(request.entryField->placeholder);
         m_entry->setEchoMode(request.entryField->masked ? QLineEdit::Password : QLineEdit::Normal);
+        m_entry->setAccessibleName(request.entryField->placeholder);
         m_entry->setClearButtonEnabled(true);
+        for (QToolButton *clear : m_entry->findChildren<QToolButton *>())
+            clear->setAccessibleName(localizedString("clearEntryKey"));
         layout->addWidget(m_entry);
     }
     if (request.activityIndicator) {
@@ -72,6 +85,24 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
     }
     // A lone button is what Escape means too.
     m_cancelButton = request.buttons.size() == 1 ? std::optional<int>(0) : request.cancelButton;
+    setMessage(request.message);
+}
+
+void AlertDialog::setMessage(const QString &message)
+{
+    const QString shown = message.trimmed().isEmpty() ? QString() : message;
+    if (m_message) {
+        m_message->setText(shown);
+        m_message->setVisible(!shown.isEmpty());
+    }
+    // The dialog is named by its title; what it says goes with it, and with every button, the
+    // one with the keyboard being the one a screen reader reads.
+    const QString status = shown.isEmpty() ? m_title : shown;
+    setAccessibleDescription(status);
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAccessibleDescription(status);
+    if (auto *activity = findChild<ActivityIndicator *>())
+        activity->setAccessibleName(status);
 }
 
 void AlertDialog::keyPressEvent(QKeyEvent *event)
@@ -84,6 +115,14 @@ void AlertDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool AlertDialog::event(QEvent *event)
+{
+    // The alert's first focus comes before it is active, and goes unsaid.
+    if (event->type() == QEvent::WindowActivate)
+        FocusAnnouncement::later(focusWidget());
+    return QDialog::event(event);
 }
 
 void AlertDialog::answer(int buttonIndex)

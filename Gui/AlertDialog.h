@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 
 // An alert in the window: a title, a message, an optional masked entry field, an optional
@@ -16,11 +17,15 @@ public:
     AlertDialog(const AlertRequest &request, QWidget *parent);
 
     QString entryText() const;
+    // The message under the title; it is also what the focused button says, so that a screen
+    // reader tells each step of a progress alert.
+    void setMessage(const QString &message);
     // Closes the alert without an answer, as the program does with a progress alert.
     void dismiss();
     void reject() override;
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 signals:
@@ -30,6 +35,8 @@ private:
     void answer(int buttonIndex);
 
     QLineEdit *m_entry = nullptr;
+    QLabel *m_message = nullptr;
+    QString m_title;
     std::optional<int> m_cancelButton;
     bool m_dismissed = false;
 };

@@ -2,9 +2,14 @@
 
 #include "Gui/FittedText.h"
 #include "Gui/ViewController.h"
+#include "Platform/LocalizedStringTable.h"
 
+#include <QAccessibleWidget>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
@@ -13,6 +18,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A stack of pages is only a container here: as a layered pane, a screen reader would name it at
+// every move of the keyboard into it.
+QAccessibleInterface *accessibleFor(const QString &, QObject *object)
+{
+    if (auto *pages = qobject_cast<QStackedWidget *>(object))
+        return new QAccessibleWidget(pages, QAccessible::Client);
+    return nullptr;
+}
 
 void clear(QHBoxLayout *slot)
 {
@@ -38,6 +52,7 @@ NavigationStack::NavigationStack(ViewController *root, QWidget *parent)
       m_left(new QHBoxLayout), m_centre(new QHBoxLayout), m_right(new QHBoxLayout),
       m_back(new QToolButton(m_header)), m_title(new QLabel(m_header))
 {
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
     m_title->setObjectName(QStringLiteral("HeaderTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->hide();
@@ -56,6 +71,7 @@ NavigationStack::NavigationStack(ViewController *root, QWidget *parent)
     m_back->setArrowType(Qt::LeftArrow);
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_back->setAutoRaise(true);
+    m_back->setAccessibleName(localizedString("backButtonKey"));
     m_back->hide();
     connect(m_back, &QToolButton::clicked, this, &NavigationStack::pop);
     auto *backShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
@@ -81,6 +97,7 @@ void NavigationStack::push(ViewController *screen, Visit visit)
 {
     if (visit == Visit::Once)
         m_onceScreens.append(screen);
+    top()->keepFocus();
     top()->viewWillDisappear();
     m_screens.append(screen);
     screen->setNavigationStack(this);
@@ -92,6 +109,10 @@ void NavigationStack::push(ViewController *screen, Visit visit)
     screen->viewWillAppear();
     showTop();
     screen->viewDidAppear();
+    // A screen opens on its first control, which a screen reader then reads out.
+    // A screen of text only, such as a help page, starts on the back button.
+    if (isVisible() && !screen->focusFirstControl() && m_back->isVisible())
+        m_back->setFocus(Qt::OtherFocusReason);
 }
 
 void NavigationStack::pop()
@@ -103,6 +124,9 @@ void NavigationStack::pop()
     top()->viewWillAppear();
     showTop();
     top()->viewDidAppear();
+    // Back on the row one came from.
+    if (isVisible())
+        top()->takeFocus();
     if (m_onceScreens.removeOne(leaving)) {
         m_pages->removeWidget(leaving);
         leaving->deleteLater();
@@ -116,11 +140,36 @@ void NavigationStack::appear()
 
 void NavigationStack::disappear()
 {
+    top()->keepFocus();
     top()->viewWillDisappear();
+}
+
+void NavigationStack::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The Menu key on the header's buttons opens the screen's menu, as it does on the screen.
+    if (m_header->isAncestorOf(focusWidget()))
+        QCoreApplication::sendEvent(top(), event);
+    else
+        event->ignore();
+}
+
+void NavigationStack::keyPressEvent(QKeyEvent *event)
+{
+    // Escape goes back from any screen pushed on the stack, unless a control of it took the key.
+    if (event->key() == Qt::Key_Escape && depth() > 1)
+        pop();
+    else if (event->key() == Qt::Key_Menu && m_header->isAncestorOf(focusWidget()))
+        QCoreApplication::sendEvent(top(), event);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void NavigationStack::showTop()
 {
+    // The screen coming up chooses where the keyboard goes, not the page stack nor the back
+    // button going away: parked on the stack itself, the keyboard is moved by neither.
+    if (QWidget *focus = window()->focusWidget(); focus && isAncestorOf(focus))
+        m_pages->setFocus(Qt::OtherFocusReason);
     m_pages->setCurrentWidget(top());
     fillHeader();
 }
@@ -135,6 +184,7 @@ void NavigationStack::fillHeader()
         fill(m_left, screen->leftItem());
     } else if (depth() > 1) {
         m_back->setText(m_screens[m_screens.size() - 2]->windowTitle());
+        m_back->setAccessibleDescription(m_back->text());
         fill(m_left, m_back);
     }
     if (screen->centreItem()) {

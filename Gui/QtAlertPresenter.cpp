@@ -19,6 +19,11 @@ public:
     }
     bool isVisible() const override { return m_dialog && m_dialog->isVisible(); }
     QString entryText() const override { return m_dialog ? m_dialog->entryText() : QString(); }
+    void setMessage(const QString &message) override
+    {
+        if (m_dialog)
+            m_dialog->setMessage(message);
+    }
 
 private:
     QPointer<AlertDialog> m_dialog;

@@ -14,3 +14,8 @@ GroupedTableView *TableViewController::table() const
 {
     return m_ui->table;
 }
+
+bool TableViewController::focusFirstControl()
+{
+    return m_ui->table->restoreFocus();
+}

@@ -20,6 +20,8 @@ public:
     ~TableViewController() override;
 
     GroupedTableView *table() const;
+    // The row the keyboard was last on, or the first.
+    bool focusFirstControl() override;
 
 private:
     std::unique_ptr<Ui::TableViewController> m_ui;

@@ -12,19 +12,30 @@ ToggleSwitch::ToggleSwitch(QWidget *parent) : QAbstractButton(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+namespace {
+
+constexpr int trackHeight = 31;
+// The off track's edge and the focus ring stand out from a white row (3.6:1 and 5.2:1).
+const QColor offEdge(0x7d, 0x87, 0x93);
+const QColor focusRing(0x2f, 0x6f, 0xb0);
+
+} // namespace
+
 QSize ToggleSwitch::sizeHint() const
 {
-    return {51, 31};
+    // Drawn 31 points high in a finger's 44.
+    return {55, 44};
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    const QRectF area(0, (height() - trackHeight - 4) / 2.0, width(), trackHeight + 4);
+    const QRectF track = area.adjusted(3.5, 3.5, -3.5, -3.5);
     const qreal radius = track.height() / 2;
     const QColor on(52, 168, 83);
-    painter.setPen(QPen(isChecked() ? on.darker(110) : QColor(200, 204, 209), 1));
+    painter.setPen(QPen(isChecked() ? on.darker(110) : offEdge, 1.5));
     painter.setBrush(isChecked() ? on : QColor(229, 231, 235));
     if (!isEnabled())
         painter.setOpacity(0.5);
@@ -39,8 +50,8 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
 
     if (hasFocus()) {
         painter.setOpacity(1);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setPen(QPen(focusRing, 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius + 1, radius + 1);
+        painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), radius + 2, radius + 2);
     }
 }

@@ -65,6 +65,9 @@ public:
     {
         if (kind == QAccessible::Value && owner())
             return owner()->valueText();
+        // Named by the row it sits in, as the whole control is.
+        if (kind == QAccessible::Name && owner())
+            return owner()->accessibleName();
         return QAccessibleWidget::text(kind);
     }
 

@@ -24,6 +24,33 @@ void ViewController::loadViewIfNeeded()
     viewDidLoad();
 }
 
+void ViewController::keepFocus()
+{
+    QWidget *focus = window()->focusWidget();
+    m_keptFocus = focus && isAncestorOf(focus) ? focus : nullptr;
+}
+
+void ViewController::takeFocus()
+{
+    if (m_keptFocus && m_keptFocus->isVisibleTo(this) && m_keptFocus->isEnabled())
+        m_keptFocus->setFocus(Qt::OtherFocusReason);
+    else
+        focusFirstControl();
+    m_keptFocus = nullptr;
+}
+
+bool ViewController::focusFirstControl()
+{
+    for (QWidget *next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ViewController::replace(QPointer<QWidget> &slot, QWidget *item)
 {
     if (slot == item)

@@ -33,6 +33,13 @@ public:
     virtual void viewDidAppear() {}
     virtual void viewWillDisappear() {}
 
+    // The screen is left with the keyboard on one of its controls: takeFocus goes back there.
+    void keepFocus();
+    // The keyboard comes back to the screen: to the control it was on, or else to the first one.
+    void takeFocus();
+    // The keyboard goes to the screen's first control; false when it has none.
+    virtual bool focusFirstControl();
+
 signals:
     void headerItemsChanged();
 
@@ -52,4 +59,5 @@ private:
     QPointer<QWidget> m_right;
     NavigationStack *m_navigationStack = nullptr;
     bool m_loaded = false;
+    QPointer<QWidget> m_keptFocus;
 };

@@ -16,6 +16,9 @@ public:
     virtual bool isVisible() const = 0;
     // The text of its entry field as the user left it.
     virtual QString entryText() const = 0;
+    // A new message under the title, as a progress alert tells the next step; an alert that
+    // cannot change keeps its first one.
+    virtual void setMessage(const QString &) {}
 };
 
 // Shows alerts. Modal for the user, but the run loop goes on: the answer, the index of the

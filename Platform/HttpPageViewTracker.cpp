@@ -49,7 +49,7 @@ void HttpPageViewTracker::dispatch()
     QNetworkReply *reply = m_network->post(request, body);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply] {
         if (reply->error() != QNetworkReply::NoError)
-            SystemLog::write(QStringLiteral("Page views not reported: %1").arg(reply->errorString()));
+            SystemLog::trace(QStringLiteral("Page views not reported: %1").arg(reply->errorString()));
         reply->deleteLater();
     });
 }

@@ -13,9 +13,9 @@ public:
 
     static void write(const QString &line);
 
-    // The application's ordinary steps (each network a scan lists, each row written), kept out
-    // of the log unless asked for with QT_LOGGING_RULES="zorvi.trace.debug=true", so that the log
-    // holds what went wrong.
+    // The application's ordinary steps (each network a scan lists, each row written, the ads'
+    // and usage counts' comings and goings), kept out of the log unless asked for with --verbose
+    // or QT_LOGGING_RULES="zorvi.trace.debug=true", so that the log holds what went wrong.
     static void trace(const QString &line);
     static bool isTracing();
     // Returns whether it was on before.

@@ -72,6 +72,7 @@ private slots:
         QCOMPARE(fixture.alerts.alerts.size(), 1);
         QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("NO"));
         QVERIFY(!fixture.delegate.connectedSSID().has_value());
+        QCOMPARE(fixture.delegate.lastAutoJoinEnd(), UITableViewExAppDelegate::AutoJoinEnd::Off);
     }
 
     void aPassingCheckScansNothing()
@@ -87,6 +88,7 @@ private slots:
         QCOMPARE(joined(fixture), QString());
         QVERIFY(fixture.alerts.alerts.isEmpty());
         QVERIFY(!fixture.delegate.connectedSSID().has_value());
+        QCOMPARE(fixture.delegate.lastAutoJoinEnd(), UITableViewExAppDelegate::AutoJoinEnd::AlreadyOnline);
     }
 
     void aFailingCheckClearsTheStateEvenWhenNothingJoins()
@@ -100,6 +102,7 @@ private slots:
         QCOMPARE(fixture.delegate.connectionStatus(), QStringLiteral("NO"));
         QCOMPARE(fixture.delegate.connectedSSID(), QString());
         QVERIFY(!fixture.delegate.autoJoinUnderWay());
+        QCOMPARE(fixture.delegate.lastAutoJoinEnd(), UITableViewExAppDelegate::AutoJoinEnd::NoNetworkInRange);
     }
 
     void picksByTheRules_data()
@@ -186,6 +189,26 @@ private slots:
         QCOMPARE(joined(fixture), expected);
         QCOMPARE(fixture.delegate.autoJoinUnderWay(), !expected.isEmpty());
         QCOMPARE(fixture.alerts.alerts.size(), expected.isEmpty() ? 0 : 1);
+        // Until the check after a join answers, there is no end to tell.
+        if (expected.isEmpty())
+            QCOMPARE(fixture.delegate.lastAutoJoinEnd(),
+                     UITableViewExAppDelegate::AutoJoinEnd::NoneAcceptable);
+        else
+            QCOMPARE(fixture.delegate.lastAutoJoinEnd(), std::nullopt);
+    }
+
+    void aRefusalByEveryNetworkTriedIsTheEnd()
+    {
+        DelegateFixture fixture;
+        fixture.setWorld({worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:02"), -40,
+                                       QStringLiteral("WPA2"), passphrase(QStringLiteral("pw")))});
+        remember(fixture, QStringLiteral("AA:00:00:00:00:02"), QStringLiteral("wrong"));
+        switchOn(fixture);
+        fixture.delegate.AutoConnectNetwork();
+        fixture.settle();
+        QCOMPARE(joined(fixture), QString());
+        QVERIFY(fixture.alerts.alerts.isEmpty());
+        QCOMPARE(fixture.delegate.lastAutoJoinEnd(), UITableViewExAppDelegate::AutoJoinEnd::AllRefused);
     }
 
     void aCopiedMacAddressNeverGetsThePassPhrase_data()
@@ -343,6 +366,7 @@ private slots:
         byHand.connect({QStringLiteral("Mine"), QStringLiteral("AA:00:00:00:00:02"), QStringLiteral("OPEN")},
                        std::nullopt, [](int) {});
         QVERIFY(!fixture.delegate.autoJoinUnderWay());
+        QCOMPARE(fixture.delegate.lastAutoJoinEnd(), UITableViewExAppDelegate::AutoJoinEnd::Superseded);
         // A timer that fires during the join by hand starts nothing.
         fixture.delegate.AutoConnectNetwork();
         QVERIFY(!fixture.delegate.autoJoinUnderWay());

@@ -10,10 +10,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
+
+#include <memory>
 
 // The zorvi command as a user runs it in a terminal.
 class TestCommandLine : public QObject
@@ -48,6 +51,27 @@ private:
     }
 
 private slots:
+    // Each driver operation runs in the small host built beside zorvi; a zorvi copied somewhere
+    // alone hosts its driver itself, and scans all the same.
+    void aZorviCopiedAloneHostsItsDriverItself()
+    {
+        QTemporaryDir alone;
+        QTemporaryDir data;
+        const QString copy = alone.filePath(QStringLiteral("zorvi"));
+        QVERIFY(QFile::copy(QStringLiteral(ZORVI_BINARY), copy));
+        QProcess process;
+        process.start(copy,
+                      QStringList{QStringLiteral("scan"), QStringLiteral("--json"),
+                                  QStringLiteral("--data-dir"), data.path(), QStringLiteral("--keychain"),
+                                  QStringLiteral("memory"), QStringLiteral("--driver"),
+                                  QStringLiteral(ZORVI_SIM_DRIVER), QStringLiteral("--world"),
+                                  QStringLiteral(ZORVI_FIXTURES "/two-networks-world.json")});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QJsonDocument::fromJson(process.readAllStandardOutput()).array().size(), 2);
+    }
+
     void settingsSeedTheFileOnceAndPrintTheSeed()
     {
         QTemporaryDir home;
@@ -130,24 +154,36 @@ private slots:
         TestDatabase database;
         database.exec(QStringLiteral("insert into known_list(mac,ssid,security,password) "
                                      "values('AA:00:00:00:00:02','Home','WPA2','')"));
-        const QFile world(QStringLiteral(ZORVI_FIXTURES "/two-networks-world.json"));
+        // A copy: the join below leaves the association's state beside the world.
+        const QString world = database.directory() + QStringLiteral("/world.json");
+        QVERIFY(QFile::copy(QStringLiteral(ZORVI_FIXTURES "/two-networks-world.json"), world));
         const QStringList common{QStringLiteral("--data-dir"), database.directory(),
                                  QStringLiteral("--keychain"), QStringLiteral("memory"),
                                  QStringLiteral("--driver"),   QStringLiteral("sim"),
-                                 QStringLiteral("--world"),    world.fileName()};
+                                 QStringLiteral("--world"),    world};
 
         const Result json = zorvi(QStringList{QStringLiteral("scan"), QStringLiteral("--json")} + common);
         QCOMPARE(json.exitCode, 0);
         const QJsonArray records = QJsonDocument::fromJson(json.out).array();
         QCOMPARE(records.size(), 2);
         const QJsonObject home = records[0].toObject();
-        QCOMPARE(home.keys(), QStringList({"AP_MODE", "BSSID", "CHANNEL", "NOISE", "OPEN_NETWORK", "RSSI",
-                                           "SSID", "SSID_STR", "network_type_flg"}));
+        // The driver's keys (RSN_IE among them), the list's, and its marks.
+        QCOMPARE(home.keys(),
+                 QStringList({"AP_MODE", "BSSID", "CHANNEL", "NOISE", "OPEN_NETWORK", "RSN_IE", "RSSI",
+                              "SSID", "SSID_STR", "connected", "known", "network_type_flg", "security"}));
         QCOMPARE(home.value(QStringLiteral("network_type_flg")), QJsonValue(0));
         QCOMPARE(home.value(QStringLiteral("OPEN_NETWORK")).toString(), QStringLiteral("WPA2"));
+        QCOMPARE(home.value(QStringLiteral("security")).toString(), QStringLiteral("WPA2"));
+        QCOMPARE(home.value(QStringLiteral("known")), QJsonValue(true));
+        QCOMPARE(home.value(QStringLiteral("connected")), QJsonValue(false));
+        QCOMPARE(home.value(QStringLiteral("RSN_IE")), QJsonValue(QJsonObject()));
         QCOMPARE(home.value(QStringLiteral("RSSI")), QJsonValue(-70));
-        QCOMPARE(records[1].toObject().value(QStringLiteral("SSID")).toString(),
-                 QStringLiteral("Cafe\x1b[2J"));
+        // The driver's SSID is its own, not the name the list shows.
+        const QJsonObject cafe = records[1].toObject();
+        QCOMPARE(cafe.value(QStringLiteral("SSID")).toString(), QStringLiteral("Cafe"));
+        QCOMPARE(cafe.value(QStringLiteral("SSID_STR")).toString(), QStringLiteral("Cafe\x1b[2J"));
+        QCOMPARE(cafe.value(QStringLiteral("known")), QJsonValue(false));
+        QCOMPARE(cafe.value(QStringLiteral("security")).toString(), QStringLiteral("OPEN"));
 
         const Result table = zorvi(QStringList{QStringLiteral("scan")} + common);
         QCOMPARE(table.exitCode, 0);
@@ -157,9 +193,46 @@ private slots:
         QCOMPARE(lines[2].simplified(), QByteArray("Cafe\\x1b[2J aa:00:00:00:00:01 6 OPEN -60 dBm -"));
         for (const Result &result : {json, table})
             QVERIFY(!result.out.contains("never-printed") && !result.err.contains("never-printed"));
+
+        // The network the device is on, by its MAC address as the driver tells it.
+        QCOMPARE(zorvi(QStringList{QStringLiteral("join"), QStringLiteral("Cafe\x1b[2J")} + common).exitCode,
+                 0);
+        const QJsonArray joined =
+            QJsonDocument::fromJson(
+                zorvi(QStringList{QStringLiteral("scan"), QStringLiteral("--json")} + common).out)
+                .array();
+        QCOMPARE(joined[0].toObject().value(QStringLiteral("connected")), QJsonValue(false));
+        QCOMPARE(joined[1].toObject().value(QStringLiteral("connected")), QJsonValue(true));
+        QCOMPARE(zorvi(QStringList{QStringLiteral("scan")} + common).out.split('\n')[2].simplified(),
+                 QByteArray("Cafe\\x1b[2J aa:00:00:00:00:01 6 OPEN -60 dBm connected, known"));
     }
 
-    void scanOfAnUnreadableWorldSaysWhyAndListsNothing()
+    // Keys a driver adds pass through however deep its texts are, and a lone surrogate has no
+    // UTF-8 form: strict readers get U+FFFD there.
+    void scanAsJsonIsStrictUtf8InEveryDriverKey()
+    {
+        TestDatabase database;
+        const QString world = database.directory() + QStringLiteral("/world.json");
+        QFile file(world);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"networks": [{"SSID_STR": "A\ud800B", "BSSID": "aa:00:00:00:00:01", "AP_MODE": 2,
+                                     "VENDOR": {"names": ["x\udc00", 7]}}]})");
+        file.close();
+        const Result result =
+            zorvi({QStringLiteral("scan"), QStringLiteral("--json"), QStringLiteral("--data-dir"),
+                   database.directory(), QStringLiteral("--keychain"), QStringLiteral("memory"),
+                   QStringLiteral("--driver"), QStringLiteral("sim"), QStringLiteral("--world"), world});
+        QCOMPARE(result.exitCode, 0);
+        QStringDecoder strict(QStringDecoder::Utf8);
+        const QString text = strict(result.out);
+        QVERIFY(!strict.hasError());
+        const QJsonObject network = QJsonDocument::fromJson(text.toUtf8()).array()[0].toObject();
+        QCOMPARE(network.value(QStringLiteral("SSID_STR")).toString(), QStringLiteral("A\uFFFDB"));
+        QCOMPARE(network.value(QStringLiteral("VENDOR")).toObject(),
+                 QJsonObject({{"names", QJsonArray({QStringLiteral("x\uFFFD"), 7})}}));
+    }
+
+    void scanOfAnUnreadableWorldSaysWhyInOneLineAndFails()
     {
         TestDatabase database;
         const QFile world(QStringLiteral(ZORVI_FIXTURES "/not-json-world.json"));
@@ -167,10 +240,12 @@ private slots:
             {QStringLiteral("scan"), QStringLiteral("--json"), QStringLiteral("--data-dir"),
              database.directory(), QStringLiteral("--keychain"), QStringLiteral("memory"),
              QStringLiteral("--driver"), QStringLiteral("sim"), QStringLiteral("--world"), world.fileName()});
-        QCOMPARE(result.exitCode, 0);
-        QCOMPARE(QJsonDocument::fromJson(result.out).array(), QJsonArray());
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray());
         QCOMPARE(result.err.count('\n'), 1);
-        QVERIFY(result.err.contains("is not a JSON object"));
+        QVERIFY2(result.err.contains("gave no list: the world file") &&
+                     result.err.contains("is not a JSON object"),
+                 result.err);
     }
 
     void autojoinPrintsItsAlertsAndExitsByTheOutcome_data()
@@ -258,25 +333,15 @@ private slots:
                  QStringLiteral("home-secret-42"));
     }
 
-    void forgetAndIgnoreWriteByTheUpperCasedMac()
+    void ignoreWritesTheMacAsTheListShowsItOnce()
     {
         TestDatabase database;
-        database.exec(QStringLiteral(
-            "insert into known_list(mac,ssid,security,password) values('AA:00:00:00:00:02','Home','WPA2','');"
-            "insert into known_list(mac,ssid,security,password) "
-            "values('aa:00:00:00:00:02','Home','WPA2','');"));
         const QString world = database.directory() + QStringLiteral("/world.json");
         QVERIFY(QFile::copy(QStringLiteral(ZORVI_FIXTURES "/two-networks-world.json"), world));
         const QStringList common{QStringLiteral("--data-dir"), database.directory(),
                                  QStringLiteral("--keychain"), QStringLiteral("memory"),
                                  QStringLiteral("--driver"),   QStringLiteral("sim"),
                                  QStringLiteral("--world"),    world};
-
-        QCOMPARE(zorvi(QStringList{QStringLiteral("forget"), QStringLiteral("aa:00:00:00:00:02")} + common)
-                     .exitCode,
-                 0);
-        QCOMPARE(database.rows(QStringLiteral("select mac from known_list")),
-                 QList<QVariantList>{QVariantList{QStringLiteral("aa:00:00:00:00:02")}});
 
         for (int time = 0; time < 2; ++time)
             QCOMPARE(
@@ -293,7 +358,7 @@ private slots:
             zorvi(QStringList{QStringLiteral("ignore"), QStringLiteral("aa:99:99:99:99:99")} + common);
         QCOMPARE(outOfRange.exitCode, 1);
         QCOMPARE(outOfRange.err.count('\n'), 1);
-        QVERIFY(outOfRange.err.contains("AA:99:99:99:99:99"));
+        QVERIFY(outOfRange.err.contains("aa:99:99:99:99:99"));
         QCOMPARE(database.rows(QStringLiteral("select mac from ignore_list")).size(), 1);
     }
 
@@ -304,8 +369,8 @@ private slots:
         QTest::addColumn<QVariant>("stored"); // null: refused, nothing written
         QTest::newRow("switch on") << "display_ad_hoc"
                                    << "1" << QVariant(1);
-        QTest::newRow("slider, single precision") << "auto_scan_repeat_time"
-                                                  << "37.6" << QVariant(37.599998474121094);
+        QTest::newRow("slider, as typed") << "auto_scan_repeat_time"
+                                          << "37.6" << QVariant(37.6);
         QTest::newRow("slider at its minimum") << "auto_connect_signal"
                                                << "1" << QVariant(1.0);
         QTest::newRow("choice") << "action_after_connection"
@@ -381,41 +446,290 @@ private slots:
         QCOMPARE(macColumns.first(), 9);
     }
 
-    void listDeletesUseTheStoredMacText()
+    void listDeletesTakeAnyCaseAndDeleteEveryStoredText()
     {
         TestDatabase database;
         database.exec(QStringLiteral(
             "insert into known_list(mac,ssid,security,password) values('aa:00:00:00:00:02','Home','WPA2',''),"
-            "('aa:00:00:00:00:02','Home','WPA2',''),('AA:00:00:00:00:03','Cafe','OPEN','');"
+            "('aa:00:00:00:00:02','Home','WPA2',''),('Aa:00:00:00:00:02','Home','WPA2',''),"
+            "('AA:00:00:00:00:03','Cafe','OPEN','');"
             "insert into ignore_list(mac,ssid,security,ignore_date) "
             "values('aa:00:00:00:00:04','Far','WEP','')"));
         const QStringList common{QStringLiteral("--data-dir"), database.directory(),
                                  QStringLiteral("--keychain"), QStringLiteral("memory")};
         QCOMPARE(zorvi(QStringList{QStringLiteral("known"), QStringLiteral("delete"),
-                                   QStringLiteral("aa:00:00:00:00:02")} +
+                                   QStringLiteral("AA:00:00:00:00:02")} +
                        common)
                      .exitCode,
                  0);
         QCOMPARE(database.rows(QStringLiteral("select mac from known_list")),
                  QList<QVariantList>{QVariantList{QStringLiteral("AA:00:00:00:00:03")}});
-        // Another case than the stored text matches nothing, and says so.
-        const Result missed = zorvi(QStringList{QStringLiteral("ignored"), QStringLiteral("delete"),
-                                                QStringLiteral("AA:00:00:00:00:04")} +
-                                    common);
-        QCOMPARE(missed.exitCode, 1);
-        QVERIFY2(missed.err.contains("nothing was deleted") && missed.err.count('\n') == 1, missed.err);
-        QCOMPARE(database.rows(QStringLiteral("select mac from ignore_list")).size(), 1);
-        QCOMPARE(zorvi(QStringList{QStringLiteral("known"), QStringLiteral("delete"),
-                                   QStringLiteral("aa:00:00:00:00:09")} +
-                       common)
-                     .exitCode,
-                 1);
         QCOMPARE(zorvi(QStringList{QStringLiteral("ignored"), QStringLiteral("delete"),
-                                   QStringLiteral("aa:00:00:00:00:04")} +
+                                   QStringLiteral("AA:00:00:00:00:04")} +
                        common)
                      .exitCode,
                  0);
         QVERIFY(database.rows(QStringLiteral("select mac from ignore_list")).isEmpty());
+    }
+
+    void commandsForgiveAndSayWhatStoppedThem_data()
+    {
+        QTest::addColumn<QByteArray>("world");
+        QTest::addColumn<QString>("setup");       // SQL run on the fresh file first
+        QTest::addColumn<QString>("joinedFirst"); // an open network joined before the command
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out"); // in standard output; empty: nothing printed
+        QTest::addColumn<QByteArray>("err"); // the one line on standard error; empty: none
+        QTest::addColumn<QString>("query");  // rows afterwards, when not empty
+        QTest::addColumn<QList<QVariantList>>("rows");
+
+        const QByteArray air = R"({"networks": [
+            {"SSID_STR": "Home", "BSSID": "aa:00:00:00:00:02", "RSSI": -55, "AP_MODE": 2, "RSN_IE": {},
+             "sim": {"passphrase": "home-secret-42", "internet": "wifi"}},
+            {"SSID_STR": "Cafe", "BSSID": "aa:00:00:00:00:03", "RSSI": -60, "AP_MODE": 2,
+             "sim": {"internet": "wifi"}}]})";
+        const QString knownHome = QStringLiteral("insert into known_list(mac,ssid,security,password) "
+                                                 "values('AA:00:00:00:00:02','Home','WPA2','%1');");
+        const QString autoJoinOn = QStringLiteral("update setup_tab set auto_connect_flg=1;");
+        const QString known = QStringLiteral("select mac from known_list");
+        const QString ignored = QStringLiteral("select mac from ignore_list");
+        const QStringList forgetHome{QStringLiteral("forget"), QStringLiteral("aa:00:00:00:00:02")};
+        using Rows = QList<QVariantList>;
+
+        QTest::newRow("forget, typed as scan prints it")
+            << air << knownHome.arg(QString()) << QString() << forgetHome << 0 << QByteArray() << QByteArray()
+            << known << Rows{};
+        QTest::newRow("forget, every stored case of it")
+            << air
+            << QStringLiteral(
+                   "insert into known_list(mac,ssid,security) values('aa:00:00:00:00:02','Home',"
+                   "'WPA2'),('AA:00:00:00:00:02','Home','WPA2'),('AA:00:00:00:00:03','Cafe','OPEN')")
+            << QString() << forgetHome << 0 << QByteArray() << QByteArray() << known
+            << Rows{{QStringLiteral("AA:00:00:00:00:03")}};
+        QTest::newRow("forget, nothing of that MAC")
+            << air << knownHome.arg(QString()) << QString()
+            << QStringList{QStringLiteral("forget"), QStringLiteral("aa:00:00:00:00:99")} << 1 << QByteArray()
+            << QByteArray("zorvi: No known network has the MAC address aa:00:00:00:00:99") << known
+            << Rows{{QStringLiteral("AA:00:00:00:00:02")}};
+        QTest::newRow("known delete, lower case stored, upper typed")
+            << air
+            << QStringLiteral(
+                   "insert into known_list(mac,ssid,security) values('aa:00:00:00:00:02','Home','WPA2')")
+            << QString()
+            << QStringList{QStringLiteral("known"), QStringLiteral("delete"),
+                           QStringLiteral("AA:00:00:00:00:02")}
+            << 0 << QByteArray() << QByteArray() << known << Rows{};
+        QTest::newRow("ignored delete, other case")
+            << air
+            << QStringLiteral("insert into ignore_list(mac,ssid,security,ignore_date) "
+                              "values('AA:00:00:00:00:03','Cafe','OPEN','')")
+            << QString()
+            << QStringList{QStringLiteral("ignored"), QStringLiteral("delete"),
+                           QStringLiteral("aa:00:00:00:00:03")}
+            << 0 << QByteArray() << QByteArray() << ignored << Rows{};
+        QTest::newRow("ignored delete, nothing of that MAC")
+            << air << QString() << QString()
+            << QStringList{QStringLiteral("ignored"), QStringLiteral("delete"),
+                           QStringLiteral("aa:00:00:00:00:03")}
+            << 1 << QByteArray() << QByteArray("nothing was deleted") << ignored << Rows{};
+        QTest::newRow("ignore, typed in mixed case")
+            << air << QString() << QString()
+            << QStringList{QStringLiteral("ignore"), QStringLiteral("Aa:00:00:00:00:03")} << 0 << QByteArray()
+            << QByteArray() << ignored << Rows{{QStringLiteral("AA:00:00:00:00:03")}};
+        QTest::newRow("ignore, nothing of that MAC in range")
+            << air << QString() << QString()
+            << QStringList{QStringLiteral("ignore"), QStringLiteral("aa:00:00:00:00:99")} << 1 << QByteArray()
+            << QByteArray("zorvi: No network with the MAC address aa:00:00:00:00:99 is in range") << ignored
+            << Rows{};
+        QTest::newRow("join of a known network takes its saved pass phrase")
+            << air << knownHome.arg(QStringLiteral("home-secret-42")) << QString()
+            << QStringList{QStringLiteral("join"), QStringLiteral("Home")} << 0
+            << QByteArray("You are connected and online.") << QByteArray() << QString() << Rows{};
+        QTest::newRow("settings set keeps the decimal as typed")
+            << air << QString() << QString()
+            << QStringList{QStringLiteral("settings"), QStringLiteral("set"),
+                           QStringLiteral("auto_scan_repeat_time"), QStringLiteral("23.47")}
+            << 0 << QByteArray() << QByteArray()
+            << QStringLiteral("select auto_scan_repeat_time from setup_tab") << Rows{{23.47}};
+        QTest::newRow("known, empty")
+            << air << QString() << QString() << QStringList{QStringLiteral("known")} << 0
+            << QByteArray("No known networks.\n") << QByteArray() << QString() << Rows{};
+        QTest::newRow("ignored, empty")
+            << air << QString() << QString() << QStringList{QStringLiteral("ignored")} << 0
+            << QByteArray("No ignored networks.\n") << QByteArray() << QString() << Rows{};
+        QTest::newRow("known as JSON, empty")
+            << air << QString() << QString() << QStringList{QStringLiteral("known"), QStringLiteral("--json")}
+            << 0 << QByteArray("[\n]\n") << QByteArray() << QString() << Rows{};
+        QTest::newRow("scan, nothing in range")
+            << QByteArray(R"({"networks": []})") << QString() << QString()
+            << QStringList{QStringLiteral("scan")} << 0 << QByteArray("No networks in range.\n")
+            << QByteArray() << QString() << Rows{};
+        QTest::newRow("scan, every network left out")
+            << air
+            << QStringLiteral("update setup_tab set display_secure_network=0;"
+                              "insert into ignore_list(mac,ssid,security,ignore_date) "
+                              "values('AA:00:00:00:00:03','Cafe','OPEN','')")
+            << QString() << QStringList{QStringLiteral("scan")} << 0
+            << QByteArray(
+                   "No networks to list: the 2 in range are ignored or hidden by the display settings.\n")
+            << QByteArray() << QString() << Rows{};
+        QTest::newRow("scan, the one network left out")
+            << QByteArray(
+                   R"({"networks": [{"SSID_STR": "Cafe", "BSSID": "aa:00:00:00:00:03", "AP_MODE": 2}]})")
+            << QStringLiteral("update setup_tab set display_open_network=0") << QString()
+            << QStringList{QStringLiteral("scan")} << 0
+            << QByteArray(
+                   "No networks to list: the one in range is ignored or hidden by the display settings.\n")
+            << QByteArray() << QString() << Rows{};
+        QTest::newRow("scan, the driver gives no list")
+            << QByteArray(R"({"scan": "no-list"})") << QString() << QString()
+            << QStringList{QStringLiteral("scan"), QStringLiteral("--json")} << 1 << QByteArray()
+            << QByteArray("gave no list of networks") << QString() << Rows{};
+        QTest::newRow("autojoin while it is off")
+            << air << knownHome.arg(QStringLiteral("home-secret-42")) << QString()
+            << QStringList{QStringLiteral("autojoin")} << 1 << QByteArray()
+            << QByteArray("zorvi: No network joined: automatic joining is off") << QString() << Rows{};
+        QTest::newRow("autojoin when already online")
+            << air << autoJoinOn << QStringLiteral("Cafe") << QStringList{QStringLiteral("autojoin")} << 0
+            << QByteArray("No network joined: the internet already answers.\n") << QByteArray() << QString()
+            << Rows{};
+        QTest::newRow("autojoin with nothing in range")
+            << QByteArray(R"({"networks": []})") << autoJoinOn << QString()
+            << QStringList{QStringLiteral("autojoin")} << 1 << QByteArray()
+            << QByteArray("No network joined: no network is in range.") << QString() << Rows{};
+        QTest::newRow("autojoin with no network to join")
+            << QByteArray(R"({"networks": [
+                   {"SSID_STR": "Far", "BSSID": "aa:00:00:00:00:09", "RSSI": -90, "AP_MODE": 2},
+                   {"SSID_STR": "Locked", "BSSID": "aa:00:00:00:00:0a", "RSSI": -40, "AP_MODE": 2, "RSN_IE": {}}]})")
+            << autoJoinOn << QString() << QStringList{QStringLiteral("autojoin")} << 1 << QByteArray()
+            << QByteArray("no network in range is one to join automatically") << QString() << Rows{};
+        QTest::newRow("autojoin refused by every network")
+            << QByteArray(R"({"networks": [
+                   {"SSID_STR": "Home", "BSSID": "aa:00:00:00:00:02", "RSSI": -55, "AP_MODE": 2, "RSN_IE": {},
+                    "sim": {"passphrase": "home-secret-42"}}]})")
+            << autoJoinOn + knownHome.arg(QStringLiteral("wrong-secret-17")) << QString()
+            << QStringList{QStringLiteral("autojoin")} << 1 << QByteArray()
+            << QByteArray("every network in range to join automatically refused the join") << QString()
+            << Rows{};
+    }
+
+    void commandsForgiveAndSayWhatStoppedThem()
+    {
+        QFETCH(QByteArray, world);
+        QFETCH(QString, setup);
+        QFETCH(QString, joinedFirst);
+        QFETCH(QStringList, command);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QFETCH(QString, query);
+        QFETCH(QList<QVariantList>, rows);
+        TestDatabase database;
+        if (!setup.isEmpty())
+            database.exec(setup);
+        QFile worldFile(database.directory() + QStringLiteral("/world.json"));
+        QVERIFY(worldFile.open(QIODevice::WriteOnly) && worldFile.write(world) == world.size());
+        worldFile.close();
+        const QStringList common{QStringLiteral("--data-dir"), database.directory(),
+                                 QStringLiteral("--keychain"), QStringLiteral("memory"),
+                                 QStringLiteral("--driver"),   QStringLiteral("sim"),
+                                 QStringLiteral("--world"),    worldFile.fileName()};
+        if (!joinedFirst.isEmpty())
+            QCOMPARE(zorvi(QStringList{QStringLiteral("join"), joinedFirst} + common).exitCode, 0);
+
+        const Result result = zorvi(command + common);
+        QCOMPARE(result.exitCode, exitCode);
+        if (out.isEmpty())
+            QCOMPARE(result.out, QByteArray());
+        else
+            QVERIFY2(result.out.contains(out), result.out.constData());
+        if (err.isEmpty()) {
+            QCOMPARE(result.err, QByteArray());
+        } else {
+            QCOMPARE(result.err.count('\n'), 1);
+            QVERIFY2(result.err.contains(err), result.err.constData());
+        }
+        if (!query.isEmpty())
+            QCOMPARE(database.rows(query), rows);
+    }
+
+    void theLogKeepsToWhatWentWrongUnlessAsked_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("rules"); // QT_LOGGING_RULES; empty: unset
+        QTest::addColumn<bool>("steps");
+        QTest::newRow("by default") << QStringList() << QString() << false;
+        QTest::newRow("--verbose") << QStringList{QStringLiteral("--verbose")} << QString() << true;
+        QTest::newRow("the category's rule") << QStringList() << "zorvi.trace.debug=true" << true;
+        QTest::newRow("--verbose over a rule against it")
+            << QStringList{QStringLiteral("--verbose")} << "zorvi.trace.debug=false" << true;
+    }
+
+    void theLogKeepsToWhatWentWrongUnlessAsked()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, rules);
+        QFETCH(bool, steps);
+        TestDatabase database;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        if (!rules.isEmpty())
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ZORVI_BINARY),
+                      QStringList{QStringLiteral("scan"), QStringLiteral("--data-dir"), database.directory(),
+                                  QStringLiteral("--keychain"), QStringLiteral("memory"),
+                                  QStringLiteral("--driver"), QStringLiteral("sim"),
+                                  QStringLiteral("--world"),
+                                  QStringLiteral(ZORVI_FIXTURES "/two-networks-world.json")} +
+                          options);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString log = QString::fromUtf8(process.readAllStandardError());
+        if (!steps) {
+            QCOMPARE(log, QString());
+            return;
+        }
+        // A line for each network listed, the name from the air made safe to print.
+        QCOMPARE(log.count(u'\n'), 2);
+        QVERIFY2(log.contains(QStringLiteral("SSID_STR = \"Home\"")), qPrintable(log));
+        QVERIFY(!log.contains(u'\x1b'));
+    }
+
+    // The window's start-up scan, ads and usage counts: nothing of theirs is a failure.
+    void theWindowStartsQuietly()
+    {
+        TestDatabase quietData;
+        TestDatabase verboseData;
+        const auto window = [](const TestDatabase &database, const QStringList &options) {
+            auto process = std::make_unique<QProcess>();
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            process->setProcessEnvironment(environment);
+            process->start(QStringLiteral(ZORVI_BINARY),
+                           QStringList{QStringLiteral("--data-dir"), database.directory(),
+                                       QStringLiteral("--keychain"), QStringLiteral("memory"),
+                                       QStringLiteral("--driver"), QStringLiteral("sim")} +
+                               options);
+            return process;
+        };
+        const auto quiet = window(quietData, {});
+        const auto verbose = window(verboseData, {QStringLiteral("--verbose")});
+        QByteArray verboseLog;
+        QTRY_VERIFY_WITH_TIMEOUT((verboseLog += verbose->readAllStandardError()).contains("Linden Flat"),
+                                 15000);
+        // As long again as the verbose one took to scan, and its ads and page view with it.
+        QTest::qWait(1000);
+        for (QProcess *process : {quiet.get(), verbose.get()}) {
+            process->terminate();
+            QVERIFY(process->waitForFinished(10000));
+        }
+        verboseLog += verbose->readAllStandardError();
+        QCOMPARE(quiet->readAllStandardError(), QByteArray());
+        QVERIFY2(verboseLog.contains("Page view not reported"), verboseLog.constData());
     }
 
     void joinRunsTheManualPathAndKeepsThePassPhraseOutOfEverything()

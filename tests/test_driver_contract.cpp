@@ -1,22 +1,47 @@
 #include "Core/WirelessDriver.h"
 #include "support/CancelledJoin.h"
 #include "support/HostedDriver.h"
+#include "support/IwdStandIn.h"
 #include "support/LogCapture.h"
 #include "support/SimulatedWorld.h"
+#include "support/SupplicantStandIn.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
-// What every driver plugin owes Zorvi, checked through the real loader. The world below is the
-// simulated radio's; a plugin for a real back end brings a stand-in with the same networks.
-class TestDriverContract : public QObject
+#include <memory>
+
+// The contract's networks, served to one plugin by its back end or a stand-in for it, for as
+// long as the world lives: an open network, a secured one, a third without a name, and one whose
+// join does not end by itself.
+class ContractWorld
 {
-    Q_OBJECT
+public:
+    virtual ~ContractWorld() = default;
+    virtual DriverLaunch driver() const = 0;
+    // From now on, the back end gives no list.
+    virtual void takeTheListAway() = 0;
+    // A real daemon goes back on its own to the network it was on before a join that failed or
+    // was cancelled, some time after the join has ended.
+    virtual bool returnsToEarlierNetwork() const { return false; }
+};
+
+namespace {
+
+QJsonObject network(const char *json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+class SimulatedContractWorld : public ContractWorld
+{
+public:
+    SimulatedContractWorld() { m_fixture.setWorld(networks()); }
+    DriverLaunch driver() const override { return simulatedDriver(); }
+    void takeTheListAway() override { m_fixture.setWorld(networks(), QStringLiteral("no-list")); }
 
 private:
-    static QJsonObject network(const char *json) { return QJsonDocument::fromJson(json).object(); }
-
-    static QJsonArray world()
+    static QJsonArray networks()
     {
         return {
             network(R"({"BSSID": "aa:bb:cc:00:00:01", "SSID_STR": "Open Cafe", "SSID": "Open Cafe",
@@ -30,6 +55,94 @@ private:
                             "sim": {"delay": 5}})")};
     }
 
+    SimulatedWorld m_fixture;
+};
+
+// iwd cannot join WEP, and lists a network without a name as a hidden access point.
+class IwdContractWorld : public ContractWorld
+{
+public:
+    IwdContractWorld() : m_iwd(true)
+    {
+        m_iwd.addNetwork(QStringLiteral("Open Cafe"), QStringLiteral("open"), -3000, {},
+                         {"aa:bb:cc:00:00:01"});
+        m_iwd.addNetwork(QStringLiteral("Home"), QStringLiteral("psk"), -4000, QStringLiteral("right horse"),
+                         {"aa:bb:cc:00:00:02"});
+        m_iwd.addHiddenAccessPoint(QStringLiteral("aa:bb:cc:00:00:03"), -8000, QStringLiteral("wep"));
+        const QString slow = m_iwd.addNetwork(QStringLiteral("Slow"), QStringLiteral("open"), -7000, {},
+                                              {"aa:bb:cc:00:00:04"});
+        m_iwd.setJoinOutcome(slow, QStringLiteral("stall"));
+    }
+    DriverLaunch driver() const override { return hostedDriver(QStringLiteral(ZORVI_IWD_DRIVER)); }
+    void takeTheListAway() override { m_iwd.stop(); }
+
+private:
+    IwdStandIn m_iwd;
+};
+
+// wpa_supplicant refuses a WEP key of three characters, and joins a WEP network only by its name.
+class SupplicantContractWorld : public ContractWorld
+{
+public:
+    SupplicantContractWorld()
+    {
+        for (
+            const char *json :
+            {R"({"BSSID": "aa:bb:cc:00:00:01", "SSID_STR": "Open Cafe", "RSSI": -50, "CHANNEL": 6, "AP_MODE": 2})",
+             R"({"BSSID": "aa:bb:cc:00:00:02", "SSID_STR": "Home", "RSSI": -40, "CHANNEL": 36, "AP_MODE": 2,
+                  "RSN_IE": {"version": 1}, "sim": {"passphrase": "right horse"}})",
+             R"({"BSSID": "aa:bb:cc:00:00:03", "SSID_STR": "Old", "RSSI": -80, "CHANNEL": 11, "AP_MODE": 1,
+                  "WEP": true, "sim": {"passphrase": "olden"}})",
+             R"({"BSSID": "aa:bb:cc:00:00:04", "SSID_STR": "Slow", "AP_MODE": 2, "sim": {"delay": 5}})"})
+            m_supplicant.add(network(json));
+    }
+    DriverLaunch driver() const override { return hostedDriver(QStringLiteral(ZORVI_WPASUPPLICANT_DRIVER)); }
+    void takeTheListAway() override { m_supplicant.stopDaemon(); }
+    bool returnsToEarlierNetwork() const override { return true; }
+
+private:
+    SupplicantStandIn m_supplicant;
+};
+
+const QString simulated = QStringLiteral("sim");
+const QString iwd = QStringLiteral("iwd");
+const QString wpasupplicant = QStringLiteral("wpasupplicant");
+const QStringList plugins{simulated, iwd, wpasupplicant};
+
+std::unique_ptr<ContractWorld> worldFor(const QString &plugin)
+{
+    if (plugin == iwd)
+        return std::make_unique<IwdContractWorld>();
+    if (plugin == wpasupplicant)
+        return std::make_unique<SupplicantContractWorld>();
+    return std::make_unique<SimulatedContractWorld>();
+}
+
+} // namespace
+
+// What every driver plugin owes Zorvi, checked through the real loader, each plugin against its
+// own back end with the same networks.
+class TestDriverContract : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void addPluginColumn() { QTest::addColumn<QString>("plugin"); }
+
+    // A row of the plugin's, named after it and the case.
+    static QTestData &row(const QString &plugin, const char *name)
+    {
+        return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(plugin, QLatin1String(name)))) << plugin;
+    }
+
+    // One row a plugin, for a test without data of its own.
+    static void eachPlugin()
+    {
+        addPluginColumn();
+        for (const QString &plugin : plugins)
+            QTest::newRow(qPrintable(plugin)) << plugin;
+    }
+
     static std::optional<QString> passphraseOf(const QString &text)
     {
         return text.isNull() ? std::nullopt : std::optional<QString>(text);
@@ -38,34 +151,65 @@ private:
     static std::optional<ScanRecord> scanned(WirelessDriver &driver, const QString &bssid)
     {
         for (const ScanRecord &record : driver.scan().value_or(QList<ScanRecord>())) {
-            if (record.BSSID == bssid)
+            if (record.BSSID.compare(bssid, Qt::CaseInsensitive) == 0)
                 return record;
         }
         return std::nullopt;
     }
 
     // Each in a driver of its own, as Zorvi loads the plugin for every operation.
-    static JoinResult join(const QString &bssid, const std::optional<QString> &passphrase)
+    static JoinResult join(const ContractWorld &world, const QString &bssid,
+                           const std::optional<QString> &passphrase)
     {
-        WirelessDriver driver(simulatedDriver());
+        WirelessDriver driver(world.driver());
         const std::optional<ScanRecord> target = scanned(driver, bssid);
         return target ? driver.associate(*target, passphrase) : JoinResult::NotInScan;
+    }
+
+    // Joined to none after a join that did not end joined, or back on the network before it.
+    static bool joinedToNoneSince(const ContractWorld &world, const std::optional<ScanRecord> &network,
+                                  const QString &earlier)
+    {
+        return !network || (world.returnsToEarlierNetwork() && !earlier.isNull() &&
+                            network->BSSID.compare(earlier, Qt::CaseInsensitive) == 0);
+    }
+
+    static QString bssidOf(const std::optional<ScanRecord> &network)
+    {
+        return network ? network->BSSID : QStringLiteral("none");
     }
 
     static QStringList dictionaryBssids(const QList<ScanRecord> &records)
     {
         QStringList bssids;
         for (const ScanRecord &record : records)
-            bssids << record.dictionary.value(QLatin1String("BSSID")).toString();
+            bssids << record.dictionary.value(QLatin1String("BSSID")).toString().toLower();
         return bssids;
     }
 
 private slots:
+    void scanGivesTheNetworksWithTypedKeysInDriverOrder_data()
+    {
+        addPluginColumn();
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("sim") << simulated
+                             << QStringList{"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02", "aa:bb:cc:00:00:03",
+                                            "aa:bb:cc:00:00:04"};
+        // iwd's order is its own ranking, hidden access points after the networks.
+        QTest::newRow("iwd") << iwd
+                             << QStringList{"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02", "aa:bb:cc:00:00:04",
+                                            "aa:bb:cc:00:00:03"};
+        QTest::newRow("wpasupplicant") << wpasupplicant
+                                       << QStringList{"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02",
+                                                      "aa:bb:cc:00:00:03", "aa:bb:cc:00:00:04"};
+    }
+
     void scanGivesTheNetworksWithTypedKeysInDriverOrder()
     {
-        SimulatedWorld fixture;
-        fixture.setWorld(world());
-        WirelessDriver driver(simulatedDriver());
+        QFETCH(QString, plugin);
+        QFETCH(QStringList, order);
+        const std::unique_ptr<ContractWorld> world = worldFor(plugin);
+        WirelessDriver driver(world->driver());
         const std::optional<QList<ScanRecord>> list = driver.scan();
         QVERIFY(list);
         for (const ScanRecord &record : *list) {
@@ -78,45 +222,51 @@ private slots:
                          key);
             QVERIFY(!object.contains(QLatin1String("WEP")) || object.value(QLatin1String("WEP")).isBool());
         }
-        QCOMPARE(dictionaryBssids(*list), QStringList({"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02",
-                                                       "aa:bb:cc:00:00:03", "aa:bb:cc:00:00:04"}));
+        QCOMPARE(dictionaryBssids(*list), order);
         // The list stays the driver's until the next call: a second scan is a list of its own.
         QCOMPARE(dictionaryBssids(driver.scan().value()), dictionaryBssids(*list));
     }
 
+    void noListIsNoList_data() { eachPlugin(); }
+
     void noListIsNoList()
     {
-        SimulatedWorld fixture;
-        fixture.setWorld(world(), QStringLiteral("no-list"));
-        WirelessDriver driver(simulatedDriver());
+        QFETCH(QString, plugin);
+        const std::unique_ptr<ContractWorld> world = worldFor(plugin);
+        world->takeTheListAway();
+        WirelessDriver driver(world->driver());
         QVERIFY(!driver.scan());
     }
 
     void associateAnswersJoinedOnlyForAJoin_data()
     {
+        addPluginColumn();
         QTest::addColumn<QString>("bssid");
         QTest::addColumn<QString>("passphrase");
         QTest::addColumn<bool>("joined");
-        QTest::newRow("open, no pass phrase") << "aa:bb:cc:00:00:01" << QString() << true;
-        QTest::newRow("secured, right pass phrase") << "aa:bb:cc:00:00:02"
-                                                    << "right horse" << true;
-        QTest::newRow("secured, wrong pass phrase") << "aa:bb:cc:00:00:02"
-                                                    << "wrong horse" << false;
-        QTest::newRow("secured, no pass phrase") << "aa:bb:cc:00:00:02" << QString() << false;
-        QTest::newRow("secured, empty pass phrase") << "aa:bb:cc:00:00:02"
-                                                    << "" << false;
-        QTest::newRow("wep ad-hoc") << "aa:bb:cc:00:00:03"
-                                    << "old" << true;
+        for (const QString &plugin : plugins) {
+            row(plugin, "open, no pass phrase") << "aa:bb:cc:00:00:01" << QString() << true;
+            row(plugin, "secured, right pass phrase") << "aa:bb:cc:00:00:02"
+                                                      << "right horse" << true;
+            row(plugin, "secured, wrong pass phrase") << "aa:bb:cc:00:00:02"
+                                                      << "wrong horse" << false;
+            row(plugin, "secured, no pass phrase") << "aa:bb:cc:00:00:02" << QString() << false;
+            row(plugin, "secured, empty pass phrase") << "aa:bb:cc:00:00:02"
+                                                      << "" << false;
+            // To iwd, a network without a name is a hidden access point, and WEP none it joins.
+            row(plugin, "wep ad-hoc")
+                << "aa:bb:cc:00:00:03" << (plugin == wpasupplicant ? "olden" : "old") << (plugin != iwd);
+        }
     }
 
     void associateAnswersJoinedOnlyForAJoin()
     {
+        QFETCH(QString, plugin);
         QFETCH(QString, bssid);
         QFETCH(QString, passphrase);
         QFETCH(bool, joined);
-        SimulatedWorld fixture;
-        fixture.setWorld(world());
-        WirelessDriver driver(simulatedDriver());
+        const std::unique_ptr<ContractWorld> world = worldFor(plugin);
+        WirelessDriver driver(world->driver());
         const std::optional<ScanRecord> target = scanned(driver, bssid);
         QVERIFY(target);
         QCOMPARE(driver.associate(*target, passphraseOf(passphrase)) == JoinResult::Joined, joined);
@@ -124,40 +274,50 @@ private slots:
 
     void currentNetworkFollowsTheJoins_data()
     {
+        addPluginColumn();
         // Each join: the BSSID, then the pass phrase when there is one.
         QTest::addColumn<QList<QStringList>>("joins");
         QTest::addColumn<bool>("disconnect");
         QTest::addColumn<QString>("current"); // the BSSID; null: joined to none
+        QTest::addColumn<QString>("earlier"); // with none current, where a daemon may go back to
         const QStringList home{"aa:bb:cc:00:00:02", "right horse"};
         const QStringList cafe{"aa:bb:cc:00:00:01"};
-        QTest::newRow("nothing joined yet") << QList<QStringList>() << false << QString();
-        QTest::newRow("joined") << QList<QStringList>{home} << false << home[0];
-        QTest::newRow("joined another since") << QList<QStringList>{home, cafe} << false << cafe[0];
-        QTest::newRow("a failed join since")
-            << QList<QStringList>{home, {"aa:bb:cc:00:00:02", "wrong horse"}} << false << QString();
-        QTest::newRow("disconnected") << QList<QStringList>{home} << true << QString();
-        QTest::newRow("disconnected when joined to none") << QList<QStringList>() << true << QString();
+        for (const QString &plugin : plugins) {
+            row(plugin, "nothing joined yet") << QList<QStringList>() << false << QString() << QString();
+            row(plugin, "joined") << QList<QStringList>{home} << false << home[0] << QString();
+            row(plugin, "joined another since")
+                << QList<QStringList>{home, cafe} << false << cafe[0] << QString();
+            // iwd asks for no pass phrase for the network it is on: the one it kept still holds.
+            row(plugin, "a failed join since")
+                << QList<QStringList>{home, {"aa:bb:cc:00:00:02", "wrong horse"}} << false
+                << (plugin == iwd ? home[0] : QString()) << home[0];
+            row(plugin, "disconnected") << QList<QStringList>{home} << true << QString() << QString();
+            row(plugin, "disconnected when joined to none")
+                << QList<QStringList>() << true << QString() << QString();
+        }
     }
 
     void currentNetworkFollowsTheJoins()
     {
+        QFETCH(QString, plugin);
         QFETCH(QList<QStringList>, joins);
         QFETCH(bool, disconnect);
         QFETCH(QString, current);
-        SimulatedWorld fixture;
-        fixture.setWorld(world());
+        QFETCH(QString, earlier);
+        const std::unique_ptr<ContractWorld> world = worldFor(plugin);
         for (const QStringList &step : joins)
-            join(step[0], step.size() > 1 ? std::optional<QString>(step[1]) : std::nullopt);
+            join(*world, step[0], step.size() > 1 ? std::optional<QString>(step[1]) : std::nullopt);
         if (disconnect) {
-            WirelessDriver driver(simulatedDriver());
+            WirelessDriver driver(world->driver());
             QVERIFY(driver.disconnect());
         }
 
-        WirelessDriver driver(simulatedDriver());
+        WirelessDriver driver(world->driver());
         const std::optional<WirelessDriver::CurrentNetwork> answer = driver.currentNetwork();
         QVERIFY(answer);
         if (current.isNull()) {
-            QVERIFY(!answer->network);
+            QVERIFY2(joinedToNoneSince(*world, answer->network, earlier),
+                     qPrintable(bssidOf(answer->network)));
             return;
         }
         QVERIFY(answer->network);
@@ -165,12 +325,14 @@ private slots:
         QCOMPARE(answer->network->dictionary, scanned(driver, current).value().dictionary);
     }
 
+    void cancelFromAnotherThreadEndsTheJoinAtOnce_data() { eachPlugin(); }
+
     void cancelFromAnotherThreadEndsTheJoinAtOnce()
     {
-        SimulatedWorld fixture;
-        fixture.setWorld(world());
-        QCOMPARE(join(QStringLiteral("aa:bb:cc:00:00:01"), std::nullopt), JoinResult::Joined);
-        WirelessDriver driver(simulatedDriver());
+        QFETCH(QString, plugin);
+        const std::unique_ptr<ContractWorld> world = worldFor(plugin);
+        QCOMPARE(join(*world, QStringLiteral("aa:bb:cc:00:00:01"), std::nullopt), JoinResult::Joined);
+        WirelessDriver driver(world->driver());
         const ScanRecord slow = scanned(driver, QStringLiteral("aa:bb:cc:00:00:04")).value();
 
         const CancelledJoin cancelled =
@@ -179,23 +341,29 @@ private slots:
         QVERIFY2(cancelled.took >= std::chrono::milliseconds(200), "the join ended before the cancel");
         QVERIFY2(cancelled.afterCancel < std::chrono::milliseconds(300),
                  qPrintable(QStringLiteral("%1 ms after the cancel").arg(cancelled.afterCancel.count())));
-        QCOMPARE(driver.currentNetwork().value().network.has_value(), false);
+        const std::optional<ScanRecord> now = driver.currentNetwork().value().network;
+        QVERIFY2(joinedToNoneSince(*world, now, QStringLiteral("aa:bb:cc:00:00:01")),
+                 qPrintable(bssidOf(now)));
     }
 
     void extensionsAreThereOnlyWhenThePluginHasThem_data()
     {
+        addPluginColumn();
         QTest::addColumn<QString>("library");
         QTest::addColumn<bool>("extended");
-        QTest::newRow("simulated radio") << QStringLiteral(ZORVI_SIM_DRIVER) << true;
-        QTest::newRow("the five entry points alone") << QStringLiteral(ZORVI_MINIMAL_DRIVER) << false;
+        QTest::newRow("simulated radio") << simulated << QStringLiteral(ZORVI_SIM_DRIVER) << true;
+        QTest::newRow("iwd") << iwd << QStringLiteral(ZORVI_IWD_DRIVER) << true;
+        QTest::newRow("wpasupplicant") << wpasupplicant << QStringLiteral(ZORVI_WPASUPPLICANT_DRIVER) << true;
+        QTest::newRow("the five entry points alone")
+            << simulated << QStringLiteral(ZORVI_MINIMAL_DRIVER) << false;
     }
 
     void extensionsAreThereOnlyWhenThePluginHasThem()
     {
+        QFETCH(QString, plugin);
         QFETCH(QString, library);
         QFETCH(bool, extended);
-        SimulatedWorld fixture;
-        fixture.setWorld(world());
+        const std::unique_ptr<ContractWorld> world = worldFor(plugin);
         WirelessDriver driver(hostedDriver(library));
         QVERIFY(driver.isLoaded());
         QVERIFY(driver.scan());

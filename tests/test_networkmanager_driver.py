@@ -6,7 +6,6 @@ extensions, which the command does not reach, go through support/DriverSession.c
 loader running one driver command, with a cancel from another thread.
 '''
 
-import json
 import os
 import sqlite3
 import subprocess
@@ -19,9 +18,11 @@ from pathlib import Path
 import dbus
 import dbusmock
 
-ZORVI = os.environ.get('ZORVI_BINARY', 'zorvi')
-DRIVER_SESSION = os.environ.get('ZORVI_DRIVER_SESSION')
+sys.path.insert(0, str(Path(__file__).parent / 'support'))
+from driver_commands import DRIVER_SESSION, FAILED, JOINED, DriverCommands  # noqa: E402
+
 NETWORKMANAGER_DRIVER = os.environ.get('ZORVI_NETWORKMANAGER_DRIVER')
+AGENT_OWNED = 1  # NMSettingSecretFlags
 needs_driver_session = unittest.skipUnless(DRIVER_SESSION and NETWORKMANAGER_DRIVER,
                                            'needs ZORVI_DRIVER_SESSION and ZORVI_NETWORKMANAGER_DRIVER, as ctest sets')
 MOCK_TEMPLATE = str(Path(__file__).parent / 'support' / 'networkmanager_mock.py')
@@ -36,11 +37,6 @@ DEVICE_DISCONNECTED = 30
 # preparing, then configuring, where the mock leaves it: a join that waits
 STALLED_ACTIVATION = [(40, 0), (50, 0)]
 
-# JoinResult
-JOINED = 0
-FAILED = -1
-REFUSED = -26
-AGENT_OWNED = 1
 
 PRIVACY = 0x1
 WPA2_PSK = 0x188  # pairwise and group CCMP, pre-shared key
@@ -57,15 +53,12 @@ ACCESS_POINTS = {
     'latin1': (b'Caf\xe9', 'AA:BB:CC:00:00:07', 2, 5975, 60, PRIVACY, 0, WPA2_PSK),
 }
 
-ALERTS = {
-    'online or not': ('Connected to the network', 'You are connected'),
-    'refused': ('The password was not accepted',),
-    'timed out': ('The network did not respond in time',),
-    'not joined': ('Could not join this network',),
-}
 
 
-class NetworkManagerDriverTest(dbusmock.DBusTestCase):
+class NetworkManagerDriverTest(DriverCommands, dbusmock.DBusTestCase):
+    DRIVER = 'networkmanager'
+    PLUGIN = NETWORKMANAGER_DRIVER
+
     @classmethod
     def setUpClass(cls):
         cls.start_system_bus()
@@ -97,22 +90,6 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
             self.mock.SetProperty(path, ACCESS_POINT, prop, value)
         return path
 
-    def zorvi(self, *arguments, passphrase=None, driver=('--driver', 'networkmanager'), env=None):
-        command = [ZORVI, *arguments, *driver, '--data-dir', self.data.name, '--keychain', 'memory']
-        if passphrase is not None:
-            command.append('--passphrase-stdin')
-        result = subprocess.run(command, input=None if passphrase is None else passphrase + '\n',
-                                capture_output=True, text=True, timeout=60,
-                                env={**os.environ, **(env or {})})
-        if passphrase:
-            self.assertNotIn(passphrase, result.stdout + result.stderr)
-        return result
-
-    def scanned(self, **options):
-        result = self.zorvi('scan', '--json', **options)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return {record['BSSID']: record for record in json.loads(result.stdout)}
-
     def show_ad_hoc_networks(self):
         self.zorvi('settings')
         with sqlite3.connect(Path(self.data.name) / 'zorvi2010.sqlite') as database:
@@ -129,23 +106,6 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         for path in self.profiles():
             self.bus.get_object(NM, path).Delete(dbus_interface=NM + '.Settings.Connection')
 
-    def session(self, *command, env=None):
-        result = subprocess.run([DRIVER_SESSION, NETWORKMANAGER_DRIVER, *command], capture_output=True, text=True,
-                                timeout=60, env={**os.environ, **(env or {})})
-        if command[0] == 'join' and len(command) > 2:
-            self.assertNotIn(command[2], result.stdout + result.stderr)
-        return result
-
-    def join_code(self, bssid, passphrase=None, *options):
-        result = self.session('join', bssid, *([] if passphrase is None else [passphrase]), *options)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return int(result.stdout)
-
-    def current_network(self, env=None):
-        result = self.session('current', env=env)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return json.loads(result.stdout)
-
     def disconnect(self):
         result = self.session('disconnect')
         self.assertEqual((result.returncode, result.stdout.strip()), (0, 'true'), result.stderr)
@@ -156,9 +116,6 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
 
     def device_state(self):
         return int(self.bus.get_object(NM, self.device).Get(DEVICE, 'State', dbus_interface=dbus.PROPERTIES_IFACE))
-
-    def assert_alert(self, result, alert):
-        self.assertTrue(any(text in result.stdout for text in ALERTS[alert]), result.stdout + result.stderr)
 
     def test_scan_gives_every_access_point_of_the_first_wifi_device(self):
         self.show_ad_hoc_networks()
@@ -188,13 +145,6 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
         self.assertEqual(len(self.scanned()), 6)
         self.assertLess(time.monotonic() - started, 2.5)
         self.assertEqual(len(self.calls(self.device, 'RequestScan')), 1)
-
-    def scan_failure(self, env=None):
-        result = self.zorvi('scan', '--json', env=env)
-        self.assertNotEqual(result.returncode, 0, result.stdout)
-        self.assertEqual(result.stdout, '')
-        [line] = [line for line in result.stderr.splitlines() if 'gave no list' in line]
-        return line
 
     def test_the_device_can_be_named(self):
         cases = {'wlan1': ['AA:BB:CC:00:01:01'], 'wlan0': list(self.scanned())}
@@ -421,6 +371,14 @@ class NetworkManagerDriverTest(dbusmock.DBusTestCase):
 
     def test_without_a_driver_named_networkmanager_is_taken_while_it_answers(self):
         self.assertIn('AA:BB:CC:00:00:04', self.scanned(driver=()))
+        result = self.zorvi('drivers', driver=())
+        self.assertEqual(result.stdout.splitlines()[-1], 'In use: NetworkManager manages wlan0', result.stdout)
+        # One that leaves its Wi-Fi devices to others is passed over.
+        for path in (self.device, self.second_device):
+            self.mock.SetDeviceManaged(path, False)
+        result = self.zorvi('drivers', driver=())
+        self.assertIn('NetworkManager leaves wlan0, wlan1 unmanaged', result.stdout)
+        self.assertTrue(result.stdout.splitlines()[-1].startswith('In use: Simulated radio:'), result.stdout)
         self.stop_network_manager()
         for _ in range(50):
             if not self.bus.name_has_owner(NM):

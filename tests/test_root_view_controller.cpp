@@ -676,10 +676,12 @@ private slots:
         QCOMPARE(connectedMacs(rows), said ? QStringList{joined} : QStringList());
         QCOMPARE(rowOf(rows, joined).data(NetworkListModel::SecurityIconRole).toString(), joinedIcon);
         QCOMPARE(rowOf(rows, twin).data(NetworkListModel::SecurityIconRole).toString(), twinIcon);
+        // A screen reader hears what the pictures show, twin and joined alike but for the mark.
+        const QString spoken = QStringLiteral("Twin, ") + security + QStringLiteral(", signal 5 of 5") +
+                               (known ? QStringLiteral(", known") : QString());
         QCOMPARE(rowOf(rows, joined).data(Qt::AccessibleTextRole).toString(),
-                 said ? QStringLiteral("Twin, ") + localizedString("connectedMsgKey")
-                      : QStringLiteral("Twin"));
-        QCOMPARE(rowOf(rows, twin).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Twin"));
+                 said ? spoken + QStringLiteral(", connected") : spoken);
+        QCOMPARE(rowOf(rows, twin).data(Qt::AccessibleTextRole).toString(), spoken);
 
         // Another network joined: the old mark goes at once, with no scan and no rebuild.
         const qsizetype told = redrawn.size();

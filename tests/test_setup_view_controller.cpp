@@ -415,10 +415,25 @@ private slots:
         QCOMPARE(table.rowWidget(0, 0)->findChild<QLabel *>(QStringLiteral("RowValue"))->text(),
                  QStringLiteral("WPA2"));
 
+        // The Delete key asks first; Cancel keeps everything.
+        const auto pressDelete = [&](int answer) {
+            table.rowWidget(0, 1)->setFocus();
+            QTest::keyClick(table.rowWidget(0, 1), Qt::Key_Delete);
+            const auto question = fixture.base.alerts.alerts.last();
+            QCOMPARE(question->request.message, QStringLiteral("Home\nMAC: AA:00:00:00:00:01"));
+            QCOMPARE(question->request.buttons.value(*question->request.cancelButton),
+                     localizedString("CancelButtonKey"));
+            fixture.base.alerts.answer(question, answer);
+            fixture.base.runLoop.advance(0);
+        };
+        pressDelete(1);
+        QCOMPARE(table.rowCount(0), 3);
+        QVERIFY(fixture.base.store.read(QStringLiteral("aa:00:00:00:00:01")));
+        QVERIFY(!table.isEditing());
+
         // Deleted from outside editing mode: both rows of that MAC go, the pass phrase with them;
         // the list is now in editing mode though the button still offers to edit.
-        table.rowWidget(0, 1)->setFocus();
-        QTest::keyClick(table.rowWidget(0, 1), Qt::Key_Delete);
+        pressDelete(0);
         QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac from known_list")),
                  QList<QVariantList>{QVariantList{QStringLiteral("AA:00:00:00:00:05")}});
         QVERIFY(!fixture.base.store.read(QStringLiteral("aa:00:00:00:00:01")));

@@ -1,15 +1,20 @@
 // One driver command through the loader, for testing a plugin against a stand-in back end:
 //
+//   zorvi_driver_session PLUGIN scan          the records of a scan as JSON, as the plugin gave them
 //   zorvi_driver_session PLUGIN current       the joined network's record as JSON, or null
 //   zorvi_driver_session PLUGIN disconnect    true when joined to none afterwards, else false
 //   zorvi_driver_session PLUGIN join BSSID [PASSPHRASE] [--cancel-after MS]
 //                                             the join's result code
+//   zorvi_driver_session PLUGIN join-record JSON [PASSPHRASE]
+//                                             the same for a record given whole, as a caller
+//                                             may make one that no scan gave
 //
 // The command runs on a thread of its own and the cancel comes from the main thread's event
 // loop, as Zorvi runs a join on its worker and cancels it from the window.
 #include "Core/WirelessDriver.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
 #include <QTimer>
@@ -45,6 +50,15 @@ std::optional<ScanRecord> scanned(WirelessDriver &driver, const QString &bssid)
 Answer run(WirelessDriver &driver, const QStringList &command)
 {
     const QString name = command.value(0);
+    if (name == u"scan" && command.size() == 1) {
+        const std::optional<QList<ScanRecord>> list = driver.scan();
+        if (!list)
+            return {ExitStatus::CannotTell, {}};
+        QJsonArray records;
+        for (const ScanRecord &record : *list)
+            records.append(record.dictionary);
+        return {ExitStatus::Done, QJsonDocument(records).toJson(QJsonDocument::Compact)};
+    }
     if (name == u"current" && command.size() == 1) {
         const std::optional<WirelessDriver::CurrentNetwork> current = driver.currentNetwork();
         if (!current)
@@ -57,8 +71,11 @@ Answer run(WirelessDriver &driver, const QStringList &command)
         const bool disconnected = driver.disconnect();
         return {disconnected ? ExitStatus::Done : ExitStatus::Refused, disconnected ? "true" : "false"};
     }
-    if (name == u"join" && (command.size() == 2 || command.size() == 3)) {
-        const std::optional<ScanRecord> network = scanned(driver, command[1]);
+    if ((name == u"join" || name == u"join-record") && (command.size() == 2 || command.size() == 3)) {
+        const std::optional<ScanRecord> network =
+            name == u"join"
+                ? scanned(driver, command[1])
+                : ScanRecord::fromDictionary(QJsonDocument::fromJson(command[1].toUtf8()).object());
         const std::optional<QString> passphrase =
             command.size() == 3 ? std::optional<QString>(command[2]) : std::nullopt;
         const JoinResult result = network ? driver.associate(*network, passphrase) : JoinResult::NotInScan;
@@ -80,7 +97,7 @@ int main(int argc, char **argv)
         arguments.remove(option, 2);
     }
     if (arguments.size() < 2) {
-        std::fputs("usage: zorvi_driver_session PLUGIN current | disconnect | "
+        std::fputs("usage: zorvi_driver_session PLUGIN scan | current | disconnect | "
                    "join BSSID [PASSPHRASE] [--cancel-after MS]\n",
                    stderr);
         return static_cast<int>(ExitStatus::Usage);

@@ -26,6 +26,12 @@ public:
         }
         bool isVisible() const override { return visible; }
         QString entryText() const override { return typed; }
+        void setMessage(const QString &message) override
+        {
+            request.message = message;
+            if (onScreen)
+                onScreen->setMessage(message);
+        }
 
         AlertRequest request;
         Receiver receiver;
