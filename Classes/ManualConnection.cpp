@@ -37,7 +37,7 @@ NetworkService::OperationId ManualConnection::ConnectToNetwork(UITableViewExAppD
 }
 
 void ManualConnection::connect(const Network &network, const std::optional<QString> &passphrase,
-                               AlertPresenter::Receiver outcomeReceiver, std::function<void()> refused)
+                               AlertPresenter::Receiver outcomeReceiver, Followers followers)
 {
     if (m_inProgress)
         return;
@@ -52,8 +52,8 @@ void ManualConnection::connect(const Network &network, const std::optional<QStri
         m_delegate.platform().alerts.show(progress, m_lifetime.guard([this](int) { cancel(); }));
     m_operation = ConnectToNetwork(
         m_delegate, network.name, given,
-        m_lifetime.guard([this, network, given, outcomeReceiver, refused](const Attempt &attempt) {
-            driverAnswered(network, given, outcomeReceiver, refused, attempt);
+        m_lifetime.guard([this, network, given, outcomeReceiver, followers](const Attempt &attempt) {
+            driverAnswered(network, given, outcomeReceiver, followers, attempt);
         }),
         m_lifetime.guard([this] {
             m_operation.reset();
@@ -65,7 +65,7 @@ void ManualConnection::connect(const Network &network, const std::optional<QStri
 
 void ManualConnection::driverAnswered(const Network &network, const std::optional<QString> &passphrase,
                                       const AlertPresenter::Receiver &outcomeReceiver,
-                                      const std::function<void()> &refused, const Attempt &attempt)
+                                      const Followers &followers, const Attempt &attempt)
 {
     m_operation.reset();
     // The old connection is no longer confirmed once the driver has tried another.
@@ -73,9 +73,9 @@ void ManualConnection::driverAnswered(const Network &network, const std::optiona
     m_CONNECT_RESULT = int(attempt.result);
     if (attempt.result != JoinResult::Joined) {
         closeProgressAlert();
-        messageDisplay(network, passphrase, outcomeReceiver, false);
-        if (refused)
-            refused();
+        messageDisplay(network, passphrase, outcomeReceiver, false, followers.tryAgain);
+        if (followers.refused)
+            followers.refused();
         return;
     }
     m_joined = attempt.joined;
@@ -119,8 +119,10 @@ void ManualConnection::closeProgressAlert()
 }
 
 void ManualConnection::messageDisplay(const Network &network, const std::optional<QString> &passphrase,
-                                      const AlertPresenter::Receiver &outcomeReceiver, bool reachable)
+                                      const AlertPresenter::Receiver &outcomeReceiver, bool reachable,
+                                      const std::function<void()> &tryAgain)
 {
+    AlertPresenter::Receiver receiver = outcomeReceiver;
     m_wait.reset();
     AlertRequest outcome;
     if (m_CONNECT_RESULT != 0) {
@@ -130,6 +132,17 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
                                             : result == JoinResult::Refused ? "authenticationFailMsgKey"
                                                                             : "connectFailMsgKey",
                                             "CancelButtonKey");
+        // A mistyped pass phrase is one button away from its next try, Cancel still first.
+        if (result == JoinResult::Refused && tryAgain) {
+            outcome.buttons.append(localizedString("TryAgainButtonKey"));
+            outcome.cancelButton = 0;
+            outcome.defaultButton = 1;
+            receiver = [outcomeReceiver, tryAgain](int index) {
+                outcomeReceiver(index);
+                if (index == 1)
+                    tryAgain();
+            };
+        }
     } else {
         m_online = reachable;
         closeProgressAlert();
@@ -142,7 +155,7 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
                                             "OkButtonKey");
     }
     finish();
-    m_delegate.platform().alerts.show(outcome, outcomeReceiver);
+    m_delegate.platform().alerts.show(outcome, receiver);
     if (m_CONNECT_RESULT == 0 && m_delegate.currentSettings().save_password_flg() == 1)
         savePassword(network, passphrase);
     m_CONNECT_RESULT = int(JoinResult::NotInScan);

@@ -187,15 +187,22 @@ void SingleNetworkViewController::inputPWD()
         m_connection.connect(network(), std::nullopt, outcomeAnswered);
         return;
     }
+    askForPassphrase(m_PasswordVal.value_or(QString()));
+}
+
+void SingleNetworkViewController::askForPassphrase(const QString &text)
+{
     AlertRequest prompt;
     prompt.title = localizedString("PasswordEntryRequestMsgKey");
-    prompt.message = QStringLiteral(" ");
+    prompt.message =
+        localizedString("passwordForNetworkMsgKey") + u' ' + PrintableText::escaped(m_fields.networkName);
     prompt.buttons = {localizedString("CancelButtonKey"), localizedString("OkButtonKey")};
-    // Escape gives up on the pass phrase, as Cancel does.
+    // Escape gives up on the pass phrase, as Cancel does; Enter is OK.
     prompt.cancelButton = 0;
-    prompt.entryField = AlertRequest::EntryField{
-        m_PasswordVal.value_or(QString()), localizedString("PasswordMsgKey"), true, QRect(12, 45, 260, 25)};
-    m_prompt = m_delegate.platform().alerts.show(prompt, outcomeAnswered);
+    prompt.defaultButton = 1;
+    prompt.entryField =
+        AlertRequest::EntryField{text, localizedString("PasswordMsgKey"), true, QRect(12, 45, 260, 25)};
+    m_prompt = m_delegate.platform().alerts.show(prompt, [this](int index) { promptAnswered(index); });
 }
 
 void SingleNetworkViewController::promptAnswered(int buttonIndex)
@@ -204,15 +211,20 @@ void SingleNetworkViewController::promptAnswered(int buttonIndex)
     const std::shared_ptr<Alert> prompt = std::exchange(m_prompt, nullptr);
     if (buttonIndex != 1 || !prompt)
         return;
-    m_PasswordVal = prompt->entryText();
+    const QString typed = prompt->entryText();
+    m_PasswordVal = typed;
     const QPointer<SingleNetworkViewController> screen(this);
-    m_connection.connect(
-        network(), m_PasswordVal, [this](int index) { promptAnswered(index); },
-        [screen] {
-            // A join the driver refused forgets what was typed.
-            if (screen)
-                screen->m_PasswordVal.reset();
-        });
+    m_connection.connect(network(), m_PasswordVal, [this](int index) { promptAnswered(index); },
+                         {[screen] {
+                              // A join the driver refused forgets what was typed.
+                              if (screen)
+                                  screen->m_PasswordVal.reset();
+                          },
+                          [screen, typed] {
+                              // The typing comes back for a correction, never saved meanwhile.
+                              if (screen)
+                                  screen->askForPassphrase(typed);
+                          }});
 }
 
 void SingleNetworkViewController::manageFromList(const Fields &fields)

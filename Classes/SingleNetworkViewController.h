@@ -65,6 +65,8 @@ protected:
 private:
     // The remembered pass phrase and the last login of a known network, looked up by exact MAC text.
     void getKnownNetworkDataIf(const ManualConnection::Network &shown);
+    // The pass-phrase prompt, naming the network, its field holding `text`.
+    void askForPassphrase(const QString &text);
     // The answer of the pass-phrase prompt and of the outcome alerts.
     void promptAnswered(int buttonIndex);
     void sheetAnswered(const QString &buttonText);

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 // An alert in the window: a title, a message, an optional masked entry field, an optional
 // spinning indicator and buttons in index order. Window-modal, opened without a nested loop.
@@ -33,10 +34,13 @@ signals:
 
 private:
     void answer(int buttonIndex);
+    static std::optional<int> defaultButtonOf(const AlertRequest &request);
+    void addRevealSwitch(QVBoxLayout &layout);
 
     QLineEdit *m_entry = nullptr;
     QLabel *m_message = nullptr;
     QString m_title;
     std::optional<int> m_cancelButton;
+    std::optional<int> m_defaultButton;
     bool m_dismissed = false;
 };

@@ -342,7 +342,12 @@ private slots:
         detail.inputPWD();
         const auto prompt = fixture.lastAlert();
         QCOMPARE(prompt->request.title, localizedString("PasswordEntryRequestMsgKey"));
-        QCOMPARE(prompt->request.message, QStringLiteral(" "));
+        // It names the network it asks for, and Enter is its OK, Escape its Cancel.
+        QCOMPARE(prompt->request.message,
+                 localizedString("passwordForNetworkMsgKey") + QStringLiteral(" Home"));
+        QCOMPARE(prompt->request.cancelButton, 0);
+        QCOMPARE(prompt->request.defaultButton, 1);
+        QCOMPARE(prompt->request.buttons.value(1), localizedString("OkButtonKey"));
         QCOMPARE(prompt->request.entryField->text, QStringLiteral("right"));
         QCOMPARE(prompt->request.entryField->placeholder, localizedString("PasswordMsgKey"));
         QVERIFY(prompt->request.entryField->masked);
@@ -403,13 +408,16 @@ private slots:
         QTest::addColumn<int>("associate");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("messageKey");
+        QTest::addColumn<QStringList>("buttons");
+        const QStringList cancel{localizedString("CancelButtonKey")};
         QTest::newRow("time-out") << "Home" << -6 << "right"
-                                  << "timeoutMsgKey";
-        QTest::newRow("wrong pass phrase") << "Home" << 0 << "wrong"
-                                           << "authenticationFailMsgKey";
+                                  << "timeoutMsgKey" << cancel;
+        QTest::newRow("wrong pass phrase")
+            << "Home" << 0 << "wrong"
+            << "authenticationFailMsgKey" << (cancel + QStringList{localizedString("TryAgainButtonKey")});
         QTest::newRow("other failure") << "Home" << -1 << "right"
-                                       << "connectFailMsgKey";
-        QTest::newRow("a hidden network") << "[hidden]" << 0 << QString() << "connectFailMsgKey";
+                                       << "connectFailMsgKey" << cancel;
+        QTest::newRow("a hidden network") << "[hidden]" << 0 << QString() << "connectFailMsgKey" << cancel;
     }
 
     void outcomesAreToldByTheirCode()
@@ -418,6 +426,7 @@ private slots:
         QFETCH(int, associate);
         QFETCH(QString, typed);
         QFETCH(QString, messageKey);
+        QFETCH(QStringList, buttons);
         Fixture fixture(
             {worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -40,
                           QStringLiteral("WPA2"), withPassphrase(QStringLiteral("right"), associate)),
@@ -437,10 +446,47 @@ private slots:
         const AlertRequest &outcome = fixture.lastAlert()->request;
         QCOMPARE(outcome.title, localizedString("connectionStatusTitleMsgKey"));
         QCOMPARE(outcome.message, localizedString(messageKey.toLatin1().constData()));
-        QCOMPARE(outcome.buttons, QStringList{localizedString("CancelButtonKey")});
+        QCOMPARE(outcome.buttons, buttons);
         QVERIFY(!detail.PasswordVal());
         QVERIFY(fixture.base.database.rows(QStringLiteral("select * from known_list")).isEmpty());
         QVERIFY(!saysConnected(detail));
+    }
+
+    // A refused pass phrase: Try Again brings the prompt back holding what was typed, and the
+    // corrected phrase joins and is saved; Cancel leaves it there.
+    void tryAgainReopensThePromptWithTheTypedText()
+    {
+        Fixture fixture;
+        fixture.launch();
+        SingleNetworkViewController &detail = fixture.open(QStringLiteral("Home"));
+        fixture.prompt(detail, QStringLiteral("rihgt"));
+        fixture.base.settle();
+        const auto refused = fixture.lastAlert();
+        QCOMPARE(refused->request.message, localizedString("authenticationFailMsgKey"));
+        QCOMPARE(refused->request.cancelButton, 0);
+        QCOMPARE(refused->request.defaultButton, 1);
+        fixture.answer(refused, 1);
+
+        const auto again = fixture.lastAlert();
+        QVERIFY(again != refused);
+        QCOMPARE(again->request.title, localizedString("PasswordEntryRequestMsgKey"));
+        QCOMPARE(again->request.entryField->text, QStringLiteral("rihgt"));
+        // Nothing of the refused phrase was kept meanwhile.
+        QVERIFY(fixture.base.database.rows(QStringLiteral("select * from known_list")).isEmpty());
+        again->typed = QStringLiteral("right");
+        fixture.answer(again, 1);
+        fixture.base.settle();
+        QCOMPARE(fixture.lastAlert()->request.message, localizedString("connectSuccessMsgKey"));
+        QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac, ssid from known_list")),
+                 QList<QVariantList>{QVariantList({"AA:00:00:00:00:01", "Home"})});
+
+        // A second refusal answered with Cancel opens nothing more.
+        fixture.answer(fixture.lastAlert(), 0);
+        fixture.prompt(detail, QStringLiteral("wrong"));
+        fixture.base.settle();
+        const qsizetype shown = fixture.base.alerts.alerts.size();
+        fixture.answer(fixture.lastAlert(), 0);
+        QCOMPARE(fixture.base.alerts.alerts.size(), shown);
     }
 
     void anOpenNetworkJoinsWithoutAPassPhrase()
