@@ -7,6 +7,7 @@
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/BuildSettings.h"
 #include "Core/PageViews.h"
+#include "Core/PrintableText.h"
 #include "Core/ScanTimerSchedule.h"
 #include "Gui/ActivityIndicator.h"
 #include "Gui/AdBannerView.h"
@@ -17,16 +18,22 @@
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QScroller>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleHints>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,6 +61,18 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
             [this](const QModelIndex &index) { selectRow(index.row()); });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    m_longPress = new QTimer(this);
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(QApplication::styleHints()->mousePressAndHoldInterval());
+    connect(m_longPress, &QTimer::timeout, this, [this] {
+        const QModelIndex index = m_list->indexAt(m_pressedAt);
+        m_longPressed = showRowMenu(index, m_list->viewport()->mapToGlobal(m_pressedAt));
+        if (m_longPressed)
+            m_list->setCurrentIndex(index);
+    });
+    // A finger drags the list, and it coasts on after a flick.
+    QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
 
     auto *refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("RefreshButton"));
@@ -376,21 +395,44 @@ SingleNetworkViewController &RootViewController::detailScreen()
     return *m_fruitView;
 }
 
-bool RootViewController::manageRow(const QModelIndex &index)
+bool RootViewController::showRowMenu(const QModelIndex &index, const QPoint &globalPos)
 {
     const SingleNetwork *network = index.isValid() ? m_model->network(index.row()) : nullptr;
-    if (network)
-        detailScreen().manageFromList(detailFields(*network));
-    return network;
+    if (!network)
+        return false;
+    // The detail screen's own operations, on the row's network, the screen staying out of sight.
+    SingleNetworkViewController &detail = detailScreen();
+    detail.takeFromList(detailFields(*network));
+    delete m_rowMenu;
+    m_rowMenu = new QMenu(this);
+    m_rowMenu->setObjectName(QStringLiteral("RowMenu"));
+    m_rowMenu->setAttribute(Qt::WA_DeleteOnClose);
+    m_rowMenu->setAccessibleName(PrintableText::escaped(network->SSID()));
+    m_rowMenu->addAction(localizedString("ConnectionButtonKey"), &detail,
+                         &SingleNetworkViewController::inputPWD);
+    if (detail.canForget())
+        m_rowMenu->addAction(localizedString("ForgetButtonKey"), &detail,
+                             &SingleNetworkViewController::forgetNetwork);
+    m_rowMenu->addAction(localizedString("IgnoreButtonKey"), &detail,
+                         &SingleNetworkViewController::ignoreNetwork);
+    // Opened without a nested loop: the window goes on while the menu is up.
+    m_rowMenu->popup(globalPos);
+    return true;
 }
 
 void RootViewController::contextMenuEvent(QContextMenuEvent *event)
 {
-    // A right click on a row: its forget-or-ignore sheet, without opening it.
-    const QModelIndex index = event->reason() == QContextMenuEvent::Keyboard
+    // A right click on a row, or the Menu key on the keyboard's row: the row's menu, by its row.
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = keyboard
                                   ? m_list->currentIndex()
                                   : m_list->indexAt(m_list->viewport()->mapFromGlobal(event->globalPos()));
-    event->setAccepted(manageRow(index));
+    event->setAccepted(showRowMenu(index, keyboard ? rowMenuPlace(index) : event->globalPos()));
+}
+
+QPoint RootViewController::rowMenuPlace(const QModelIndex &index) const
+{
+    return m_list->viewport()->mapToGlobal(m_list->visualRect(index).center());
 }
 
 bool RootViewController::eventFilter(QObject *watched, QEvent *event)
@@ -398,13 +440,42 @@ bool RootViewController::eventFilter(QObject *watched, QEvent *event)
     // Coming back to the list, the row with the keyboard is told, not only the list.
     if (watched == m_list && event->type() == QEvent::FocusIn)
         FocusAnnouncement::later(m_list);
+    // The finger lifted after a long press is the menu's: the row does not open as well.
+    if (watched == m_list->viewport() && watchLongPress(event))
+        return true;
     return ViewController::eventFilter(watched, event);
+}
+
+bool RootViewController::watchLongPress(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_pressedAt = static_cast<QMouseEvent *>(event)->position().toPoint();
+            m_longPressed = false;
+            m_longPress->start();
+        }
+        break;
+    case QEvent::MouseMove:
+        // A finger that moves scrolls; it asks for no menu.
+        if ((static_cast<QMouseEvent *>(event)->position().toPoint() - m_pressedAt).manhattanLength() >
+            QApplication::startDragDistance())
+            m_longPress->stop();
+        break;
+    case QEvent::MouseButtonRelease:
+        m_longPress->stop();
+        return std::exchange(m_longPressed, false);
+    default:
+        break;
+    }
+    return false;
 }
 
 void RootViewController::keyPressEvent(QKeyEvent *event)
 {
     // The Menu key does the same for the keyboard's row.
-    if (event->key() == Qt::Key_Menu && manageRow(m_list->currentIndex()))
+    if (event->key() == Qt::Key_Menu &&
+        showRowMenu(m_list->currentIndex(), rowMenuPlace(m_list->currentIndex())))
         return;
     ViewController::keyPressEvent(event);
 }

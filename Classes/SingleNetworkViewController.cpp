@@ -227,12 +227,21 @@ void SingleNetworkViewController::promptAnswered(int buttonIndex)
                           }});
 }
 
-void SingleNetworkViewController::manageFromList(const Fields &fields)
+void SingleNetworkViewController::takeFromList(const Fields &fields)
 {
     fill(fields);
     m_PasswordVal.reset();
     getKnownNetworkDataIf(network());
-    showDialogActionButtons();
+}
+
+void SingleNetworkViewController::forgetNetwork()
+{
+    updateDatabase(m_fields.mac, u"ForgetNetwork");
+}
+
+void SingleNetworkViewController::ignoreNetwork()
+{
+    updateDatabase(m_fields.mac, u"IgnoreNetwork");
 }
 
 void SingleNetworkViewController::showDialogActionButtons()
@@ -253,9 +262,9 @@ void SingleNetworkViewController::showDialogActionButtons()
 void SingleNetworkViewController::sheetAnswered(const QString &buttonText)
 {
     if (buttonText == localizedString("ForgetButtonKey"))
-        updateDatabase(m_fields.mac, u"ForgetNetwork");
+        forgetNetwork();
     else if (buttonText == localizedString("IgnoreButtonKey"))
-        updateDatabase(m_fields.mac, u"IgnoreNetwork");
+        ignoreNetwork();
 }
 
 void SingleNetworkViewController::updateDatabase(const QString &mac, QStringView action)

@@ -43,8 +43,13 @@ public:
     void inputPWD();
     // The header bar's add button: forget or ignore the network.
     void showDialogActionButtons();
-    // The same sheet for a row of the list, the screen staying out of sight.
-    void manageFromList(const Fields &fields);
+    // A row of the list's network taken in out of sight, for the row's menu: what is saved of
+    // it is looked up as on a display, and the operations below act on it.
+    void takeFromList(const Fields &fields);
+    // Whether the network is a known one with a remembered pass phrase: Forget is offered then.
+    bool canForget() const { return m_PasswordVal.has_value(); }
+    void forgetNetwork();
+    void ignoreNetwork();
     const std::optional<QString> &PasswordVal() const { return m_PasswordVal; }
     QString lastLoginLine() const;
 

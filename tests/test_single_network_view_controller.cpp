@@ -12,12 +12,14 @@
 #include "support/WorldNetwork.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -487,6 +489,76 @@ private slots:
         const qsizetype shown = fixture.base.alerts.alerts.size();
         fixture.answer(fixture.lastAlert(), 0);
         QCOMPARE(fixture.base.alerts.alerts.size(), shown);
+    }
+
+    // A row's menu, by a right click, the Menu key or a long press, offers Connect, Forget
+    // for a known network only, and Ignore, each doing what the detail screen does.
+    void aRowsMenuRunsTheDetailScreensOperations_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("right click, connect")
+            << "right click" << false << localizedString("ConnectionButtonKey");
+        QTest::newRow("Menu key, forget") << "Menu key" << true << localizedString("ForgetButtonKey");
+        QTest::newRow("long press, ignore") << "long press" << false << localizedString("IgnoreButtonKey");
+        QTest::newRow("long press, known, connect")
+            << "long press" << true << localizedString("ConnectionButtonKey");
+    }
+
+    void aRowsMenuRunsTheDetailScreensOperations()
+    {
+        QFETCH(QString, opening);
+        QFETCH(bool, known);
+        QFETCH(QString, choice);
+        Fixture fixture;
+        if (known)
+            fixture.knowHome(QStringLiteral("right"));
+        fixture.launch();
+        QListView &list = *fixture.root().listView();
+        const QModelIndex home = list.model()->index(fixture.row(QStringLiteral("Home")), 0);
+        const QPoint at = list.visualRect(home).center();
+        if (opening == u"right click") {
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list.viewport(), &click);
+        } else if (opening == u"Menu key") {
+            list.setFocus();
+            list.setCurrentIndex(home);
+            QTest::keyClick(&list, Qt::Key_Menu);
+        } else {
+            QTest::mousePress(list.viewport(), Qt::LeftButton, {}, at);
+            QTRY_VERIFY(fixture.root().rowMenu());
+            QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
+        }
+        QMenu *menu = fixture.root().rowMenu();
+        QVERIFY(menu);
+        QStringList offered;
+        for (QAction *action : menu->actions())
+            offered << action->text();
+        QStringList expected{localizedString("ConnectionButtonKey"), localizedString("IgnoreButtonKey")};
+        if (known)
+            expected.insert(1, localizedString("ForgetButtonKey"));
+        QCOMPARE(offered, expected);
+        // The list stays: a long press lifted on the menu opens no detail screen.
+        QCOMPARE(fixture.stack().depth(), 1);
+        menu->actions().at(offered.indexOf(choice))->trigger();
+        fixture.base.runLoop.advance(0);
+
+        const QString knownRows = QStringLiteral("select ssid from known_list");
+        if (choice == localizedString("ConnectionButtonKey")) {
+            const auto prompt = fixture.lastAlert();
+            QCOMPARE(prompt->request.title, localizedString("PasswordEntryRequestMsgKey"));
+            QCOMPARE(prompt->request.entryField->text, known ? QStringLiteral("right") : QString());
+            QVERIFY(prompt->request.message.endsWith(QStringLiteral("Home")));
+        } else if (choice == localizedString("ForgetButtonKey")) {
+            QVERIFY(fixture.base.database.rows(knownRows).isEmpty());
+            QVERIFY(fixture.row(QStringLiteral("Home")) >= 0);
+        } else {
+            QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac from ignore_list")),
+                     QList<QVariantList>{QVariantList({"AA:00:00:00:00:01"})});
+            QCOMPARE(fixture.row(QStringLiteral("Home")), -1);
+        }
+        QCOMPARE(fixture.stack().depth(), 1);
     }
 
     void anOpenNetworkJoinsWithoutAPassPhrase()
