@@ -15,25 +15,52 @@ ManualConnection::~ManualConnection()
 }
 
 NetworkService::OperationId ManualConnection::ConnectToNetwork(UITableViewExAppDelegate &delegate,
-                                                               const QString &name,
+                                                               const Network &wanted,
                                                                const std::optional<QString> &passphrase,
                                                                AttemptAnswer answer,
                                                                std::function<void()> overdue)
 {
     return delegate.networkService().run<Attempt>(
-        [name, passphrase](WirelessDriver &driver, const std::atomic<bool> &cancelled) {
-            for (const ScanRecord &network : driver.scan().value_or(QList<ScanRecord>())) {
-                if (network.SSID_STR != name)
-                    continue;
-                // A cancel that came while the operation waited or scanned reaches no driver
-                // join, so it has to keep the join from starting.
-                if (cancelled)
-                    return Attempt{JoinResult::Failed, std::nullopt};
-                return Attempt{driver.associate(network, passphrase), network};
+        [wanted, passphrase](WirelessDriver &driver, const std::atomic<bool> &cancelled) {
+            const QList<ScanRecord> scanned = driver.scan().value_or(QList<ScanRecord>());
+            std::optional<ScanRecord> chosen;
+            for (const ScanRecord &network : scanned) {
+                if (network.SSID_STR == wanted.name &&
+                    (!wanted.byName || wanted.mac.isEmpty() || network.mac() == wanted.mac)) {
+                    chosen = network;
+                    break;
+                }
             }
-            return Attempt{};
+            if (!chosen && wanted.byName)
+                chosen = hiddenNamed(scanned, wanted);
+            if (!chosen)
+                return Attempt{};
+            // A cancel that came while the operation waited or scanned reaches no driver
+            // join, so it has to keep the join from starting.
+            if (cancelled)
+                return Attempt{JoinResult::Failed, std::nullopt};
+            return Attempt{driver.associate(*chosen, passphrase), chosen};
         },
         std::move(answer), std::move(overdue));
+}
+
+ScanRecord ManualConnection::hiddenNamed(const QList<ScanRecord> &scanned, const Network &wanted)
+{
+    // The hidden access point of that MAC address, or the only hidden one in range; with none
+    // or several, the name alone, for the driver to look for.
+    QJsonObject record;
+    int hidden = 0;
+    for (const ScanRecord &network : scanned) {
+        if (network.SSID_STR)
+            continue;
+        ++hidden;
+        if (wanted.mac.isEmpty() ? hidden == 1 : network.mac() == wanted.mac)
+            record = network.dictionary;
+    }
+    if (wanted.mac.isEmpty() && hidden > 1)
+        record = {};
+    record.insert(QStringLiteral("SSID_STR"), wanted.name);
+    return ScanRecord::fromDictionary(record);
 }
 
 void ManualConnection::connect(const Network &network, const std::optional<QString> &passphrase,
@@ -51,7 +78,7 @@ void ManualConnection::connect(const Network &network, const std::optional<QStri
     m_progressAlert =
         m_delegate.platform().alerts.show(progress, m_lifetime.guard([this](int) { cancel(); }));
     m_operation = ConnectToNetwork(
-        m_delegate, network.name, given,
+        m_delegate, network, given,
         m_lifetime.guard([this, network, given, outcomeReceiver, followers](const Attempt &attempt) {
             driverAnswered(network, given, outcomeReceiver, followers, attempt);
         }),
@@ -163,6 +190,11 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
 
 void ManualConnection::savePassword(const Network &network, const std::optional<QString> &passphrase)
 {
-    m_delegate.savedNetworks().replaceKnown(network.mac, network.name, network.security, passphrase,
+    // A network typed by hand is kept under the access point that was joined, with its name.
+    const QString mac =
+        network.byName && m_joined && !m_joined->mac().isEmpty() ? m_joined->mac() : network.mac;
+    if (mac.isEmpty())
+        return;
+    m_delegate.savedNetworks().replaceKnown(mac, network.name, network.security, passphrase,
                                             StoredDate::text(m_delegate.platform().runLoop.now()));
 }

@@ -26,6 +26,9 @@ public:
         QString name;
         QString mac;
         QString security;
+        // Typed by hand: a hidden network (at that MAC address, if one is given) is joined
+        // under this name, which the driver gets as the record's SSID_STR.
+        bool byName = false;
     };
 
     explicit ManualConnection(UITableViewExAppDelegate &delegate);
@@ -40,7 +43,7 @@ public:
     };
     using AttemptAnswer = std::function<void(Attempt)>;
     static NetworkService::OperationId ConnectToNetwork(UITableViewExAppDelegate &delegate,
-                                                        const QString &name,
+                                                        const Network &network,
                                                         const std::optional<QString> &passphrase,
                                                         AttemptAnswer answer, std::function<void()> overdue);
 
@@ -66,6 +69,8 @@ public:
     bool online() const { return m_online; }
 
 private:
+    // The record a network typed by hand is joined with: a hidden one's, its name added.
+    static ScanRecord hiddenNamed(const QList<ScanRecord> &scanned, const Network &wanted);
     void driverAnswered(const Network &network, const std::optional<QString> &passphrase,
                         const AlertPresenter::Receiver &outcomeReceiver, const Followers &followers,
                         const Attempt &attempt);

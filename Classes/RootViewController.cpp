@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStackedWidget>
@@ -56,6 +57,13 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
+    // A network the list cannot name, or one out of it, is joined by typing its name.
+    auto *joinOther = new QPushButton(localizedString("joinOtherButtonKey"), this);
+    joinOther->setObjectName(QStringLiteral("JoinOtherButton"));
+    joinOther->setFlat(true);
+    joinOther->setMinimumHeight(44);
+    connect(joinOther, &QPushButton::clicked, this, [this] { detailScreen().joinOther(QString()); });
+    layout->addWidget(joinOther);
     // A click, or Enter on the row with the keyboard focus, opens the network.
     connect(m_list, &QListView::activated, this,
             [this](const QModelIndex &index) { selectRow(index.row()); });

@@ -1,5 +1,6 @@
 #include "Classes/SingleNetworkViewController.h"
 
+#include "Classes/JoinOtherNetworkDialog.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/BuildSettings.h"
 #include "Core/PrintableText.h"
@@ -183,11 +184,29 @@ ManualConnection::Network SingleNetworkViewController::network() const
 void SingleNetworkViewController::inputPWD()
 {
     const auto outcomeAnswered = [this](int index) { promptAnswered(index); };
+    // A hidden network is joined by its name, which only the person knows.
+    if (m_fields.networkName == u"[hidden]") {
+        joinOther(m_fields.mac);
+        return;
+    }
     if (m_fields.authentication == u"OPEN") {
         m_connection.connect(network(), std::nullopt, outcomeAnswered);
         return;
     }
     askForPassphrase(m_PasswordVal.value_or(QString()));
+}
+
+void SingleNetworkViewController::joinOther(const QString &mac)
+{
+    auto *dialog = new JoinOtherNetworkDialog(mac, window());
+    connect(dialog, &JoinOtherNetworkDialog::joinAsked, this, [this, dialog] {
+        m_connection.connect(dialog->network(), dialog->passphrase(),
+                             [this](int index) { promptAnswered(index); });
+    });
+    dialog->open();
+    // Without a window manager nobody else puts it in the window's middle.
+    dialog->adjustSize();
+    dialog->move(window()->frameGeometry().center() - dialog->rect().center());
 }
 
 void SingleNetworkViewController::askForPassphrase(const QString &text)

@@ -41,6 +41,9 @@ public:
 
     // The connect button: an open network joins at once, a secured one asks for its pass phrase.
     void inputPWD();
+    // Asks for a network by name, security and pass phrase and joins it: a hidden network of
+    // the list at that MAC address, or with none given, any network.
+    void joinOther(const QString &mac);
     // The header bar's add button: forget or ignore the network.
     void showDialogActionButtons();
     // A row of the list's network taken in out of sight, for the row's menu: what is saved of

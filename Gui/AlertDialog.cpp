@@ -3,9 +3,9 @@
 #include "Gui/ActivityIndicator.h"
 #include "Gui/FocusAnnouncement.h"
 #include "Gui/MaskedTextAccessibility.h"
+#include "Gui/RevealSwitch.h"
 #include "Platform/LocalizedStringTable.h"
 
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,7 +54,7 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
             clear->setAccessibleName(localizedString("clearEntryKey"));
         layout->addWidget(m_entry);
         if (request.entryField->masked)
-            addRevealSwitch(*layout);
+            layout->addWidget(new RevealSwitch(m_entry, this));
     }
     if (request.activityIndicator) {
         auto *activity = new ActivityIndicator(request.activityIndicator->width(), this);
@@ -100,19 +100,6 @@ std::optional<int> AlertDialog::defaultButtonOf(const AlertRequest &request)
     if (request.buttons.size() == 1)
         return 0;
     return request.cancelButton;
-}
-
-void AlertDialog::addRevealSwitch(QVBoxLayout &layout)
-{
-    auto *reveal = new QCheckBox(localizedString("showPasswordKey"), this);
-    reveal->setObjectName(QStringLiteral("RevealEntry"));
-    // A finger's height, as every other control.
-    reveal->setMinimumHeight(44);
-    // Shown text is ordinary text; the accessibility filter keeps masking whatever is masked.
-    connect(reveal, &QCheckBox::toggled, m_entry, [entry = m_entry](bool shown) {
-        entry->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
-    layout.addWidget(reveal);
 }
 
 void AlertDialog::setMessage(const QString &message)

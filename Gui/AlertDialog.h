@@ -6,7 +6,6 @@
 
 class QLabel;
 class QLineEdit;
-class QVBoxLayout;
 
 // An alert in the window: a title, a message, an optional masked entry field, an optional
 // spinning indicator and buttons in index order. Window-modal, opened without a nested loop.
@@ -35,7 +34,6 @@ signals:
 private:
     void answer(int buttonIndex);
     static std::optional<int> defaultButtonOf(const AlertRequest &request);
-    void addRevealSwitch(QVBoxLayout &layout);
 
     QLineEdit *m_entry = nullptr;
     QLabel *m_message = nullptr;

@@ -12,12 +12,14 @@
 #include "support/WorldNetwork.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
@@ -419,7 +421,6 @@ private slots:
             << "authenticationFailMsgKey" << (cancel + QStringList{localizedString("TryAgainButtonKey")});
         QTest::newRow("other failure") << "Home" << -1 << "right"
                                        << "connectFailMsgKey" << cancel;
-        QTest::newRow("a hidden network") << "[hidden]" << 0 << QString() << "connectFailMsgKey" << cancel;
     }
 
     void outcomesAreToldByTheirCode()
@@ -559,6 +560,89 @@ private slots:
             QCOMPARE(fixture.row(QStringLiteral("Home")), -1);
         }
         QCOMPARE(fixture.stack().depth(), 1);
+    }
+
+    // A hidden network is joined by the name typed in the join-other dialog: from its row with
+    // its MAC address filled in, or from the list's button with none; its known entry keeps the name.
+    void aHiddenNetworkIsJoinedByItsName_data()
+    {
+        QTest::addColumn<bool>("fromRow");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("security");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("messageKey");
+        QTest::newRow("its row") << true << "Attic"
+                                 << "WPA2"
+                                 << "secret"
+                                 << "connectSuccessMsgKey";
+        QTest::newRow("the list's button") << false << "Attic"
+                                           << "WPA2"
+                                           << "secret"
+                                           << "connectSuccessMsgKey";
+        QTest::newRow("another name") << true << "Atic"
+                                      << "WPA2"
+                                      << "secret"
+                                      << "connectFailMsgKey";
+        QTest::newRow("a wrong pass phrase") << false << "Attic"
+                                             << "WPA2"
+                                             << "wrong"
+                                             << "authenticationFailMsgKey";
+        QTest::newRow("a name with spaces and a mark") << true << " Back\\slash \u200f"
+                                                       << "OPEN" << QString() << "connectSuccessMsgKey";
+    }
+
+    void aHiddenNetworkIsJoinedByItsName()
+    {
+        QFETCH(bool, fromRow);
+        QFETCH(QString, name);
+        QFETCH(QString, security);
+        QFETCH(QString, typed);
+        QFETCH(QString, messageKey);
+        const QString realName =
+            security == u"OPEN" ? QStringLiteral(" Back\\slash \u200f") : QStringLiteral("Attic");
+        QJsonObject simulation = withPassphrase(QStringLiteral("secret"));
+        simulation.insert(QStringLiteral("name"), realName);
+        Fixture fixture({Fixture::home(), worldNetwork(QString(), QStringLiteral("aa:00:00:00:00:03"), -50,
+                                                       security, simulation)});
+        fixture.launch();
+        if (fromRow) {
+            fixture.open(QStringLiteral("[hidden]")).inputPWD();
+            // Connect opens the dialog and joins nothing yet.
+            QVERIFY(fixture.base.alerts.alerts.isEmpty());
+        } else {
+            auto *button = fixture.root().findChild<QPushButton *>(QStringLiteral("JoinOtherButton"));
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QWidget *dialog = fixture.window->findChild<QWidget *>(QStringLiteral("JoinOtherDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        const auto labels = dialog->findChildren<QLabel *>();
+        const bool macShown = std::any_of(labels.begin(), labels.end(), [](QLabel *label) {
+            return label->isVisible() && label->text() == u"AA:00:00:00:00:03";
+        });
+        QCOMPARE(macShown, fromRow);
+        auto *join = dialog->findChild<QPushButton *>(QStringLiteral("JoinButton"));
+        // Nothing to join without a name.
+        QVERIFY(!join->isEnabled());
+        dialog->findChild<QLineEdit *>(QStringLiteral("editName"))->setText(name);
+        auto *securityChoice = dialog->findChild<QComboBox *>();
+        securityChoice->setCurrentIndex(securityChoice->findData(security));
+        auto *passphrase = dialog->findChild<QLineEdit *>(QStringLiteral("editPassword"));
+        QCOMPARE(passphrase->echoMode(), QLineEdit::Password);
+        QCOMPARE(passphrase->isEnabled(), security != u"OPEN");
+        passphrase->setText(typed);
+        QTest::keyClick(passphrase, Qt::Key_Return);
+        QTRY_VERIFY(!fixture.window->findChild<QWidget *>(QStringLiteral("JoinOtherDialog")));
+        fixture.base.settle();
+        QCOMPARE(fixture.lastAlert()->request.message, localizedString(messageKey.toLatin1().constData()));
+        const QList<QVariantList> known =
+            fixture.base.database.rows(QStringLiteral("select mac, ssid, security from known_list"));
+        if (messageKey == u"connectSuccessMsgKey") {
+            QCOMPARE(known, QList<QVariantList>{QVariantList({"AA:00:00:00:00:03", name, security})});
+            QCOMPARE(fixture.joined().value(QLatin1String("SSID_STR")).toString(), name);
+        } else {
+            QVERIFY(known.isEmpty());
+        }
     }
 
     void anOpenNetworkJoinsWithoutAPassPhrase()
