@@ -17,6 +17,7 @@ JoinOtherNetworkDialog::JoinOtherNetworkDialog(const QString &mac, QWidget *pare
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(localizedString("joinOtherTitleKey"));
     m_ui->lablTitle->setText(localizedString("joinOtherTitleKey"));
+    m_ui->lablTitle->setObjectName(QStringLiteral("AlertTitle"));
     m_ui->lablName->setText(localizedString("networkNameKey"));
     m_ui->lablSecurity->setText(localizedString("SecurityMsgKey"));
     m_ui->lablPassword->setText(localizedString("PasswordMsgKey"));

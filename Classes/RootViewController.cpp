@@ -12,6 +12,7 @@
 #include "Gui/ActivityIndicator.h"
 #include "Gui/AdBannerView.h"
 #include "Gui/FocusAnnouncement.h"
+#include "Gui/GroupedTableView.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/PoliteAnnouncement.h"
 #include "Platform/Accelerometer.h"
@@ -56,14 +57,21 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_list->setAccessibleName(localizedString("networkListNameKey"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
+    // A wide window keeps the rows a centred column of readable width: the margins take the rest.
+    m_list->setMaximumWidth(GroupedTableView::readableWidth);
+    auto *column = new QHBoxLayout;
+    column->addStretch(1);
+    column->addWidget(m_list, 1000);
+    column->addStretch(1);
+    layout->addLayout(column);
     // A network the list cannot name, or one out of it, is joined by typing its name.
     auto *joinOther = new QPushButton(localizedString("joinOtherButtonKey"), this);
     joinOther->setObjectName(QStringLiteral("JoinOtherButton"));
     joinOther->setFlat(true);
     joinOther->setMinimumHeight(44);
     connect(joinOther, &QPushButton::clicked, this, [this] { detailScreen().joinOther(QString()); });
-    layout->addWidget(joinOther);
+    joinOther->setMaximumWidth(GroupedTableView::readableWidth);
+    layout->addWidget(joinOther, 0, Qt::AlignHCenter);
     // A click, or Enter on the row with the keyboard focus, opens the network.
     connect(m_list, &QListView::activated, this,
             [this](const QModelIndex &index) { selectRow(index.row()); });

@@ -7,6 +7,7 @@
 #include "Gui/AdBannerView.h"
 #include "Gui/ApplicationLook.h"
 #include "Gui/NavigationStack.h"
+#include "Gui/QtAlertPresenter.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
 #include "support/Heartbeat.h"
@@ -14,11 +15,14 @@
 #include "support/WorldNetwork.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -990,6 +994,66 @@ private slots:
         window.resize(1000, 640);
         QTest::qWait(20);
         QVERIFY(window.grab().save(directory + QStringLiteral("/detail-wide.png")));
+        qApp->setStyleSheet(QString());
+    }
+
+    // The list, a network, its prompt with the text shown, the join-other dialog and Setup, at
+    // a phone's, a laptop's and a desktop's size.
+    void screenshotsAtThreeSizes()
+    {
+        const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
+        if (directory.isEmpty())
+            QSKIP("set ZORVI_SCREENSHOT_DIR to keep pictures of the window");
+        for (const QSize size : {QSize(360, 720), QSize(1280, 900), QSize(1920, 1080)}) {
+            DelegateFixture base;
+            QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
+            QVERIFY(demo.open(QIODevice::ReadOnly));
+            base.setWorldText(demo.readAll());
+            startUp(base);
+            ApplicationLook::apply();
+            QtAlertPresenter presenter;
+            MainWindow window(base.delegate, true);
+            presenter.setWindow(&window);
+            base.alerts.display = &presenter;
+            window.resize(size);
+            window.show();
+            base.settle();
+            base.runLoop.advance(1.0);
+            const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+            const auto save = [&](const QString &name) {
+                QTest::qWait(50);
+                QPixmap picture = window.grab();
+                if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != &window) {
+                    QPainter painter(&picture);
+                    painter.drawPixmap(modal->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()),
+                                       modal->grab());
+                }
+                QVERIFY(picture.save(directory + u'/' + name + suffix));
+            };
+            save(QStringLiteral("list"));
+            RootViewController &root = *window.rootViewController();
+            int secured = 0;
+            while (secured + 1 < root.WiFiList().size() &&
+                   root.WiFiList().at(secured).OPEN_NETWORK() == u"OPEN")
+                ++secured;
+            root.selectRow(secured + root.bannerRowCount());
+            save(QStringLiteral("detail"));
+            root.fruitView()->inputPWD();
+            QWidget *prompt = QApplication::activeModalWidget();
+            QVERIFY(prompt);
+            prompt->findChild<QLineEdit *>()->setText(QStringLiteral("correct horse"));
+            prompt->findChild<QCheckBox *>()->setChecked(true);
+            save(QStringLiteral("prompt"));
+            base.alerts.answer(base.alerts.alerts.last(), 0);
+            base.runLoop.advance(0);
+            QTest::qWait(20);
+            root.fruitView()->joinOther(QString());
+            save(QStringLiteral("join-other"));
+            QApplication::activeModalWidget()->close();
+            root.navigationStack()->pop();
+            window.tabs()->setCurrentIndex(1);
+            save(QStringLiteral("setup"));
+        }
         qApp->setStyleSheet(QString());
     }
 };
