@@ -36,9 +36,9 @@ JoinOtherNetworkDialog::JoinOtherNetworkDialog(const QString &mac, QWidget *pare
         control->setMinimumHeight(44);
 
     QPushButton *cancel =
-        m_ui->buttons->addButton(localizedString("CancelButtonKey"), QDialogButtonBox::RejectRole);
+        m_ui->buttons->addButton(localizedString("CancelButtonKey"), QDialogButtonBox::ActionRole);
     QPushButton *join =
-        m_ui->buttons->addButton(localizedString("JoinButtonKey"), QDialogButtonBox::AcceptRole);
+        m_ui->buttons->addButton(localizedString("JoinButtonKey"), QDialogButtonBox::ActionRole);
     join->setObjectName(QStringLiteral("JoinButton"));
     for (QPushButton *button : {cancel, join}) {
         button->setAutoDefault(false);

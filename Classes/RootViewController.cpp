@@ -381,7 +381,8 @@ SingleNetworkViewController::Fields RootViewController::detailFields(const Singl
             QString::number(record.CHANNEL()),
             QString::number(record.NOISE()),
             NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal),
-            NetworkIcons::spoken(record, NetworkIcons::isConnected(record, m_connectedMacLocal))};
+            NetworkIcons::spoken(record, NetworkIcons::isConnected(record, m_connectedMacLocal)),
+            record.RSSI()};
 }
 
 void RootViewController::fillDetail(const SingleNetwork &record)

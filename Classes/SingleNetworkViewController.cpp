@@ -74,9 +74,10 @@ void SingleNetworkViewController::fill(const Fields &fields)
     // A MAC address is read character by character: nothing in it may hide or reorder.
     m_ui->lablMAC->setText(PrintableText::strictlyEscaped(fields.mac));
     m_ui->lablAuthentication->setText(fields.authentication);
-    m_ui->lablStrength->setText(fields.strength);
+    // The figure of 100 the auto-connect setting speaks of, and the driver's dBm, unit and all.
+    m_ui->lablStrength->setText(QStringLiteral("%1 (%2 dBm)").arg(fields.strength).arg(fields.rssiDbm));
     m_ui->lablChannel->setText(fields.channel);
-    m_ui->lablNoise->setText(fields.noise);
+    m_ui->lablNoise->setText(fields.noise + QStringLiteral(" dBm"));
     m_fields = fields;
     m_ui->imgSecurityStatus->setPixmap(
         QIcon(QStringLiteral(":/images/") + fields.securityStatusIcon).pixmap(30, 30));

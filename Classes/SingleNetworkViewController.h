@@ -33,6 +33,8 @@ public:
         QString securityStatusIcon;
         // What the picture says, in words.
         QString spokenStatus;
+        // The signal as the driver gives it, in dBm, shown beside the strength figure.
+        int rssiDbm = 0;
     };
     void fill(const Fields &fields);
 

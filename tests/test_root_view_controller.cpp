@@ -440,6 +440,11 @@ private slots:
         QCOMPARE(fields.mac, QStringLiteral("AA:0B:CC:00:00:01"));
         QCOMPARE(fields.authentication, QStringLiteral("OPEN"));
         QCOMPARE(fields.strength, QStringLiteral("40"));
+        // Shown with the driver's figure in dBm beside it, and the noise with its unit.
+        QCOMPARE(root.fruitView()->findChild<QLabel *>(QStringLiteral("lablStrength"))->text(),
+                 QStringLiteral("40 (-60 dBm)"));
+        QCOMPARE(root.fruitView()->findChild<QLabel *>(QStringLiteral("lablNoise"))->text(),
+                 QStringLiteral("-92 dBm"));
         QCOMPARE(fields.securityStatusIcon, QStringLiteral("unlock.png"));
 
         root.navigationStack()->pop();
