@@ -421,6 +421,25 @@ private slots:
         QCOMPARE(fixture.root().dataDropCount(), 0);
     }
 
+    // The simulated radio's shake shortcut refreshes on every press, not only the first few.
+    void theShakeShortcutRefreshesEveryTime()
+    {
+        Fixture fixture;
+        fixture.window().show();
+        QApplication::setActiveWindow(&fixture.window());
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+        for (int press = 1; press <= 8; ++press) {
+            fixture.base.setWorld(press % 2 ? QJsonArray{}
+                                            : QJsonArray{worldNetwork(QStringLiteral("Cafe"),
+                                                                      QStringLiteral("aa:00:00:00:00:02"),
+                                                                      -45, QStringLiteral("OPEN"))});
+            QTest::keyClick(&fixture.window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY2(fixture.root().refreshUnderWay(), qPrintable(QString::number(press)));
+            fixture.base.settle();
+            fixture.base.runLoop.advance(1.0);
+        }
+    }
+
     void aChosenRowFillsAndOpensTheDetailScreen()
     {
         DelegateFixture base;
