@@ -492,6 +492,40 @@ private slots:
         QCOMPARE(emptyText(), localizedString(emptyKey.toUtf8().constData()));
     }
 
+    // The known and ignored lists show a stored name as the very text stored, never escaped or
+    // read as markup.
+    void aListShowsTheStoredNameAsPlainText_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("known, a backslash") << 0 << "known_list" << QStringLiteral("Back\\slash");
+        QTest::newRow("ignored, a direction mark") << 1 << "ignore_list" << QStringLiteral("Caf\u200fe");
+        QTest::newRow("known, markup") << 0 << "known_list" << QStringLiteral("<b>Home</b> &amp;");
+    }
+
+    void aListShowsTheStoredNameAsPlainText()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, table);
+        QFETCH(QString, name);
+        Fixture fixture;
+        // The names hold no quote, so they go into the statement as they are.
+        fixture.base.database.exec(
+            QStringLiteral("insert into %1(mac,ssid,security%2) values('AA:00:00:00:00:09','%3',"
+                           "'WPA2'%4)")
+                .arg(table, table == u"ignore_list" ? QStringLiteral(",ignore_date") : QString(), name,
+                     table == u"ignore_list" ? QStringLiteral(",'2026-01-01 10:00:00'") : QString()));
+        fixture.launch();
+        fixture.tapRow(4, row);
+        auto &list = fixture.top<SavedNetworkListViewController>();
+        const QList<QLabel *> labels = list.table()->rowWidget(0, 0)->findChildren<QLabel *>();
+        const auto shown =
+            std::find_if(labels.begin(), labels.end(), [&](QLabel *label) { return label->text() == name; });
+        QVERIFY2(shown != labels.end(), qPrintable(name));
+        QCOMPARE((*shown)->textFormat(), Qt::PlainText);
+    }
+
     void anIgnoredNetworkDeletedIsListedAgain()
     {
         Fixture fixture;
