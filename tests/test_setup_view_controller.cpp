@@ -526,6 +526,40 @@ private slots:
         QCOMPARE((*shown)->textFormat(), Qt::PlainText);
     }
 
+    // However wide the window, every row of Setup is a centred column of readable width: no
+    // switch or slider lies farther from its label than that.
+    void aWideWindowKeepsEachControlNearItsLabel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone") << QSize(360, 720);
+        QTest::newRow("laptop") << QSize(1280, 900);
+        QTest::newRow("desktop") << QSize(1920, 1080);
+    }
+
+    void aWideWindowKeepsEachControlNearItsLabel()
+    {
+        QFETCH(QSize, size);
+        Fixture fixture;
+        fixture.launch();
+        fixture.window->resize(size);
+        QTest::qWait(20);
+        GroupedTableView &table = *fixture.setup().table();
+        int rows = 0;
+        for (int section = 0; section < table.sectionCount(); ++section) {
+            for (int row = 0; row < table.rowCount(section); ++row) {
+                QWidget *line = table.rowWidget(section, row);
+                const QRect shown(line->mapTo(fixture.window.get(), QPoint()), line->size());
+                QVERIFY2(shown.width() <= GroupedTableView::readableWidth,
+                         qPrintable(QString::number(shown.width())));
+                QVERIFY(shown.width() >= qMin(size.width(), GroupedTableView::readableWidth) - 40);
+                QVERIFY2(qAbs(shown.center().x() - size.width() / 2) <= 12,
+                         qPrintable(QString::number(shown.center().x())));
+                ++rows;
+            }
+        }
+        QVERIFY(rows > 10);
+    }
+
     void anIgnoredNetworkDeletedIsListedAgain()
     {
         Fixture fixture;
