@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -87,8 +88,13 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
         if (m_longPressed)
             m_list->setCurrentIndex(index);
     });
-    // A finger drags the list, and it coasts on after a flick.
-    QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
+    // On a touch screen a finger drags the list, and it coasts on after a flick. Only there:
+    // Qt keeps a little of every grab to the end of the process.
+    const QList<const QInputDevice *> devices = QInputDevice::devices();
+    if (std::any_of(devices.begin(), devices.end(), [](const QInputDevice *device) {
+            return device->type() == QInputDevice::DeviceType::TouchScreen;
+        }))
+        QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
 
     auto *refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("RefreshButton"));
