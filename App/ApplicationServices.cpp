@@ -17,24 +17,37 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// The host built beside the program; the program itself, which hosts a driver too, when it was
+// copied somewhere alone.
+QString driverHostProgram()
+{
+    const QFileInfo host(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zorvi-driver-host")));
+    return host.isExecutable() ? host.filePath() : QCoreApplication::applicationFilePath();
+}
+
+} // namespace
+
 std::unique_ptr<ApplicationServices> ApplicationServices::create(const CommandLineOptions &options,
                                                                  AlertPresenter &alerts, UrlOpener &urlOpener,
                                                                  QString &error)
 {
-    const std::optional<QString> driverLibrary =
-        DriverChoice::libraryPath(options.driver, DriverChoice::defaultPluginDirectories(), error);
-    if (!driverLibrary)
+    const std::optional<DriverChoice::Choice> driver =
+        DriverChoice::choose(options.driver, DriverChoice::defaultPluginDirectories(), error);
+    if (!driver)
         return nullptr;
     if (!options.world.isEmpty() && !QFileInfo(options.world).isFile()) {
         error = QStringLiteral("The world file %1 does not exist.").arg(options.world);
         return nullptr;
     }
     return std::unique_ptr<ApplicationServices>(
-        new ApplicationServices(options, alerts, urlOpener, *driverLibrary));
+        new ApplicationServices(options, alerts, urlOpener, driver->libraryPath, driver->reason));
 }
 
 ApplicationServices::ApplicationServices(const CommandLineOptions &options, AlertPresenter &alerts,
-                                         UrlOpener &urlOpener, QString driverLibrary)
+                                         UrlOpener &urlOpener, QString driverLibrary, QString driverReason)
     : m_credentialStore(options.keychain == CommandLineOptions::Keychain::Memory
                             ? std::unique_ptr<CredentialStore>(std::make_unique<MemoryCredentialStore>())
                             : std::unique_ptr<CredentialStore>(std::make_unique<SystemCredentialStore>())),
@@ -44,7 +57,8 @@ ApplicationServices::ApplicationServices(const CommandLineOptions &options, Aler
       m_analytics(std::make_unique<HttpPageViewTracker>(QUrl(QString::fromUtf8(BuildSettings::analyticsUrl)),
                                                         m_runLoop)),
       m_documentsDirectory(DocumentsDirectory::resolve(options.dataDirectory)),
-      m_driverLibrary(std::move(driverLibrary))
+      m_driverLibrary(std::move(driverLibrary)), m_driverReason(std::move(driverReason)),
+      m_driverChosen(options.driver.isEmpty())
 {
     if (!DriverChoice::isSimulated(m_driverLibrary)) {
         m_reachability = std::make_unique<LinuxReachability>(QUrl(QString::fromUtf8(BuildSettings::probeUrl)),
@@ -83,5 +97,5 @@ PlatformServices ApplicationServices::platform()
             {binary.filePath(QStringLiteral("sounds")),
              QDir::cleanPath(installedData.filePath(QStringLiteral("sounds")))},
             PlatformServices::defaultDriverLimit,
-            QCoreApplication::applicationFilePath()};
+            driverHostProgram()};
 }

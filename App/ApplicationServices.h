@@ -25,9 +25,14 @@ public:
 
     PlatformServices platform();
 
+    // Which driver is in use and why, as one line.
+    const QString &driverReason() const { return m_driverReason; }
+    // Whether Zorvi chose the driver itself, rather than --driver naming it.
+    bool driverChosen() const { return m_driverChosen; }
+
 private:
     ApplicationServices(const CommandLineOptions &options, AlertPresenter &alerts, UrlOpener &urlOpener,
-                        QString driverLibrary);
+                        QString driverLibrary, QString driverReason);
 
     QtRunLoop m_runLoop;
     std::unique_ptr<CredentialStore> m_credentialStore;
@@ -40,4 +45,6 @@ private:
     std::unique_ptr<PageViewTracker> m_analytics;
     QString m_documentsDirectory;
     QString m_driverLibrary;
+    QString m_driverReason;
+    bool m_driverChosen;
 };

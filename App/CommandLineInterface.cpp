@@ -6,6 +6,8 @@
 #include "Classes/SetupTabColumn.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/DatabaseRepair.h"
+#include "Core/DriverChoice.h"
+#include "Core/JsonStream.h"
 #include "Core/PrintableText.h"
 #include "Core/SavedNetworks.h"
 #include "Core/StoredDate.h"
@@ -20,7 +22,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -92,6 +96,8 @@ int CommandLineInterface::run()
         m_out << "zorvi " << ZORVI_VERSION << '\n';
         return 0;
     }
+    if (m_options.command == u"drivers")
+        return printDrivers();
     QString error;
     PrintingAlertPresenter alerts(m_out);
     DesktopUrlOpener urlOpener;
@@ -101,6 +107,14 @@ int CommandLineInterface::run()
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
+    // Falling back to the simulated radio is never silent where its networks would be taken for
+    // the air's.
+    const bool radioCommand = m_options.command == u"scan" || m_options.command == u"join" ||
+                              m_options.command == u"autojoin" || m_options.command == u"status" ||
+                              m_options.command == u"ignore";
+    if (radioCommand && services->driverChosen() &&
+        DriverChoice::isSimulated(services->platform().driverLibrary))
+        std::fprintf(stderr, "zorvi: %s\n", services->driverReason().toLocal8Bit().constData());
     UITableViewExAppDelegate delegate(services->platform());
     QObject::connect(&delegate.networkService(), &NetworkService::driverFailed,
                      [this](const QString &) { m_driverFailed = true; });
@@ -264,6 +278,11 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
     if (record) {
         network.mac = record->mac();
         network.security = record->securityWord;
+    } else {
+        // Perhaps a hidden network's, which is secured when its pass phrase comes with it.
+        network.nameFrom = ManualConnection::NameFrom::Typed;
+        if (m_options.passphraseFromStandardInput)
+            network.security = QStringLiteral("WPA2");
     }
     if (!answered)
         return fail(notAnswering(delegate));
@@ -314,21 +333,31 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 {
     struct Scanned
     {
+        std::optional<QList<ScanRecord>> scan;
+        std::optional<WirelessDriver::CurrentNetwork> current;
+    };
+    const auto answered = awaited<Scanned>([&](auto answer, auto overdue) {
+        delegate.networkService().run<Scanned>(
+            [](WirelessDriver &driver, const std::atomic<bool> &) {
+                std::optional<QList<ScanRecord>> scan = driver.scan();
+                if (!scan)
+                    return Scanned{};
+                return Scanned{std::move(scan), driver.currentNetwork()};
+            },
+            answer, overdue);
+    });
+    struct Listed
+    {
         std::optional<qsizetype> inRange;
         QList<UITableViewExAppDelegate::ListedNetwork> listed;
         std::optional<WirelessDriver::CurrentNetwork> current;
     };
-    const auto scanned = awaited<Scanned>([&](auto answer, auto overdue) {
-        delegate.networkService().run<Scanned>(
-            [plan = delegate.listPlan()](WirelessDriver &driver, const std::atomic<bool> &) {
-                const std::optional<QList<ScanRecord>> scan = driver.scan();
-                if (!scan)
-                    return Scanned{};
-                return Scanned{scan->size(), UITableViewExAppDelegate::listedNetworksOf(plan, scan),
-                               driver.currentNetwork()};
-            },
-            answer, overdue);
-    });
+    std::optional<Listed> scanned;
+    if (answered)
+        scanned = Listed{
+            answered->scan ? std::optional(answered->scan->size()) : std::nullopt,
+            UITableViewExAppDelegate::listedNetworksOf(delegate.listPlan(answered->scan), answered->scan),
+            answered->current};
     // An empty table would pass for no networks in range, a table without marks for none known.
     if (!scanned)
         return fail(notAnswering(delegate));
@@ -347,19 +376,39 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
         return joined && joined->mac() == record.mac();
     };
     if (m_options.json) {
-        QJsonArray array;
-        for (const auto &[record, network] : scanned->listed) {
-            // The list's fields, then the driver's own keys as it gave them, then what the list marks.
-            QJsonObject object = network.toJson();
-            for (auto key = record.dictionary.begin(); key != record.dictionary.end(); ++key)
-                object.insert(key.key(), key.value());
-            object.insert(QStringLiteral("security"), record.securityWord);
-            object.insert(QStringLiteral("known"), network.isKnown());
-            object.insert(QStringLiteral("connected"), connected(record));
-            array.append(jsonSafe(object));
-        }
-        m_out << QJsonDocument(array).toJson();
-        return 0;
+        // The list's fields, then the driver's own keys as it gave them, then what the list marks;
+        // a name said twice is said once, by the last of them.
+        static const QStringList marks{QStringLiteral("security"), QStringLiteral("security_name"),
+                                       QStringLiteral("known"), QStringLiteral("connected")};
+        return writeJson([&](JsonStream &json) {
+            json.beginArray();
+            for (const auto &[record, network] : scanned->listed) {
+                json.beginObject();
+                for (const auto &[name, value] : network.fields()) {
+                    if (!record.dictionary.contains(name) && !marks.contains(name)) {
+                        json.key(name);
+                        json.value(value);
+                    }
+                }
+                for (auto key = record.dictionary.begin(); key != record.dictionary.end(); ++key) {
+                    if (!marks.contains(key.key())) {
+                        json.key(key.key());
+                        json.value(key.value());
+                    }
+                }
+                json.key(u"security");
+                json.value(record.securityWord);
+                // What the network is: WPA3, WPA2/WPA3, WPA2 Enterprise, OWE... where the driver tells.
+                json.key(u"security_name");
+                json.value(record.securityName);
+                json.key(u"known");
+                json.value(network.isKnown());
+                json.key(u"connected");
+                json.value(connected(record));
+                json.endObject();
+            }
+            json.endArray();
+        });
     }
     if (scanned->listed.isEmpty()) {
         const qsizetype inRange = *scanned->inRange;
@@ -384,7 +433,7 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
             kind << QStringLiteral("ad-hoc");
         rows.append({PrintableText::strictlyEscaped(network.SSID_STR()),
                      PrintableText::strictlyEscaped(network.BSSID()), QString::number(network.CHANNEL()),
-                     network.OPEN_NETWORK(), QStringLiteral("%1 dBm").arg(network.RSSI()),
+                     network.securityName(), QStringLiteral("%1 dBm").arg(network.RSSI()),
                      kind.isEmpty() ? QStringLiteral("-") : kind.join(u", ")});
     }
     m_out << alignedTable(rows);
@@ -431,6 +480,25 @@ int CommandLineInterface::printStatus(UITableViewExAppDelegate &delegate)
     return 0;
 }
 
+int CommandLineInterface::printDrivers()
+{
+    QString error;
+    const std::optional<DriverChoice::Choice> choice =
+        DriverChoice::choose(m_options.driver, DriverChoice::defaultPluginDirectories(), error);
+    // A named driver is not chosen among the services, but they are still worth a look.
+    const QList<DriverChoice::Tried> tried =
+        choice && !choice->tried.isEmpty() ? choice->tried : DriverChoice::askAll();
+    for (const DriverChoice::Tried &service : tried)
+        m_out << service.plugin.leftJustified(16) << (service.answer.usable ? "answers   " : "no        ")
+              << service.answer.line << '\n';
+    if (!choice) {
+        std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    m_out << "In use: " << choice->reason << '\n';
+    return 0;
+}
+
 int CommandLineInterface::printSettings(UITableViewExAppDelegate &delegate)
 {
     const SetupData settings = delegate.currentSettings();
@@ -451,17 +519,8 @@ int CommandLineInterface::printSettings(UITableViewExAppDelegate &delegate)
 
 namespace {
 
-void writeListed(QTextStream &out, bool json, const QList<ListedNetworkEntry> &entries)
+void writeListed(QTextStream &out, const QList<ListedNetworkEntry> &entries)
 {
-    if (json) {
-        QJsonArray array;
-        for (const ListedNetworkEntry &entry : entries)
-            array.append(jsonSafe(QJsonObject{{QStringLiteral("ssid"), entry.ssid},
-                                              {QStringLiteral("mac"), entry.mac},
-                                              {QStringLiteral("security"), entry.security}}));
-        out << QJsonDocument(array).toJson();
-        return;
-    }
     QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("SECURITY")}};
     for (const ListedNetworkEntry &entry : entries)
         rows.append({PrintableText::strictlyEscaped(entry.ssid), PrintableText::strictlyEscaped(entry.mac),
@@ -489,8 +548,35 @@ int CommandLineInterface::printListed(const QList<ListedNetworkEntry> &entries, 
     // A header alone reads as output cut short.
     if (entries.isEmpty() && !m_options.json)
         m_out << QStringLiteral("No %1 networks.\n").arg(list);
+    else if (m_options.json)
+        return writeJson([&](JsonStream &json) {
+            json.beginArray();
+            for (const ListedNetworkEntry &entry : entries) {
+                json.beginObject();
+                json.key(u"ssid");
+                json.value(entry.ssid);
+                json.key(u"mac");
+                json.value(entry.mac);
+                json.key(u"security");
+                json.value(entry.security);
+                json.endObject();
+            }
+            json.endArray();
+        });
     else
-        writeListed(m_out, m_options.json, entries);
+        writeListed(m_out, entries);
+    return 0;
+}
+
+int CommandLineInterface::writeJson(const std::function<void(JsonStream &)> &write)
+{
+    // What the text stream holds goes first, in its order.
+    m_out.flush();
+    JsonStream json(stdout);
+    write(json);
+    if (!json.flush())
+        return fail(QStringLiteral("Cannot write to standard output: %1.")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
     return 0;
 }
 

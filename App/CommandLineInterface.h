@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
 #include <optional>
 
+class JsonStream;
 class SavedNetworks;
 class UITableViewExAppDelegate;
 
@@ -28,6 +30,8 @@ private:
     int printScan(UITableViewExAppDelegate &delegate);
     int printStatus(UITableViewExAppDelegate &delegate);
     int printSettings(UITableViewExAppDelegate &delegate);
+    // The wireless services asked, what each answered, and the driver in use.
+    int printDrivers();
     int printKnown(UITableViewExAppDelegate &delegate);
     int printIgnored(UITableViewExAppDelegate &delegate);
     int setSetting(UITableViewExAppDelegate &delegate);
@@ -43,6 +47,8 @@ private:
     // One line on standard error, the database's failure in place of the message when there
     // was one; the exit status of a failed command.
     int fail(const QString &message);
+    // Writes the JSON straight to standard output; says so when it could not.
+    int writeJson(const std::function<void(JsonStream &)> &write);
 
     CommandLineOptions m_options;
     QTextStream m_out;

@@ -25,6 +25,9 @@ constexpr Command commands[] = {
      "Forget the known network of this MAC address (any letter case), with its pass phrase."},
     {"ignore", "", "MAC", 1,
      "Ignore the network of this MAC address (any letter case), in range now, so it is no longer listed."},
+    {"drivers", "", "", 0,
+     "List the wireless services asked (NetworkManager, iwd, wpa_supplicant), what each answered, and "
+     "the driver in use."},
     {"settings", "", "", 0, "Print the current settings."},
     {"settings", "set", "NAME VALUE", 2,
      "Change one setting as the setup tab would; NAME as 'settings' prints it."},
@@ -49,8 +52,10 @@ struct Parser
         QStringLiteral("system|memory")};
     QCommandLineOption driver{
         QStringLiteral("driver"),
-        QStringLiteral("The wireless driver: 'sim' (the simulated radio), 'networkmanager', or "
-                       "the path of a driver plugin. Chosen by itself when not given."),
+        QStringLiteral("The wireless driver: 'sim' (the simulated radio), 'networkmanager', "
+                       "'wpasupplicant', or the path of a driver plugin. Chosen by itself when not given: "
+                       "the first of NetworkManager, iwd and wpa_supplicant that drives a Wi-Fi device, "
+                       "else the simulated radio."),
         QStringLiteral("NAME|PATH")};
     QCommandLineOption world{
         QStringLiteral("world"),

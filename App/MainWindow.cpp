@@ -23,13 +23,12 @@
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent)
-    : QWidget(parent), m_tabs(new QTabWidget(this)), m_delegate(delegate), m_databaseNotice(new QLabel),
-      m_root(new RootViewController(delegate))
+    : QWidget(parent), m_tabs(new QTabWidget(this)), m_delegate(delegate), m_driverNotice(new QLabel),
+      m_databaseNotice(new QLabel), m_root(new RootViewController(delegate))
 {
     // Qt's platform plugin adds the application's display name (set at start-up) to any other
     // title: "Simulated radio — Zorvi".
     setWindowTitle(simulated ? QStringLiteral("Simulated radio") : QStringLiteral("Zorvi"));
-    setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png")));
     resize(360, 640);
     setMinimumSize(320, 480);
     // The keyboard's place is drawn from the first focus on, not only once Tab has been pressed.
@@ -71,6 +70,11 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
         banner->setWordWrap(true);
         layout->addWidget(banner);
     }
+    m_driverNotice->setObjectName(QStringLiteral("DriverNotice"));
+    m_driverNotice->setAlignment(Qt::AlignCenter);
+    m_driverNotice->setWordWrap(true);
+    m_driverNotice->hide();
+    layout->addWidget(m_driverNotice);
     m_databaseNotice->setObjectName(QStringLiteral("DatabaseNotice"));
     m_databaseNotice->setAlignment(Qt::AlignCenter);
     m_databaseNotice->setWordWrap(true);
@@ -105,6 +109,12 @@ void MainWindow::showDatabaseError(const DatabaseError &error)
     text[0] = text[0].toUpper();
     m_databaseNotice->setText(text);
     m_databaseNotice->show();
+}
+
+void MainWindow::setDriverReason(const QString &reason)
+{
+    m_driverNotice->setText(reason);
+    m_driverNotice->setVisible(!reason.isEmpty());
 }
 
 void MainWindow::setSimulatedWorld(const QString &worldFile)
@@ -153,6 +163,18 @@ void MainWindow::showEvent(QShowEvent *event)
         if (m_tabs->currentIndex() == 0)
             m_root->listView()->setFocus();
     }
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The icon's large pictures take longer to decode than the rest of the first frame: the
+    // desktop is given it just after.
+    if (m_iconAsked)
+        return;
+    m_iconAsked = true;
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png"))); }, Qt::QueuedConnection);
 }
 
 void MainWindow::tabChosen(int index)

@@ -25,6 +25,9 @@ public:
     RootViewController *rootViewController() const { return m_root; }
     // The simulated radio's world, as the notice at the top names it; empty for the demo world.
     void setSimulatedWorld(const QString &worldFile);
+    // Which driver is in use and why, in a line at the top; hidden while empty.
+    void setDriverReason(const QString &reason);
+    QLabel *driverNotice() const { return m_driverNotice; }
     // The setup tab's root, built now if its tab has not been chosen yet.
     SetupViewController *setupViewController();
     QTabWidget *tabs() const { return m_tabs; }
@@ -36,6 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -47,6 +51,8 @@ private:
         QWidget *content = nullptr;
     };
 
+    bool m_iconAsked = false;
+
     void addTab(const char *image, const char *titleKey, std::function<QWidget *()> make);
     void tabChosen(int index);
     void showDatabaseError(const DatabaseError &error);
@@ -54,6 +60,7 @@ private:
     QTabWidget *m_tabs;
     UITableViewExAppDelegate &m_delegate;
     QLabel *m_simulationNotice = nullptr;
+    QLabel *m_driverNotice;
     QLabel *m_databaseNotice;
     RootViewController *m_root;
     SetupViewController *m_setupRoot = nullptr;

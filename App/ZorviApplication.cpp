@@ -58,6 +58,12 @@ int ZorviApplication::runWindow(int argc, char *argv[], const CommandLineOptions
     MainWindow window(delegate, DriverChoice::isSimulated(services->platform().driverLibrary));
     root = window.rootViewController();
     window.setSimulatedWorld(options.world);
+    const bool simulated = DriverChoice::isSimulated(services->platform().driverLibrary);
+    // A simulated radio that was asked for says so in its own notice already.
+    if (!simulated || services->driverChosen()) {
+        window.setDriverReason(services->driverReason());
+        std::fprintf(stderr, "zorvi: %s\n", services->driverReason().toLocal8Bit().constData());
+    }
     alerts.setWindow(&window);
     window.show();
     if (onShown)

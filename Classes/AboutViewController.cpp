@@ -49,14 +49,20 @@ void AboutViewController::viewDidLoad()
 
 void AboutViewController::showDriver()
 {
+    // The plugins that come with Zorvi, by the service each drives.
+    static const std::pair<const char16_t *, const char *> named[] = {
+        {u"sim", "aboutSimulatedDriverMsgKey"},
+        {u"networkmanager", "aboutNetworkManagerDriverMsgKey"},
+        {u"wpasupplicant", "aboutWpaSupplicantDriverMsgKey"},
+    };
     const QString library = m_delegate.platform().driverLibrary;
     const bool simulated = DriverChoice::isSimulated(library);
-    if (simulated)
-        m_ui->lablDriver->setText(localizedString("aboutSimulatedDriverMsgKey"));
-    else if (DriverChoice::isNetworkManager(library))
-        m_ui->lablDriver->setText(localizedString("aboutNetworkManagerDriverMsgKey"));
-    else
-        m_ui->lablDriver->setText(QFileInfo(library).fileName());
+    const QString plugin = DriverChoice::pluginName(library);
+    m_ui->lablDriver->setText(QFileInfo(library).fileName());
+    for (const auto &[name, key] : named) {
+        if (plugin == QStringView(name))
+            m_ui->lablDriver->setText(localizedString(key));
+    }
     m_ui->lablDriverPath->setText(QDir::toNativeSeparators(library));
     m_ui->lablSimulationNotice->setText(localizedString("aboutSimulationNoticeMsgKey"));
     m_ui->lablSimulationNotice->setVisible(simulated);

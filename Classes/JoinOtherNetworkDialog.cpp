@@ -89,7 +89,8 @@ void JoinOtherNetworkDialog::keyPressEvent(QKeyEvent *event)
 
 ManualConnection::Network JoinOtherNetworkDialog::network() const
 {
-    return {m_ui->editName->text(), m_mac, m_ui->comboSecurity->currentData().toString(), true};
+    return {m_ui->editName->text(), m_mac, m_ui->comboSecurity->currentData().toString(),
+            ManualConnection::NameFrom::Typed};
 }
 
 std::optional<QString> JoinOtherNetworkDialog::passphrase() const

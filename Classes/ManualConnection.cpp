@@ -7,6 +7,28 @@
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
 
+#include <algorithm>
+
+namespace {
+
+const char *failureMessageKey(JoinResult result)
+{
+    switch (result) {
+    case JoinResult::TimedOut:
+        return "timeoutMsgKey";
+    case JoinResult::Refused:
+        return "authenticationFailMsgKey";
+    case JoinResult::NotPermitted:
+        return "joinNotPermittedMsgKey";
+    case JoinResult::NeedsProfile:
+        return "enterpriseProfileMsgKey";
+    default:
+        return "connectFailMsgKey";
+    }
+}
+
+} // namespace
+
 ManualConnection::ManualConnection(UITableViewExAppDelegate &delegate) : m_delegate(delegate) {}
 
 ManualConnection::~ManualConnection()
@@ -26,12 +48,13 @@ NetworkService::OperationId ManualConnection::ConnectToNetwork(UITableViewExAppD
             std::optional<ScanRecord> chosen;
             for (const ScanRecord &network : scanned) {
                 if (network.SSID_STR == wanted.name &&
-                    (!wanted.byName || wanted.mac.isEmpty() || network.mac() == wanted.mac)) {
+                    (wanted.nameFrom != NameFrom::Typed || wanted.mac.isEmpty() ||
+                     network.mac() == wanted.mac)) {
                     chosen = network;
                     break;
                 }
             }
-            if (!chosen && wanted.byName)
+            if (!chosen && wanted.nameFrom == NameFrom::Typed)
                 chosen = hiddenNamed(scanned, wanted);
             if (!chosen)
                 return Attempt{};
@@ -44,23 +67,25 @@ NetworkService::OperationId ManualConnection::ConnectToNetwork(UITableViewExAppD
         std::move(answer), std::move(overdue));
 }
 
-ScanRecord ManualConnection::hiddenNamed(const QList<ScanRecord> &scanned, const Network &wanted)
+std::optional<ScanRecord> ManualConnection::hiddenNamed(const QList<ScanRecord> &scanned,
+                                                        const Network &wanted)
 {
-    // The hidden access point of that MAC address, or the only hidden one in range; with none
-    // or several, the name alone, for the driver to look for.
-    QJsonObject record;
-    int hidden = 0;
+    // The hidden access point of that MAC address; without one, the name alone, for the driver
+    // to look for among the hidden ones. None with no hidden one in range.
+    std::optional<QJsonObject> record;
     for (const ScanRecord &network : scanned) {
         if (network.SSID_STR)
             continue;
-        ++hidden;
-        if (wanted.mac.isEmpty() ? hidden == 1 : network.mac() == wanted.mac)
+        if (wanted.mac.isEmpty())
+            record = QJsonObject();
+        else if (network.mac() == wanted.mac)
             record = network.dictionary;
     }
-    if (wanted.mac.isEmpty() && hidden > 1)
-        record = {};
-    record.insert(QStringLiteral("SSID_STR"), wanted.name);
-    return ScanRecord::fromDictionary(record);
+    if (!record)
+        return std::nullopt;
+    record->insert(QStringLiteral("SSID_STR"), wanted.name);
+    record->insert(QStringLiteral("SSID"), wanted.name);
+    return ScanRecord::fromDictionary(*record);
 }
 
 void ManualConnection::connect(const Network &network, const std::optional<QString> &passphrase,
@@ -155,10 +180,7 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
     if (m_CONNECT_RESULT != 0) {
         m_online = false;
         const auto result = JoinResult(m_CONNECT_RESULT);
-        outcome = ConnectionAlerts::outcome(result == JoinResult::TimedOut  ? "timeoutMsgKey"
-                                            : result == JoinResult::Refused ? "authenticationFailMsgKey"
-                                                                            : "connectFailMsgKey",
-                                            "CancelButtonKey");
+        outcome = ConnectionAlerts::outcome(failureMessageKey(result), "CancelButtonKey");
         // A mistyped pass phrase is one button away from its next try, Cancel still first.
         if (result == JoinResult::Refused && tryAgain) {
             outcome.buttons.append(localizedString("TryAgainButtonKey"));
@@ -191,8 +213,9 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
 void ManualConnection::savePassword(const Network &network, const std::optional<QString> &passphrase)
 {
     // A network typed by hand is kept under the access point that was joined, with its name.
-    const QString mac =
-        network.byName && m_joined && !m_joined->mac().isEmpty() ? m_joined->mac() : network.mac;
+    const QString mac = network.nameFrom == NameFrom::Typed && m_joined && !m_joined->mac().isEmpty()
+                            ? m_joined->mac()
+                            : network.mac;
     if (mac.isEmpty())
         return;
     m_delegate.savedNetworks().replaceKnown(mac, network.name, network.security, passphrase,

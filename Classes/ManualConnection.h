@@ -20,22 +20,29 @@ class UITableViewExAppDelegate;
 class ManualConnection
 {
 public:
+    // Where the name of the network to join comes from: a list's row, or a person who typed it,
+    // who may mean a hidden network, which no scan names.
+    enum class NameFrom
+    {
+        List,
+        Typed
+    };
+
     // The network as it is shown: its name, its MAC address upper-cased, its security word.
     struct Network
     {
         QString name;
         QString mac;
         QString security;
-        // Typed by hand: a hidden network (at that MAC address, if one is given) is joined
-        // under this name, which the driver gets as the record's SSID_STR.
-        bool byName = false;
+        NameFrom nameFrom = NameFrom::List;
     };
 
     explicit ManualConnection(UITableViewExAppDelegate &delegate);
     ~ManualConnection();
 
     // What the driver answered, and the access point it joined: the first of a fresh scan that
-    // bears the name exactly. NotInScan when there is none.
+    // bears the name exactly. NotInScan when there is none, unless the name was typed and the scan
+    // holds a hidden network: that is then joined by the name alone.
     struct Attempt
     {
         JoinResult result = JoinResult::NotInScan;
@@ -70,7 +77,7 @@ public:
 
 private:
     // The record a network typed by hand is joined with: a hidden one's, its name added.
-    static ScanRecord hiddenNamed(const QList<ScanRecord> &scanned, const Network &wanted);
+    static std::optional<ScanRecord> hiddenNamed(const QList<ScanRecord> &scanned, const Network &wanted);
     void driverAnswered(const Network &network, const std::optional<QString> &passphrase,
                         const AlertPresenter::Receiver &outcomeReceiver, const Followers &followers,
                         const Attempt &attempt);

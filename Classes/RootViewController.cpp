@@ -383,6 +383,7 @@ SingleNetworkViewController::Fields RootViewController::detailFields(const Singl
             record.SSID(),
             record.BSSID().toUpper(),
             record.OPEN_NETWORK(),
+            record.securityName(),
             QString::number(record.RSSI() + 100),
             QString::number(record.CHANNEL()),
             QString::number(record.NOISE()),

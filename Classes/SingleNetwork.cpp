@@ -6,10 +6,11 @@
 
 #include <charconv>
 
-SingleNetwork::SingleNetwork(const QString &name, const QString &BSSID, const QString &security, int RSSI,
-                             int CHANNEL, int AP_MODE, int NOISE, int network_type_flg)
-    : m_SSID_STR(name), m_BSSID(BSSID), m_OPEN_NETWORK(security), m_RSSI(RSSI), m_CHANNEL(CHANNEL),
-      m_AP_MODE(AP_MODE), m_NOISE(NOISE), m_network_type_flg(network_type_flg)
+SingleNetwork::SingleNetwork(const QString &name, const QString &BSSID, const QString &security,
+                             const QString &securityName, int RSSI, int CHANNEL, int AP_MODE, int NOISE,
+                             int network_type_flg)
+    : m_SSID_STR(name), m_BSSID(BSSID), m_OPEN_NETWORK(security), m_securityName(securityName), m_RSSI(RSSI),
+      m_CHANNEL(CHANNEL), m_AP_MODE(AP_MODE), m_NOISE(NOISE), m_network_type_flg(network_type_flg)
 {
 }
 
@@ -43,15 +44,15 @@ QString SingleNetwork::printable() const
            Decimal(m_network_type_flg).text() % u'}';
 }
 
-QJsonObject SingleNetwork::toJson() const
+std::array<SingleNetwork::Field, 9> SingleNetwork::fields() const
 {
-    return {{QStringLiteral("SSID"), m_SSID_STR},
-            {QStringLiteral("SSID_STR"), m_SSID_STR},
-            {QStringLiteral("BSSID"), m_BSSID},
-            {QStringLiteral("OPEN_NETWORK"), m_OPEN_NETWORK},
-            {QStringLiteral("RSSI"), m_RSSI},
-            {QStringLiteral("CHANNEL"), m_CHANNEL},
-            {QStringLiteral("AP_MODE"), m_AP_MODE},
-            {QStringLiteral("NOISE"), m_NOISE},
-            {QStringLiteral("network_type_flg"), m_network_type_flg}};
+    return {{{u"SSID", m_SSID_STR},
+             {u"SSID_STR", m_SSID_STR},
+             {u"BSSID", m_BSSID},
+             {u"OPEN_NETWORK", m_OPEN_NETWORK},
+             {u"RSSI", m_RSSI},
+             {u"CHANNEL", m_CHANNEL},
+             {u"AP_MODE", m_AP_MODE},
+             {u"NOISE", m_NOISE},
+             {u"network_type_flg", m_network_type_flg}}};
 }

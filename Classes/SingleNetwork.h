@@ -1,20 +1,27 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
+#include <QStringView>
+
+#include <array>
+#include <utility>
 
 // One access point of a scan, as the network list shows it. Never changed once built.
 class SingleNetwork
 {
 public:
-    SingleNetwork(const QString &name, const QString &BSSID, const QString &security, int RSSI, int CHANNEL,
-                  int AP_MODE, int NOISE, int network_type_flg);
+    SingleNetwork(const QString &name, const QString &BSSID, const QString &security,
+                  const QString &securityName, int RSSI, int CHANNEL, int AP_MODE, int NOISE,
+                  int network_type_flg);
 
     const QString &SSID() const { return m_SSID_STR; }
     const QString &SSID_STR() const { return m_SSID_STR; }
     const QString &BSSID() const { return m_BSSID; }
     // The security word, despite the name.
     const QString &OPEN_NETWORK() const { return m_OPEN_NETWORK; }
+    // What the network is, for people to read (ScanRecord::securityName).
+    const QString &securityName() const { return m_securityName; }
     int RSSI() const { return m_RSSI; }
     int CHANNEL() const { return m_CHANNEL; }
     int AP_MODE() const { return m_AP_MODE; }
@@ -27,13 +34,15 @@ public:
 
     // Every field on one line, the name made safe to print.
     QString printable() const;
-    // Every field under its own name.
-    QJsonObject toJson() const;
+    // Every field under its own name, in a fixed order.
+    using Field = std::pair<QStringView, QJsonValue>;
+    std::array<Field, 9> fields() const;
 
 private:
     QString m_SSID_STR;
     QString m_BSSID;
     QString m_OPEN_NETWORK;
+    QString m_securityName;
     int m_RSSI;
     int m_CHANNEL;
     int m_AP_MODE;

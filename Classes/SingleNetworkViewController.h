@@ -26,7 +26,10 @@ public:
         QString title;
         QString networkName;
         QString mac;
+        // The security word, as saved networks are kept under it.
         QString authentication;
+        // What the network is, as the screen shows it.
+        QString securityName;
         QString strength;
         QString channel;
         QString noise;

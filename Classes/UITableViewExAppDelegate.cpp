@@ -178,29 +178,27 @@ bool isDisplayed(const SetupData &settings, const ScanRecord &network)
 
 } // namespace
 
-UITableViewExAppDelegate::ListPlan UITableViewExAppDelegate::listPlan()
+UITableViewExAppDelegate::ListPlan
+UITableViewExAppDelegate::listPlan(const std::optional<QList<ScanRecord>> &scan)
 {
+    QStringList macs;
+    if (scan) {
+        macs.reserve(scan->size());
+        for (const ScanRecord &record : *scan)
+            macs.append(record.mac());
+    }
     SavedNetworks saved = savedNetworks();
-    return {KnownNetworkIndex(saved.knownEntries()), saved.ignoredMacs(), currentSettings()};
+    return {KnownNetworkIndex(saved.knownEntriesAmong(macs)), saved.ignoredMacsAmong(macs),
+            currentSettings()};
 }
 
 void UITableViewExAppDelegate::scanNetwork(ScanAnswer answer, std::function<void()> overdue)
 {
-    struct Scanned
-    {
-        std::optional<QList<ScanRecord>> scan;
-        QList<SingleNetwork> networks;
-    };
-    // The saved networks are read here; the list is built beside the scan, off the window's thread.
-    m_networkService.run<Scanned>(
-        [plan = listPlan()](WirelessDriver &driver, const std::atomic<bool> &) {
-            Scanned scanned{driver.scan(), {}};
-            scanned.networks = networksOf(plan, scanned.scan);
-            return scanned;
-        },
-        m_lifetime.guard([this, answer = std::move(answer)](Scanned scanned) {
-            m_latestScan = std::move(scanned.scan);
-            answer(std::move(scanned.networks));
+    // The saved rows are looked up for the networks the scan found, once it is in.
+    m_networkService.scan(
+        m_lifetime.guard([this, answer = std::move(answer)](std::optional<QList<ScanRecord>> scan) {
+            m_latestScan = std::move(scan);
+            answer(networksOf(m_latestScan));
         }),
         m_lifetime.guard([this, overdue = std::move(overdue)] {
             reportOverdueDriver();
@@ -211,7 +209,7 @@ void UITableViewExAppDelegate::scanNetwork(ScanAnswer answer, std::function<void
 
 QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const std::optional<QList<ScanRecord>> &scan)
 {
-    return networksOf(listPlan(), scan);
+    return networksOf(listPlan(scan), scan);
 }
 
 QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const ListPlan &plan,
@@ -235,9 +233,9 @@ UITableViewExAppDelegate::listedNetworksOf(const ListPlan &plan, const std::opti
                 continue;
             const bool known = plan.known.entryFor(record) != nullptr;
             const int type = known ? (record.isOpen() ? 1 : 0) : (record.isOpen() ? 2 : 3);
-            result.append(
-                {record, SingleNetwork(record.displayName(), record.BSSID, record.securityWord, record.RSSI,
-                                       record.CHANNEL, record.AP_MODE, record.NOISE, type)});
+            result.append({record, SingleNetwork(record.displayName(), record.BSSID, record.securityWord,
+                                                 record.securityName, record.RSSI, record.CHANNEL,
+                                                 record.AP_MODE, record.NOISE, type)});
             const SingleNetwork &network = result.constLast().network;
             if (SystemLog::isTracing())
                 SystemLog::trace(u"known " % network.printable());

@@ -63,14 +63,15 @@ public:
     void scanNetwork(ScanAnswer answer, std::function<void()> overdue = {});
     // The same for a scan already made: the saved networks and the settings as they are now.
     QList<SingleNetwork> networksOf(const std::optional<QList<ScanRecord>> &scan);
-    // What decides which networks a scan lists and how: read from the file and the settings.
+    // What decides which networks a scan lists and how: the saved rows of the scan's own
+    // networks and the settings.
     struct ListPlan
     {
         KnownNetworkIndex known;
         QSet<QString> ignoredMacs;
         SetupData settings;
     };
-    ListPlan listPlan();
+    ListPlan listPlan(const std::optional<QList<ScanRecord>> &scan);
     static QList<SingleNetwork> networksOf(const ListPlan &plan,
                                            const std::optional<QList<ScanRecord>> &scan);
     // The same, each beside the driver's record it was made from.

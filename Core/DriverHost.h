@@ -9,7 +9,7 @@
 #include <deque>
 #include <mutex>
 
-// The far end of a wireless driver: `zorvi --driver-host PLUGIN` loads the plugin in a process of
+// The far end of a wireless driver: `zorvi-driver-host --driver-host PLUGIN` loads the plugin in a process of
 // its own and serves the calls Zorvi sends on standard input, one request a line, so that a
 // plugin that crashes, exits or hangs costs that process and not Zorvi. Requests are read on a
 // thread of their own, so a cancel reaches a join while it runs; the end of input cancels too,

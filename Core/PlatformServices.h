@@ -36,6 +36,7 @@ struct PlatformServices
     // ended.
     static constexpr std::chrono::milliseconds defaultDriverLimit{45'000};
     std::chrono::milliseconds driverLimit = defaultDriverLimit;
-    // The program that hosts the plugin in a process of its own: Zorvi, with its driver-host option.
+    // The program that hosts the plugin in a process of its own: zorvi-driver-host, beside the
+    // plugins.
     QString driverHostProgram;
 };

@@ -1,6 +1,7 @@
 #include "Core/SavedNetworks.h"
 
 #include "Core/DatabaseAccess.h"
+#include "Core/JsonStream.h"
 #include "Core/StatementCatalogue.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/SystemLog.h"
@@ -10,13 +11,41 @@ SavedNetworks::SavedNetworks(DatabaseFile databaseFile, CredentialStore &credent
 {
 }
 
+namespace {
+
+// The texts as one JSON list, bound whole: a scan's addresses come from the air.
+QString jsonList(const QStringList &texts)
+{
+    QByteArray list("[");
+    for (const QString &text : texts) {
+        if (list.size() > 1)
+            list.append(',');
+        JsonStream::appendText(list, text);
+    }
+    return QString::fromUtf8(list.append(']'));
+}
+
+} // namespace
+
 QList<KnownNetworkEntry> SavedNetworks::knownEntries()
+{
+    return knownEntries(StatementCatalogue::selectKnownList, nullptr);
+}
+
+QList<KnownNetworkEntry> SavedNetworks::knownEntriesAmong(const QStringList &macs)
+{
+    return knownEntries(StatementCatalogue::selectKnownListAmong, &macs);
+}
+
+QList<KnownNetworkEntry> SavedNetworks::knownEntries(const char *select, const QStringList *macs)
 {
     QList<KnownNetworkEntry> entries;
     DatabaseAccess database(m_databaseFile);
     if (!database.isOpen())
         return entries;
-    DatabaseStatement &selectStmt = database.prepare(StatementCatalogue::selectKnownList);
+    DatabaseStatement &selectStmt = database.prepare(select);
+    if (macs)
+        selectStmt.bindText(1, jsonList(*macs));
     QList<qsizetype> legacyRows;
     while (selectStmt.nextRow()) {
         entries.append(knownEntry(selectStmt));
@@ -88,13 +117,15 @@ QList<ListedNetworkEntry> SavedNetworks::ignoredEntries()
     return listing(StatementCatalogue::selectIgnoreList, 1, 0, 2);
 }
 
-QSet<QString> SavedNetworks::macs(const char *select, int macColumn)
+QSet<QString> SavedNetworks::macs(const char *select, int macColumn, const QStringList *among)
 {
     QSet<QString> macs;
     DatabaseAccess database(m_databaseFile);
     if (!database.isOpen())
         return macs;
     DatabaseStatement &selectStmt = database.prepare(select);
+    if (among)
+        selectStmt.bindText(1, jsonList(*among));
     while (selectStmt.nextRow())
         macs.insert(selectStmt.text(macColumn));
     return macs;
@@ -108,6 +139,11 @@ QSet<QString> SavedNetworks::knownMacs()
 QSet<QString> SavedNetworks::ignoredMacs()
 {
     return macs(StatementCatalogue::selectIgnoreList, 0);
+}
+
+QSet<QString> SavedNetworks::ignoredMacsAmong(const QStringList &among)
+{
+    return macs(StatementCatalogue::selectIgnoreListAmong, 0, &among);
 }
 
 QStringList SavedNetworks::macsMatching(const char *select, int macColumn, const QString &mac)

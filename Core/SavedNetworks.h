@@ -27,6 +27,9 @@ public:
     // known_list for matching and joining. A pass phrase left in the file by an earlier version
     // moves into the store; the column is emptied only once a persistent store has taken it.
     QList<KnownNetworkEntry> knownEntries();
+    // The same for the rows of these MAC texts only, found through the mac index: what a scan
+    // is matched against.
+    QList<KnownNetworkEntry> knownEntriesAmong(const QStringList &macs);
     // The rows whose mac is exactly this text, in the file's order.
     QList<KnownNetworkEntry> knownEntriesOf(const QString &mac);
     // known_list as its list screen shows it.
@@ -35,6 +38,7 @@ public:
     // Only the MAC texts of the two lists, for matching a scan against them.
     QSet<QString> knownMacs();
     QSet<QString> ignoredMacs();
+    QSet<QString> ignoredMacsAmong(const QStringList &macs);
     // The MAC texts stored in the list that are this address in any letter case, sorted: what a
     // person types names the rows stored under each.
     QStringList knownMacsMatching(const QString &mac);
@@ -56,10 +60,12 @@ public:
 
 private:
     static KnownNetworkEntry knownEntry(DatabaseStatement &row);
+    // The rows the statement selects, with `macs` bound as a JSON list when given.
+    QList<KnownNetworkEntry> knownEntries(const char *select, const QStringList *macs);
     // True, with a log line, when the MAC address is empty; the list is "known" or "ignored".
     static bool refusesEmpty(const QString &mac, const char *list);
     QList<ListedNetworkEntry> listing(const char *select, int ssidColumn, int macColumn, int securityColumn);
-    QSet<QString> macs(const char *select, int macColumn);
+    QSet<QString> macs(const char *select, int macColumn, const QStringList *among = nullptr);
     QStringList macsMatching(const char *select, int macColumn, const QString &mac);
     // A delete alone, or the first half of a replacement, whose insert must commit it.
     enum class Write

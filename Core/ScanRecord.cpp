@@ -1,5 +1,7 @@
 #include "Core/ScanRecord.h"
 
+#include <QJsonArray>
+
 namespace {
 
 QString securityWordOf(const QJsonObject &dictionary)
@@ -11,6 +13,25 @@ QString securityWordOf(const QJsonObject &dictionary)
     if (dictionary.contains(QLatin1String("RSN_IE")))
         return QStringLiteral("WPA2");
     return QStringLiteral("OPEN");
+}
+
+// KEY_MGMT: the key management suites the network offers, as a driver may add them: "PSK",
+// "SAE", "802.1X", "SUITE-B-192", "OWE".
+QString securityNameOf(const QJsonObject &dictionary, const QString &word)
+{
+    const QJsonArray suites = dictionary.value(QLatin1String("KEY_MGMT")).toArray();
+    const auto offers = [&suites](const char *suite) {
+        return suites.contains(QJsonValue(QLatin1String(suite)));
+    };
+    if (offers("SUITE-B-192"))
+        return QStringLiteral("WPA3 Enterprise");
+    if (offers("802.1X"))
+        return word + QStringLiteral(" Enterprise");
+    if (offers("SAE"))
+        return offers("PSK") ? QStringLiteral("WPA2/WPA3") : QStringLiteral("WPA3");
+    if (offers("OWE"))
+        return QStringLiteral("OWE");
+    return word;
 }
 
 } // namespace
@@ -27,5 +48,6 @@ ScanRecord ScanRecord::fromDictionary(const QJsonObject &dictionary)
     record.NOISE = dictionary.value(QLatin1String("NOISE")).toInt();
     record.AP_MODE = dictionary.value(QLatin1String("AP_MODE")).toInt();
     record.securityWord = securityWordOf(dictionary);
+    record.securityName = securityNameOf(dictionary, record.securityWord);
     return record;
 }

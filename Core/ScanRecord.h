@@ -20,6 +20,9 @@ struct ScanRecord
     int AP_MODE = 0;
     // "WEP", "WPA", "WPA2" or "OPEN", by the first rule that applies to the driver's keys.
     QString securityWord;
+    // What the network is, for people to read: the security word, or where the driver says how
+    // the network authenticates (KEY_MGMT), "WPA3", "WPA2/WPA3", "WPA2 Enterprise", "OWE"...
+    QString securityName;
 
     static ScanRecord fromDictionary(const QJsonObject &dictionary);
 

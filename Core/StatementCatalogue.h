@@ -6,6 +6,11 @@ namespace StatementCatalogue {
 inline constexpr char selectKnownList[] = "select * from known_list";
 inline constexpr char selectIgnoreList[] = "select * from ignore_list";
 inline constexpr char selectKnownListByMac[] = "select * from known_list where mac=?";
+// The rows of the MAC texts in a JSON list, through the mac index, in the file's order.
+inline constexpr char selectKnownListAmong[] =
+    "select * from known_list where mac in (select value from json_each(?)) order by id";
+inline constexpr char selectIgnoreListAmong[] =
+    "select * from ignore_list where mac in (select value from json_each(?))";
 inline constexpr char deleteKnownList[] = "delete from known_list Where mac=?";
 inline constexpr char insertKnownListDatabaseTime[] =
     "insert into known_list(mac,ssid,security,password,last_login_date) values(?,?,?,?,DATETIME('now'))";

@@ -18,9 +18,10 @@
 
 #ifdef __cplusplus
 /*
- * What a join answers: Apple80211Associate's codes, and NotInScan, Zorvi's own for a network of
- * that name missing from the fresh scan. Any other value is a failed join. A plugin in C returns
- * the numbers.
+ * What a join answers: Apple80211Associate's codes, and Zorvi's own: NotInScan for a network of
+ * that name missing from the fresh scan, NotPermitted when the system does not let this user
+ * join networks, NeedsProfile for a network (802.1X) whose sign-in has to be set up beforehand.
+ * Any other value is a failed join. A plugin in C returns the numbers.
  */
 enum class JoinResult : int
 {
@@ -29,7 +30,9 @@ enum class JoinResult : int
     NotInRange = -3,
     TimedOut = -6,
     Refused = -26,
-    NotInScan = 1000
+    NotInScan = 1000,
+    NotPermitted = 1001,
+    NeedsProfile = 1002
 };
 
 extern "C" {
@@ -52,7 +55,9 @@ int Apple80211Scan(Apple80211Ref handle, const char **list, const char *paramete
 
 /*
  * Joins the network, given exactly as the scan returned it, with the pass phrase, or NULL for an
- * open network. Returns when the attempt is over: 0 when joined, anything else when not
+ * open network. A network whose name a person typed, while the scan held a hidden one, comes as
+ * its name alone ("SSID_STR" and "SSID", no "BSSID"): the plugin looks for it by that name, or
+ * answers NotInRange when it cannot. Returns when the attempt is over: 0 when joined, anything else when not
  * (JoinResult above).
  */
 int Apple80211Associate(Apple80211Ref handle, const char *network, const char *passphrase);

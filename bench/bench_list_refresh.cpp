@@ -13,11 +13,12 @@ namespace {
 QList<SingleNetwork> networks(int count)
 {
     QList<SingleNetwork> list;
-    for (int index = 0; index < count; ++index)
+    for (int index = 0; index < count; ++index) {
+        const QString security = index % 4 ? QStringLiteral("WPA2") : QStringLiteral("OPEN");
         list.append(SingleNetwork(QStringLiteral("Network %1").arg(index),
-                                  QStringLiteral("a0:00:00:00:%1").arg(index),
-                                  index % 4 ? QStringLiteral("WPA2") : QStringLiteral("OPEN"),
+                                  QStringLiteral("a0:00:00:00:%1").arg(index), security, security,
                                   -30 - index % 65, 6, 2, -92, index % 4));
+    }
     return list;
 }
 

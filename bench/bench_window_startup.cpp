@@ -4,9 +4,11 @@
 //   bench_window_startup empty
 //   bench_window_startup label   (an empty window with one line of text: what fonts alone cost)
 //   bench_window_startup zorvi [zorvi options]
+//   bench_window_startup zorvi-window [zorvi options]   (the first paint of the list, filled or not)
 #include "App/MainWindow.h"
 #include "App/ZorviApplication.h"
 #include "Classes/RootViewController.h"
+#include "Core/DriverHost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -68,6 +70,9 @@ void report(const FirstPaint &firstPaint)
 
 int main(int argc, char *argv[])
 {
+    // The window hosts its driver in a process of the same program, as zorvi does.
+    if (DriverHost::isAsked(argc, argv))
+        return DriverHost::run(argc, argv);
     if (argc >= 2 && (std::strcmp(argv[1], "empty") == 0 || std::strcmp(argv[1], "label") == 0)) {
         QApplication application(argc, argv);
         QWidget window;
@@ -91,9 +96,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     FirstPaint firstPaint;
+    const bool filled = std::strcmp(argv[1], "zorvi-window") != 0;
     const int status = ZorviApplication::runWindow(argc, argv, *options, [&](MainWindow &window) {
         QListView *list = window.rootViewController()->listView();
-        firstPaint.shown = [list] { return list->model()->rowCount() > 0; };
+        firstPaint.shown = [list, filled] { return !filled || list->model()->rowCount() > 0; };
         list->viewport()->installEventFilter(&firstPaint);
     });
     report(firstPaint);

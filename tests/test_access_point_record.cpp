@@ -1,3 +1,4 @@
+#include "Core/ScanRecord.h"
 #include "Drivers/networkmanager/AccessPointRecord.h"
 
 #include <QTest>
@@ -79,11 +80,33 @@ private slots:
         QTest::addColumn<bool>("wep");
         QTest::addColumn<bool>("wpa");
         QTest::addColumn<bool>("rsn");
-        QTest::newRow("open") << 0u << 0u << 0u << false << false << false;
-        QTest::newRow("WEP") << 1u << 0u << 0u << true << false << false;
-        QTest::newRow("WPA") << 1u << 0x144u << 0u << false << true << false;
-        QTest::newRow("WPA2") << 1u << 0u << 0x188u << false << false << true;
-        QTest::newRow("WPA and WPA2") << 1u << 0x144u << 0x188u << false << true << true;
+        // The security word Zorvi keeps, and what it shows
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("open") << 0u << 0u << 0u << false << false << false << "OPEN"
+                              << "OPEN";
+        QTest::newRow("WEP") << 1u << 0u << 0u << true << false << false << "WEP"
+                             << "WEP";
+        QTest::newRow("WPA") << 1u << 0x144u << 0u << false << true << false << "WPA"
+                             << "WPA";
+        QTest::newRow("WPA2") << 1u << 0u << 0x188u << false << false << true << "WPA2"
+                              << "WPA2";
+        QTest::newRow("WPA and WPA2") << 1u << 0x144u << 0x188u << false << true << true << "WPA"
+                                      << "WPA";
+        QTest::newRow("WPA3") << 1u << 0u << 0x488u << false << false << true << "WPA2"
+                              << "WPA3";
+        QTest::newRow("WPA2/WPA3") << 1u << 0u << 0x588u << false << false << true << "WPA2"
+                                   << "WPA2/WPA3";
+        QTest::newRow("WPA2 Enterprise") << 1u << 0u << 0x288u << false << false << true << "WPA2"
+                                         << "WPA2 Enterprise";
+        QTest::newRow("WPA Enterprise") << 1u << 0x244u << 0u << false << true << false << "WPA"
+                                        << "WPA Enterprise";
+        QTest::newRow("WPA3 Enterprise 192-bit") << 1u << 0u << 0x2288u << false << false << true << "WPA2"
+                                                 << "WPA3 Enterprise";
+        QTest::newRow("OWE, listed as open") << 1u << 0u << 0x888u << false << false << false << "OPEN"
+                                             << "OWE";
+        QTest::newRow("open half of an OWE pair") << 0u << 0u << 0x1000u << false << false << false << "OPEN"
+                                                  << "OPEN";
     }
 
     void securityKeysFollowTheFlags()
@@ -94,6 +117,8 @@ private slots:
         QFETCH(bool, wep);
         QFETCH(bool, wpa);
         QFETCH(bool, rsn);
+        QFETCH(QString, word);
+        QFETCH(QString, shown);
         const QJsonObject record =
             AccessPointRecord::fromProperties({{QStringLiteral("Flags"), flags},
                                                {QStringLiteral("WpaFlags"), wpaFlags},
@@ -102,6 +127,9 @@ private slots:
         QCOMPARE(record.value(QLatin1String("WEP")).toBool(), wep);
         QCOMPARE(record.contains(QLatin1String("WPA_IE")), wpa);
         QCOMPARE(record.contains(QLatin1String("RSN_IE")), rsn);
+        const ScanRecord scanned = ScanRecord::fromDictionary(record);
+        QCOMPARE(scanned.securityWord, word);
+        QCOMPARE(scanned.securityName, shown);
     }
 
     void aHiddenNetworkHasNoName()

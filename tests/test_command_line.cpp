@@ -51,6 +51,27 @@ private:
     }
 
 private slots:
+    // Each driver operation runs in the small host built beside zorvi; a zorvi copied somewhere
+    // alone hosts its driver itself, and scans all the same.
+    void aZorviCopiedAloneHostsItsDriverItself()
+    {
+        QTemporaryDir alone;
+        QTemporaryDir data;
+        const QString copy = alone.filePath(QStringLiteral("zorvi"));
+        QVERIFY(QFile::copy(QStringLiteral(ZORVI_BINARY), copy));
+        QProcess process;
+        process.start(copy,
+                      QStringList{QStringLiteral("scan"), QStringLiteral("--json"),
+                                  QStringLiteral("--data-dir"), data.path(), QStringLiteral("--keychain"),
+                                  QStringLiteral("memory"), QStringLiteral("--driver"),
+                                  QStringLiteral(ZORVI_SIM_DRIVER), QStringLiteral("--world"),
+                                  QStringLiteral(ZORVI_FIXTURES "/two-networks-world.json")});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QJsonDocument::fromJson(process.readAllStandardOutput()).array().size(), 2);
+    }
+
     void settingsSeedTheFileOnceAndPrintTheSeed()
     {
         QTemporaryDir home;
@@ -147,9 +168,9 @@ private slots:
         QCOMPARE(records.size(), 2);
         const QJsonObject home = records[0].toObject();
         // The driver's keys (RSN_IE among them), the list's, and its marks.
-        QCOMPARE(home.keys(),
-                 QStringList({"AP_MODE", "BSSID", "CHANNEL", "NOISE", "OPEN_NETWORK", "RSN_IE", "RSSI",
-                              "SSID", "SSID_STR", "connected", "known", "network_type_flg", "security"}));
+        QCOMPARE(home.keys(), QStringList({"AP_MODE", "BSSID", "CHANNEL", "NOISE", "OPEN_NETWORK", "RSN_IE",
+                                           "RSSI", "SSID", "SSID_STR", "connected", "known",
+                                           "network_type_flg", "security", "security_name"}));
         QCOMPARE(home.value(QStringLiteral("network_type_flg")), QJsonValue(0));
         QCOMPARE(home.value(QStringLiteral("OPEN_NETWORK")).toString(), QStringLiteral("WPA2"));
         QCOMPARE(home.value(QStringLiteral("security")).toString(), QStringLiteral("WPA2"));

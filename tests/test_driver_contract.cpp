@@ -4,6 +4,7 @@
 #include "support/IwdStandIn.h"
 #include "support/LogCapture.h"
 #include "support/SimulatedWorld.h"
+#include "support/SupplicantStandIn.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -20,6 +21,9 @@ public:
     virtual DriverLaunch driver() const = 0;
     // From now on, the back end gives no list.
     virtual void takeTheListAway() = 0;
+    // A real daemon goes back on its own to the network it was on before a join that failed or
+    // was cancelled, some time after the join has ended.
+    virtual bool returnsToEarlierNetwork() const { return false; }
 };
 
 namespace {
@@ -76,13 +80,41 @@ private:
     IwdStandIn m_iwd;
 };
 
+// wpa_supplicant refuses a WEP key of three characters, and joins a WEP network only by its name.
+class SupplicantContractWorld : public ContractWorld
+{
+public:
+    SupplicantContractWorld()
+    {
+        for (
+            const char *json :
+            {R"({"BSSID": "aa:bb:cc:00:00:01", "SSID_STR": "Open Cafe", "RSSI": -50, "CHANNEL": 6, "AP_MODE": 2})",
+             R"({"BSSID": "aa:bb:cc:00:00:02", "SSID_STR": "Home", "RSSI": -40, "CHANNEL": 36, "AP_MODE": 2,
+                  "RSN_IE": {"version": 1}, "sim": {"passphrase": "right horse"}})",
+             R"({"BSSID": "aa:bb:cc:00:00:03", "SSID_STR": "Old", "RSSI": -80, "CHANNEL": 11, "AP_MODE": 1,
+                  "WEP": true, "sim": {"passphrase": "olden"}})",
+             R"({"BSSID": "aa:bb:cc:00:00:04", "SSID_STR": "Slow", "AP_MODE": 2, "sim": {"delay": 5}})"})
+            m_supplicant.add(network(json));
+    }
+    DriverLaunch driver() const override { return hostedDriver(QStringLiteral(ZORVI_WPASUPPLICANT_DRIVER)); }
+    void takeTheListAway() override { m_supplicant.stopDaemon(); }
+    bool returnsToEarlierNetwork() const override { return true; }
+
+private:
+    SupplicantStandIn m_supplicant;
+};
+
 const QString simulated = QStringLiteral("sim");
 const QString iwd = QStringLiteral("iwd");
+const QString wpasupplicant = QStringLiteral("wpasupplicant");
+const QStringList plugins{simulated, iwd, wpasupplicant};
 
 std::unique_ptr<ContractWorld> worldFor(const QString &plugin)
 {
     if (plugin == iwd)
         return std::make_unique<IwdContractWorld>();
+    if (plugin == wpasupplicant)
+        return std::make_unique<SupplicantContractWorld>();
     return std::make_unique<SimulatedContractWorld>();
 }
 
@@ -107,7 +139,7 @@ private:
     static void eachPlugin()
     {
         addPluginColumn();
-        for (const QString &plugin : {simulated, iwd})
+        for (const QString &plugin : plugins)
             QTest::newRow(qPrintable(plugin)) << plugin;
     }
 
@@ -119,7 +151,7 @@ private:
     static std::optional<ScanRecord> scanned(WirelessDriver &driver, const QString &bssid)
     {
         for (const ScanRecord &record : driver.scan().value_or(QList<ScanRecord>())) {
-            if (record.BSSID == bssid)
+            if (record.BSSID.compare(bssid, Qt::CaseInsensitive) == 0)
                 return record;
         }
         return std::nullopt;
@@ -134,11 +166,24 @@ private:
         return target ? driver.associate(*target, passphrase) : JoinResult::NotInScan;
     }
 
+    // Joined to none after a join that did not end joined, or back on the network before it.
+    static bool joinedToNoneSince(const ContractWorld &world, const std::optional<ScanRecord> &network,
+                                  const QString &earlier)
+    {
+        return !network || (world.returnsToEarlierNetwork() && !earlier.isNull() &&
+                            network->BSSID.compare(earlier, Qt::CaseInsensitive) == 0);
+    }
+
+    static QString bssidOf(const std::optional<ScanRecord> &network)
+    {
+        return network ? network->BSSID : QStringLiteral("none");
+    }
+
     static QStringList dictionaryBssids(const QList<ScanRecord> &records)
     {
         QStringList bssids;
         for (const ScanRecord &record : records)
-            bssids << record.dictionary.value(QLatin1String("BSSID")).toString();
+            bssids << record.dictionary.value(QLatin1String("BSSID")).toString().toLower();
         return bssids;
     }
 
@@ -154,6 +199,9 @@ private slots:
         QTest::newRow("iwd") << iwd
                              << QStringList{"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02", "aa:bb:cc:00:00:04",
                                             "aa:bb:cc:00:00:03"};
+        QTest::newRow("wpasupplicant") << wpasupplicant
+                                       << QStringList{"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02",
+                                                      "aa:bb:cc:00:00:03", "aa:bb:cc:00:00:04"};
     }
 
     void scanGivesTheNetworksWithTypedKeysInDriverOrder()
@@ -196,7 +244,7 @@ private slots:
         QTest::addColumn<QString>("bssid");
         QTest::addColumn<QString>("passphrase");
         QTest::addColumn<bool>("joined");
-        for (const QString &plugin : {simulated, iwd}) {
+        for (const QString &plugin : plugins) {
             row(plugin, "open, no pass phrase") << "aa:bb:cc:00:00:01" << QString() << true;
             row(plugin, "secured, right pass phrase") << "aa:bb:cc:00:00:02"
                                                       << "right horse" << true;
@@ -206,8 +254,8 @@ private slots:
             row(plugin, "secured, empty pass phrase") << "aa:bb:cc:00:00:02"
                                                       << "" << false;
             // To iwd, a network without a name is a hidden access point, and WEP none it joins.
-            row(plugin, "wep without a name") << "aa:bb:cc:00:00:03"
-                                              << "old" << (plugin == simulated);
+            row(plugin, "wep ad-hoc")
+                << "aa:bb:cc:00:00:03" << (plugin == wpasupplicant ? "olden" : "old") << (plugin != iwd);
         }
     }
 
@@ -231,18 +279,21 @@ private slots:
         QTest::addColumn<QList<QStringList>>("joins");
         QTest::addColumn<bool>("disconnect");
         QTest::addColumn<QString>("current"); // the BSSID; null: joined to none
+        QTest::addColumn<QString>("earlier"); // with none current, where a daemon may go back to
         const QStringList home{"aa:bb:cc:00:00:02", "right horse"};
         const QStringList cafe{"aa:bb:cc:00:00:01"};
-        for (const QString &plugin : {simulated, iwd}) {
-            row(plugin, "nothing joined yet") << QList<QStringList>() << false << QString();
-            row(plugin, "joined") << QList<QStringList>{home} << false << home[0];
-            row(plugin, "joined another since") << QList<QStringList>{home, cafe} << false << cafe[0];
+        for (const QString &plugin : plugins) {
+            row(plugin, "nothing joined yet") << QList<QStringList>() << false << QString() << QString();
+            row(plugin, "joined") << QList<QStringList>{home} << false << home[0] << QString();
+            row(plugin, "joined another since")
+                << QList<QStringList>{home, cafe} << false << cafe[0] << QString();
             // iwd asks for no pass phrase for the network it is on: the one it kept still holds.
             row(plugin, "a failed join since")
                 << QList<QStringList>{home, {"aa:bb:cc:00:00:02", "wrong horse"}} << false
-                << (plugin == iwd ? home[0] : QString());
-            row(plugin, "disconnected") << QList<QStringList>{home} << true << QString();
-            row(plugin, "disconnected when joined to none") << QList<QStringList>() << true << QString();
+                << (plugin == iwd ? home[0] : QString()) << home[0];
+            row(plugin, "disconnected") << QList<QStringList>{home} << true << QString() << QString();
+            row(plugin, "disconnected when joined to none")
+                << QList<QStringList>() << true << QString() << QString();
         }
     }
 
@@ -252,6 +303,7 @@ private slots:
         QFETCH(QList<QStringList>, joins);
         QFETCH(bool, disconnect);
         QFETCH(QString, current);
+        QFETCH(QString, earlier);
         const std::unique_ptr<ContractWorld> world = worldFor(plugin);
         for (const QStringList &step : joins)
             join(*world, step[0], step.size() > 1 ? std::optional<QString>(step[1]) : std::nullopt);
@@ -264,7 +316,8 @@ private slots:
         const std::optional<WirelessDriver::CurrentNetwork> answer = driver.currentNetwork();
         QVERIFY(answer);
         if (current.isNull()) {
-            QVERIFY(!answer->network);
+            QVERIFY2(joinedToNoneSince(*world, answer->network, earlier),
+                     qPrintable(bssidOf(answer->network)));
             return;
         }
         QVERIFY(answer->network);
@@ -288,7 +341,9 @@ private slots:
         QVERIFY2(cancelled.took >= std::chrono::milliseconds(200), "the join ended before the cancel");
         QVERIFY2(cancelled.afterCancel < std::chrono::milliseconds(300),
                  qPrintable(QStringLiteral("%1 ms after the cancel").arg(cancelled.afterCancel.count())));
-        QCOMPARE(driver.currentNetwork().value().network.has_value(), false);
+        const std::optional<ScanRecord> now = driver.currentNetwork().value().network;
+        QVERIFY2(joinedToNoneSince(*world, now, QStringLiteral("aa:bb:cc:00:00:01")),
+                 qPrintable(bssidOf(now)));
     }
 
     void extensionsAreThereOnlyWhenThePluginHasThem_data()
@@ -298,6 +353,7 @@ private slots:
         QTest::addColumn<bool>("extended");
         QTest::newRow("simulated radio") << simulated << QStringLiteral(ZORVI_SIM_DRIVER) << true;
         QTest::newRow("iwd") << iwd << QStringLiteral(ZORVI_IWD_DRIVER) << true;
+        QTest::newRow("wpasupplicant") << wpasupplicant << QStringLiteral(ZORVI_WPASUPPLICANT_DRIVER) << true;
         QTest::newRow("the five entry points alone")
             << simulated << QStringLiteral(ZORVI_MINIMAL_DRIVER) << false;
     }

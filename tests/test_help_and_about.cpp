@@ -150,6 +150,18 @@ private slots:
         aTabReportsItsPageViewOnceWhenFirstShown_data();
     }
 
+    // Decoded once the first frame is out, yet the desktop has it as soon as the window is up.
+    void theWindowHasItsIconOnceItHasPainted()
+    {
+        DelegateFixture base;
+        MainWindow window(base.delegate, true);
+        QVERIFY(window.windowIcon().isNull());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!window.windowIcon().isNull());
+        QCOMPARE(window.windowIcon().availableSizes().value(0), QSize(256, 256));
+    }
+
     void aRefusedPageViewIsOneLogLineAndThePageShowsAllTheSame()
     {
         QFETCH(int, tab);
@@ -211,6 +223,9 @@ private slots:
         QTest::newRow("NetworkManager")
             << QStringLiteral("/usr/lib/zorvi/drivers/libzorvi-driver-networkmanager.so")
             << localizedString("aboutNetworkManagerDriverMsgKey") << false;
+        QTest::newRow("wpa_supplicant")
+            << QStringLiteral("/usr/lib/zorvi/drivers/libzorvi-driver-wpasupplicant.so")
+            << localizedString("aboutWpaSupplicantDriverMsgKey") << false;
         QTest::newRow("a plugin of the user's") << QStringLiteral("/home/me/libzorvi-driver-sim.so.old")
                                                 << QStringLiteral("libzorvi-driver-sim.so.old") << false;
         QTest::newRow("a name that looks like markup")

@@ -35,6 +35,10 @@ private slots:
                                                 << "authenticationFailMsgKey";
         QTest::newRow("other failure") << -1 << "Home"
                                        << "connectFailMsgKey";
+        QTest::newRow("not permitted") << 1001 << "Home"
+                                       << "joinNotPermittedMsgKey";
+        QTest::newRow("needs a profile made beforehand") << 1002 << "Home"
+                                                         << "enterpriseProfileMsgKey";
         QTest::newRow("not in the scan") << 0 << "Elsewhere"
                                          << "connectFailMsgKey";
         QTest::newRow("a hidden network's placeholder name") << 0 << "[hidden]"

@@ -12,7 +12,8 @@ class TestNetworkListRules : public QObject
 private:
     static SingleNetwork network(const QString &name, const QString &security, int type, int apMode = 2)
     {
-        return SingleNetwork(name, QStringLiteral("aa:bb:cc:dd:ee:ff"), security, -50, 6, apMode, -90, type);
+        return SingleNetwork(name, QStringLiteral("aa:bb:cc:dd:ee:ff"), security, security, -50, 6, apMode,
+                             -90, type);
     }
 
 private slots:

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -438,6 +439,25 @@ private slots:
             fixture.base.settle();
             fixture.base.runLoop.advance(1.0);
         }
+    }
+
+    void theDetailScreenShowsWhatTheNetworkIsAndKeepsItsWord()
+    {
+        DelegateFixture base;
+        QJsonObject network = worldNetwork(QStringLiteral("Modern"), QStringLiteral("aa:0b:cc:00:00:02"), -60,
+                                           QStringLiteral("WPA2"));
+        network.insert(QStringLiteral("KEY_MGMT"), QJsonArray{QStringLiteral("PSK"), QStringLiteral("SAE")});
+        base.setWorld({network});
+        startUp(base);
+        MainWindow window(base.delegate, true);
+        window.show();
+        RootViewController &root = *window.rootViewController();
+        root.selectRow(0);
+        QVERIFY(root.fruitView());
+        // The word saved networks are kept under; what the network is, on the screen.
+        QCOMPARE(root.fruitView()->fields().authentication, QStringLiteral("WPA2"));
+        QCOMPARE(root.fruitView()->findChild<QLabel *>(QStringLiteral("lablAuthentication"))->text(),
+                 QStringLiteral("WPA2/WPA3"));
     }
 
     void aChosenRowFillsAndOpensTheDetailScreen()

@@ -116,6 +116,33 @@ private slots:
         QCOMPARE(ignored[0].security, QStringLiteral("WEP"));
     }
 
+    // A scan is matched through the mac index with its addresses as one bound list: texts from
+    // the air that would break out of a quoted list or a JSON text find only their own rows.
+    void rowsAmongAScansAddressesAreExactlyTheirs()
+    {
+        Fixture fixture;
+        fixture.database.exec(QStringLiteral(
+            "insert into known_list(mac,ssid,security,password) values('M1','Later row','WPA','');"
+            "insert into known_list(mac,ssid,security,password) values('M0','Not in range','WPA','');"
+            "insert into known_list(mac,ssid,security,password) values('m1','Other case','WPA','');"
+            "insert into known_list(mac,ssid,security,password) values('\"],\"M0','Quoted','WPA','');"
+            "insert into known_list(mac,ssid,security,password) values('M1','Second row','WPA','');"
+            "insert into ignore_list values('I1','Ignored','WEP',NULL,'2020-01-01 00:00:00');"
+            "insert into ignore_list values(''' or 1=1 --','Ignored too','WEP',NULL,'2020-01-01 00:00:00');"
+            "insert into ignore_list values('I0','Not in range','WEP',NULL,'2020-01-01 00:00:00');"));
+        SavedNetworks saved = fixture.delegate.savedNetworks();
+        const QStringList scan{QStringLiteral("M1"),          QStringLiteral("\"],\"M0"),
+                               QStringLiteral("M1"),          QStringLiteral("I1"),
+                               QStringLiteral("' or 1=1 --"), QStringLiteral("\\u0049\"0")};
+        QStringList known;
+        for (const KnownNetworkEntry &entry : saved.knownEntriesAmong(scan))
+            known << entry.mac + u'/' + entry.ssid;
+        QCOMPARE(known, QStringList({"M1/Later row", "\"],\"M0/Quoted", "M1/Second row"}));
+        QCOMPARE(saved.ignoredMacsAmong(scan), QSet<QString>({"I1", "' or 1=1 --"}));
+        QVERIFY(saved.knownEntriesAmong({}).isEmpty());
+        QVERIFY(saved.ignoredMacsAmong({}).isEmpty());
+    }
+
     void ignoringTwiceLeavesOneRowDatedBySecond()
     {
         Fixture fixture;

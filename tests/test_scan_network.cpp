@@ -172,8 +172,8 @@ private slots:
         QFETCH(QByteArray, world);
         DelegateFixture fixture;
         fixture.setWorldText(world);
-        fixture.delegate.setZorviList(
-            {SingleNetwork(QStringLiteral("stale"), {}, QStringLiteral("OPEN"), 0, 0, 0, 0, 2)});
+        fixture.delegate.setZorviList({SingleNetwork(QStringLiteral("stale"), {}, QStringLiteral("OPEN"),
+                                                     QStringLiteral("OPEN"), 0, 0, 0, 0, 2)});
         fixture.delegate.applicationDidFinishLaunching();
         fixture.settle();
         QVERIFY(fixture.delegate.zorviList().isEmpty());

@@ -86,6 +86,64 @@ private slots:
         QVERIFY(errors.text().isEmpty());
     }
 
+    // Written by hand, as a person writes a world: the list must read as the file less the
+    // private part, whatever the spacing, escapes or repeats.
+    void scanOfAWorldWrittenByHandIsItsPublicPart_data()
+    {
+        QTest::addColumn<QByteArray>("world");
+        QTest::addColumn<QByteArray>("listed");
+        QTest::newRow("spaced over lines") << QByteArray("{ \"networks\" :\n [\n  { \"BSSID\" : \"01\" "
+                                                         ",\r\n\t\"sim\" : { \"passphrase\" : \"x\" } ,"
+                                                         " \"RSSI\" : -40 } ,\n  {}\n ]\n}\n")
+                                           << QByteArray(R"([{"BSSID": "01", "RSSI": -40}, {}])");
+        QTest::newRow("brackets, quotes and escapes inside texts")
+            << QByteArray("{\"networks\": [{\"SSID_STR\": \"}],\\\"sim\\\": {[\", \"sim\": {\"passphrase\": "
+                          "\"\\\"}\"},"
+                          " \"VENDOR\": {\"a\": [\"]\", {\"b\": \"\\\\\"}]}}]}")
+            << QByteArray("[{\"SSID_STR\": \"}],\\\"sim\\\": {[\", \"VENDOR\": {\"a\": [\"]\", {\"b\": "
+                          "\"\\\\\"}]}}]");
+        QTest::newRow("the private key written with an escape")
+            << QByteArray("{\"networks\": [{\"BSSID\": \"01\", \"s\\u0069m\": {\"passphrase\": \"x\"}}]}")
+            << QByteArray(R"([{"BSSID": "01"}])");
+        QTest::newRow("the private key twice")
+            << QByteArray(R"({"networks": [{"sim": {}, "BSSID": "01", "sim": {"passphrase": "x"}}]})")
+            << QByteArray(R"([{"BSSID": "01"}])");
+        QTest::newRow("the list twice")
+            << QByteArray(
+                   R"({"networks": [{"BSSID": "01"}], "networks": [{"BSSID": "02"}, {"BSSID": "03"}]})")
+            << QJsonDocument(
+                   QJsonDocument::fromJson(
+                       R"({"networks": [{"BSSID": "01"}], "networks": [{"BSSID": "02"}, {"BSSID": "03"}]})")
+                       .object()
+                       .value("networks")
+                       .toArray())
+                   .toJson();
+        QTest::newRow("a skipped network between two")
+            << QByteArray(
+                   R"({"networks": [{"BSSID": "01"}, {"RSSI": "loud"}, {"BSSID": "03", "RSSI": -1e1}]})")
+            << QByteArray(R"([{"BSSID": "01"}, {"BSSID": "03", "RSSI": -10}])");
+        QTest::newRow("no list of networks") << QByteArray(R"({"scan": "ok"})") << QByteArray("[]");
+    }
+
+    void scanOfAWorldWrittenByHandIsItsPublicPart()
+    {
+        QFETCH(QByteArray, world);
+        QFETCH(QByteArray, listed);
+        SimulatedWorld fixture;
+        fixture.setWorldText(world);
+        StandardErrorCapture errors;
+        DriverPlugin radio(QStringLiteral(ZORVI_SIM_DRIVER));
+        QJsonParseError error;
+        const QJsonDocument scanned = QJsonDocument::fromJson(radio.scan().text, &error);
+        QCOMPARE(error.errorString(), QJsonParseError().errorString());
+        QCOMPARE(scanned.array(), QJsonDocument::fromJson(listed).array());
+        // The same plugin, asked again after the file changed, reads the new file.
+        fixture.setWorldText(R"({"networks": [{"BSSID": "09"}]})");
+        QCOMPARE(QJsonDocument::fromJson(radio.scan().text).array(),
+                 QJsonDocument::fromJson(R"([{"BSSID": "09"}])").array());
+        QVERIFY(!errors.text().contains(u"passphrase"));
+    }
+
     void badWorldsGiveNoListOrSkipTheRecordWithOneLine_data()
     {
         QTest::addColumn<QByteArray>("world");

@@ -637,7 +637,10 @@ private slots:
         QCOMPARE(fixture.lastAlert()->request.message, localizedString(messageKey.toLatin1().constData()));
         const QList<QVariantList> known =
             fixture.base.database.rows(QStringLiteral("select mac, ssid, security from known_list"));
-        if (messageKey == u"connectSuccessMsgKey") {
+        if (messageKey == u"connectSuccessMsgKey" && !fromRow) {
+            // Joined by the name alone, the access point is not known, and nothing is kept.
+            QVERIFY(known.isEmpty());
+        } else if (messageKey == u"connectSuccessMsgKey") {
             QCOMPARE(known, QList<QVariantList>{QVariantList({"AA:00:00:00:00:03", name, security})});
             QCOMPARE(fixture.joined().value(QLatin1String("SSID_STR")).toString(), name);
         } else {

@@ -1,5 +1,6 @@
 #include "AccessPointRecord.h"
 
+#include <QJsonArray>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -8,6 +9,12 @@ namespace {
 
 constexpr uint privacyFlag = 0x1;
 constexpr uint adHocMode = 1;
+// NM80211ApSecurityFlags: the key management suites, by the names the record gives them.
+constexpr std::pair<uint, const char *> keyManagementSuites[] = {
+    {0x100, "PSK"}, {0x200, "802.1X"}, {0x400, "SAE"}, {0x800, "OWE"}, {0x2000, "SUITE-B-192"}};
+constexpr uint keyManagementOwe = 0x800;
+// The open half of an OWE transition pair says so: it is open all the same.
+constexpr uint keyManagementOweTransition = 0x1000;
 constexpr int infrastructureMode = 2;
 
 // NetworkManager makes Strength from dBm linearly over -100 to -40 dBm and clamps above
@@ -65,6 +72,16 @@ QJsonObject AccessPointRecord::fromProperties(const QVariantMap &properties)
          properties.value(QStringLiteral("Mode")).toUInt() == adHocMode ? 1 : infrastructureMode},
         {QStringLiteral("WEP"), privacy && wpaFlags == 0 && rsnFlags == 0},
     };
+    uint keyManagement = 0;
+    QJsonArray suites;
+    for (const auto &[flag, name] : keyManagementSuites) {
+        if ((wpaFlags | rsnFlags) & flag) {
+            keyManagement |= flag;
+            suites.append(QLatin1String(name));
+        }
+    }
+    if (!suites.isEmpty())
+        record.insert(QStringLiteral("KEY_MGMT"), suites);
     // A hidden network's SSID is empty: it has no name to show.
     const QByteArray ssid = properties.value(QStringLiteral("Ssid")).toByteArray();
     if (!ssid.isEmpty()) {
@@ -72,6 +89,9 @@ QJsonObject AccessPointRecord::fromProperties(const QVariantMap &properties)
         record.insert(QStringLiteral("SSID_STR"), name);
         record.insert(QStringLiteral("SSID"), name);
     }
+    // Enhanced open asks for no pass phrase: it is listed as open, its KEY_MGMT telling the rest.
+    if (keyManagement == keyManagementOwe || ((wpaFlags | rsnFlags) & ~keyManagementOweTransition) == 0)
+        return record;
     if (wpaFlags != 0)
         record.insert(QStringLiteral("WPA_IE"), static_cast<qint64>(wpaFlags));
     if (rsnFlags != 0)

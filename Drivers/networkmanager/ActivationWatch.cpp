@@ -1,13 +1,23 @@
 #include "ActivationWatch.h"
 
+#include <QCoreApplication>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace {
 
 constexpr uint deviceNeedsSecrets = 60;
+// NMDeviceState: past the key exchange, getting addresses (DHCP), up to fully activated.
+constexpr uint deviceConfiguringAddresses = 70;
+constexpr uint deviceActivated = 100;
 constexpr uint deviceFailed = 120;
 // NMDeviceStateReason
+constexpr uint ipConfigUnavailable = 5;
+constexpr uint dhcpStartFailed = 15;
+constexpr uint dhcpError = 16;
+constexpr uint dhcpFailed = 17;
 constexpr uint noSecrets = 7;
 constexpr uint supplicantDisconnected = 8;
 constexpr uint supplicantTimedOut = 11;
@@ -28,8 +38,10 @@ const QString connectionNotActive = QStringLiteral("org.freedesktop.NetworkManag
 } // namespace
 
 ActivationWatch::ActivationWatch(const NetworkManagerBus &bus, const QString &devicePath,
-                                 const std::atomic<bool> &cancelRequested)
-    : m_bus(bus), m_devicePath(devicePath), m_cancelRequested(cancelRequested)
+                                 const QString &accessPointPath, const std::atomic<bool> &cancelRequested,
+                                 QDeadlineTimer budget)
+    : m_bus(bus), m_devicePath(devicePath), m_accessPointPath(accessPointPath),
+      m_cancelRequested(cancelRequested), m_budget(budget)
 {
     m_bus.connection().connect(NetworkManagerBus::service, m_devicePath, NetworkManagerBus::deviceInterface,
                                stateChanged, this, SLOT(deviceStateChanged(uint, uint, uint)));
@@ -48,6 +60,8 @@ void ActivationWatch::deviceStateChanged(uint newState, uint, uint reason)
     // with none, fails for want of secrets: the refusal came first, and is what the user needs.
     if (m_failureReason)
         return;
+    if (newState >= deviceConfiguringAddresses && newState <= deviceActivated)
+        m_associated = true;
     // Waiting on after a refused key would only wait for the desktop's password prompt.
     const bool keyRefused = newState == deviceNeedsSecrets && reason == supplicantDisconnected;
     if (newState == deviceFailed || keyRefused)
@@ -72,18 +86,19 @@ JoinResult ActivationWatch::codeForFailure(uint deviceStateReason, Key key)
     }
 }
 
-std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConnectionPath, QEventLoop &loop,
-                                                       Key key)
+std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConnectionPath, Key key)
 {
-    // NetworkManager would carry on with an activation that nobody waits for any more.
-    if (m_cancelRequested) {
-        deactivate(activeConnectionPath);
-        return JoinResult::Failed;
-    }
     const std::optional<QVariant> state = m_bus.property(
         activeConnectionPath, NetworkManagerBus::activeConnectionInterface, QStringLiteral("State"));
-    loop.processEvents(waitingEvents);
+    // The device's signals sent before the answer above are handled before it is read.
+    QCoreApplication::processEvents(waitingEvents);
     if (m_failureReason) {
+        // The network took the device and gave it no address: joined, as a driver of the radio
+        // itself would say, and the internet check tells the rest. An access point that left the
+        // air meanwhile ends the same way, and is a failed join.
+        if (m_associated && (*m_failureReason == ipConfigUnavailable || *m_failureReason == dhcpStartFailed ||
+                             *m_failureReason == dhcpError || *m_failureReason == dhcpFailed))
+            return accessPointStays() ? JoinResult::Joined : JoinResult::Failed;
         if (*m_failureReason == noSecrets && key == Key::Missing)
             NetworkManagerBus::log(QStringLiteral("NetworkManager has no key for the network, and no "
                                                   "secret agent gave it one"));
@@ -109,24 +124,61 @@ void ActivationWatch::deactivate(const QString &activeConnectionPath) const
                                           {QVariant::fromValue(QDBusObjectPath(activeConnectionPath))});
     // One that has ended on its own meanwhile needs nothing more.
     if (NetworkManagerBus::failed(reply) && reply.errorName() != connectionNotActive)
-        NetworkManagerBus::logFailure(QStringLiteral("Ending the cancelled activation"), reply);
+        NetworkManagerBus::logFailure(QStringLiteral("Ending the activation"), reply);
 }
 
-JoinResult ActivationWatch::outcome(const QString &activeConnectionPath, std::chrono::milliseconds limit,
-                                    Key key)
+bool ActivationWatch::accessPointStays() const
+{
+    if (m_accessPointPath == u"/")
+        return true;
+    const std::optional<QVariant> listed =
+        m_bus.property(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("AccessPoints"));
+    return listed && NetworkManagerBus::pathsIn(*listed).contains(m_accessPointPath);
+}
+
+void ActivationWatch::waitUntil(const std::function<bool()> &done) const
 {
     QEventLoop loop;
-    std::optional<JoinResult> code;
     const auto check = [&] {
-        if (!code && (code = settledCode(activeConnectionPath, loop, key)))
+        if (m_cancelRequested || m_budget.hasExpired() || done())
             loop.quit();
     };
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, check);
-    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
     poll.start(pollInterval);
-    check();
-    if (!code)
+    if (!(m_cancelRequested || m_budget.hasExpired() || done()))
         loop.exec(waitingEvents);
-    return code.value_or(JoinResult::TimedOut);
+}
+
+std::optional<QDBusMessage> ActivationWatch::ask(const QString &path, const QString &interface,
+                                                 const QString &method, const QVariantList &arguments) const
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(NetworkManagerBus::service, path, interface, method);
+    message.setArguments(arguments);
+    const auto remaining =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_budget.remainingTimeAsDuration());
+    QDBusPendingCallWatcher pending(
+        m_bus.connection().asyncCall(message, static_cast<int>(std::max<qint64>(remaining.count(), 1))));
+    waitUntil([&pending] { return pending.isFinished(); });
+    // A reply that comes after the join has given up is not waited for: NetworkManager then
+    // holds an activation nobody follows, as it would had the user dismissed the prompt late.
+    if (!pending.isFinished())
+        return std::nullopt;
+    return pending.reply();
+}
+
+JoinResult ActivationWatch::outcome(const QString &activeConnectionPath, Key key)
+{
+    std::optional<JoinResult> code;
+    waitUntil([&] { return (code = settledCode(activeConnectionPath, key)).has_value(); });
+    if (code == JoinResult::Joined)
+        return *code;
+    // On the network, still without an address at the end: joined, as a driver of the radio
+    // itself would say, and the internet check tells the rest. NetworkManager goes on asking.
+    if (!code && !m_cancelRequested && m_associated)
+        return JoinResult::Joined;
+    deactivate(activeConnectionPath);
+    // A cancelled join may end with any code; one that ran out of time is said as such.
+    return code.value_or(m_cancelRequested ? JoinResult::Failed : JoinResult::TimedOut);
 }

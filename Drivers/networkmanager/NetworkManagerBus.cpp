@@ -30,6 +30,9 @@ const QString NetworkManagerBus::connectionInterface =
     QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
 const QString NetworkManagerBus::activeConnectionInterface =
     QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
+const QString NetworkManagerBus::objectManagerPath = QStringLiteral("/org/freedesktop");
+const QString NetworkManagerBus::objectManagerInterface =
+    QStringLiteral("org.freedesktop.DBus.ObjectManager");
 
 NetworkManagerBus::NetworkManagerBus() : m_connection(QDBusConnection::systemBus()) {}
 
@@ -84,18 +87,23 @@ std::optional<QVariant> NetworkManagerBus::property(const QString &path, const Q
     return reply.arguments().first().value<QDBusVariant>().variant();
 }
 
-QList<std::pair<QString, QVariantMap>> NetworkManagerBus::propertiesOfEach(const QStringList &paths,
-                                                                           const QString &interface) const
+NetworkManagerBus::ManagedObjects NetworkManagerBus::objectsIn(const QDBusMessage &reply)
 {
-    const QList<QDBusMessage> replies =
-        callEach(paths, propertiesInterface, QStringLiteral("GetAll"), {interface});
-    QList<std::pair<QString, QVariantMap>> answered;
-    for (qsizetype index = 0; index < paths.size(); ++index) {
-        // An object can go between the listing and the question: an access point out of range.
-        if (!failed(replies[index]) && !replies[index].arguments().isEmpty())
-            answered.append({paths[index], qdbus_cast<QVariantMap>(replies[index].arguments().first())});
+    ManagedObjects objects;
+    const QDBusArgument argument = reply.arguments().value(0).value<QDBusArgument>();
+    if (argument.currentType() != QDBusArgument::MapType)
+        return objects;
+    argument.beginMap();
+    while (!argument.atEnd()) {
+        QDBusObjectPath path;
+        ObjectProperties interfaces;
+        argument.beginMapEntry();
+        argument >> path >> interfaces;
+        argument.endMapEntry();
+        objects.insert(path.path(), interfaces);
     }
-    return answered;
+    argument.endMap();
+    return objects;
 }
 
 QStringList NetworkManagerBus::pathsIn(const QVariant &argument)

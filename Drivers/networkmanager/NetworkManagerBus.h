@@ -2,7 +2,9 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -15,6 +17,10 @@
 class NetworkManagerBus
 {
 public:
+    // Each object's properties, interface by interface, by the object's path.
+    using ObjectProperties = QMap<QString, QVariantMap>;
+    using ManagedObjects = QHash<QString, ObjectProperties>;
+
     static const QString service;
     static const QString managerPath;
     static const QString managerInterface;
@@ -25,6 +31,8 @@ public:
     static const QString settingsInterface;
     static const QString connectionInterface;
     static const QString activeConnectionInterface;
+    static const QString objectManagerPath;
+    static const QString objectManagerInterface;
 
     NetworkManagerBus();
 
@@ -45,9 +53,8 @@ public:
     std::optional<QVariant> property(const QString &path, const QString &interface,
                                      const QString &name) const;
 
-    // The properties of each object that answered, with its path.
-    QList<std::pair<QString, QVariantMap>> propertiesOfEach(const QStringList &paths,
-                                                            const QString &interface) const;
+    // What GetManagedObjects answered.
+    static ManagedObjects objectsIn(const QDBusMessage &reply);
 
     static QStringList pathsIn(const QVariant &argument);
     static bool failed(const QDBusMessage &reply);

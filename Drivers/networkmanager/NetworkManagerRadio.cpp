@@ -13,9 +13,11 @@ namespace {
 constexpr uint wifiDeviceType = 2;
 // NMDeviceState: the least of a device that NetworkManager manages and can use.
 constexpr uint deviceDisconnected = 30;
+constexpr uint deviceActivated = 100;
 constexpr std::chrono::seconds joinLimit{30};
 
 const QString deviceNotActive = QStringLiteral("org.freedesktop.NetworkManager.Device.NotActive");
+const QString noSecrets = QStringLiteral("org.freedesktop.NetworkManager.Settings.NoSecrets");
 
 QVariant asArgument(const ConnectionSettings &settings)
 {
@@ -35,25 +37,15 @@ void NetworkManagerRadio::bind(const QString &interfaceName)
 {
     const QString wanted =
         interfaceName != u"en0" ? interfaceName : qEnvironmentVariable("ZORVI_WIFI_INTERFACE");
-    const QDBusMessage reply = m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
-                                          QStringLiteral("GetDevices"));
-    if (NetworkManagerBus::failed(reply)) {
-        m_lastError = QStringLiteral("NetworkManager does not answer on the system bus: %1 (%2)")
-                          .arg(reply.errorMessage(), reply.errorName());
+    if (!readObjects())
         return;
-    }
-    const auto enabled = [this](const char *name) {
-        return m_bus
-            .property(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
-                      QLatin1String(name))
-            .value_or(true)
-            .toBool();
-    };
-    if (!enabled("WirelessHardwareEnabled")) {
+    const QVariantMap manager =
+        propertiesOf(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface);
+    if (!manager.value(QStringLiteral("WirelessHardwareEnabled"), true).toBool()) {
         m_lastError = QStringLiteral("Wi-Fi is turned off by the computer's hardware switch");
         return;
     }
-    if (!enabled("WirelessEnabled")) {
+    if (!manager.value(QStringLiteral("WirelessEnabled"), true).toBool()) {
         m_lastError =
             QStringLiteral("Wi-Fi is turned off in NetworkManager (nmcli radio wifi on turns it on)");
         return;
@@ -61,8 +53,8 @@ void NetworkManagerRadio::bind(const QString &interfaceName)
     QStringList wifiDevices;
     std::optional<std::pair<QString, QString>> connected;
     std::optional<std::pair<QString, QString>> ready;
-    for (const auto &[path, properties] : m_bus.propertiesOfEach(
-             NetworkManagerBus::pathsIn(reply.arguments().value(0)), NetworkManagerBus::deviceInterface)) {
+    for (const QString &path : NetworkManagerBus::pathsIn(manager.value(QStringLiteral("Devices")))) {
+        const QVariantMap properties = propertiesOf(path, NetworkManagerBus::deviceInterface);
         const QString name = properties.value(QStringLiteral("Interface")).toString();
         if (numberIn(properties, "DeviceType") != wifiDeviceType || (!wanted.isEmpty() && name != wanted))
             continue;
@@ -92,34 +84,66 @@ std::optional<QString> NetworkManagerRadio::lastError() const
     return m_lastError;
 }
 
-std::optional<QList<NetworkManagerRadio::AccessPoint>> NetworkManagerRadio::accessPoints() const
+bool NetworkManagerRadio::readObjects()
+{
+    // Everything an operation reads, from one call rather than one for each access point.
+    const QDBusMessage reply =
+        m_bus.call(NetworkManagerBus::objectManagerPath, NetworkManagerBus::objectManagerInterface,
+                   QStringLiteral("GetManagedObjects"));
+    if (NetworkManagerBus::failed(reply)) {
+        m_lastError = QStringLiteral("NetworkManager does not answer on the system bus: %1 (%2)")
+                          .arg(reply.errorMessage(), reply.errorName());
+        return false;
+    }
+    m_objects = NetworkManagerBus::objectsIn(reply);
+    if (!m_objects.value(NetworkManagerBus::managerPath).contains(NetworkManagerBus::managerInterface)) {
+        m_lastError = QStringLiteral("NetworkManager's object list (GetManagedObjects on %1) leaves out %2")
+                          .arg(NetworkManagerBus::objectManagerPath, NetworkManagerBus::managerPath);
+        return false;
+    }
+    m_objectsCurrent = true;
+    return true;
+}
+
+bool NetworkManagerRadio::objectsNow()
 {
     if (m_devicePath.isEmpty())
-        return std::nullopt;
-    const QDBusMessage reply =
-        m_bus.call(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("GetAllAccessPoints"));
-    if (NetworkManagerBus::failed(reply)) {
-        m_lastError = QStringLiteral("Listing the access points failed: %1 (%2)")
-                          .arg(reply.errorMessage(), reply.errorName());
-        return std::nullopt;
+        return false;
+    if (!m_objectsCurrent && !readObjects()) {
+        NetworkManagerBus::log(*m_lastError);
+        return false;
     }
+    return true;
+}
+
+QVariantMap NetworkManagerRadio::propertiesOf(const QString &path, const QString &interface) const
+{
+    return m_objects.value(path).value(interface);
+}
+
+QList<NetworkManagerRadio::AccessPoint> NetworkManagerRadio::accessPoints() const
+{
     QList<AccessPoint> found;
-    for (const auto &[path, properties] : m_bus.propertiesOfEach(
-             NetworkManagerBus::pathsIn(reply.arguments().value(0)), NetworkManagerBus::accessPointInterface))
-        found.append({path, properties});
+    const QVariant paths = propertiesOf(m_devicePath, NetworkManagerBus::wirelessInterface)
+                               .value(QStringLiteral("AccessPoints"));
+    for (const QString &path : NetworkManagerBus::pathsIn(paths)) {
+        // An access point can go between two signals of NetworkManager's, its object first.
+        const auto object = m_objects.constFind(path);
+        if (object != m_objects.constEnd() && object->contains(NetworkManagerBus::accessPointInterface))
+            found.append({path, object->value(NetworkManagerBus::accessPointInterface)});
+    }
     return found;
 }
 
 std::optional<QByteArray> NetworkManagerRadio::scan()
 {
-    const std::optional<QList<AccessPoint>> found = accessPoints();
-    if (!found)
+    if (!objectsNow())
         return std::nullopt;
     // Not waited for: the window scans on its main thread, and NetworkManager takes seconds.
     m_bus.send(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("RequestScan"),
                {QVariantMap()});
     QJsonArray list;
-    for (const AccessPoint &accessPoint : *found)
+    for (const AccessPoint &accessPoint : accessPoints())
         list.append(AccessPointRecord::fromProperties(accessPoint.properties));
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
@@ -127,7 +151,7 @@ std::optional<QByteArray> NetworkManagerRadio::scan()
 std::optional<NetworkManagerRadio::AccessPoint>
 NetworkManagerRadio::accessPointFor(const QJsonObject &network) const
 {
-    const QList<AccessPoint> found = accessPoints().value_or(QList<AccessPoint>());
+    const QList<AccessPoint> found = accessPoints();
     const QString bssid = network.value(QLatin1String("BSSID")).toString();
     for (const AccessPoint &accessPoint : found) {
         if (!bssid.isEmpty() && accessPoint.properties.value(QStringLiteral("HwAddress"))
@@ -168,6 +192,9 @@ std::optional<ConnectionSettings> NetworkManagerRadio::withKey(const Profile &pr
 {
     const QDBusMessage reply = m_bus.call(profile.path, NetworkManagerBus::connectionInterface,
                                           QStringLiteral("GetSecrets"), {WirelessProfile::wirelessSecurity});
+    // A profile that holds no key has nothing to lose.
+    if (reply.errorName() == noSecrets)
+        return profile.settings;
     if (NetworkManagerBus::failed(reply)) {
         NetworkManagerBus::logFailure(QStringLiteral("Reading the profile's key"), reply);
         return std::nullopt;
@@ -179,91 +206,130 @@ std::optional<ConnectionSettings> NetworkManagerRadio::withKey(const Profile &pr
     return settings;
 }
 
-JoinResult NetworkManagerRadio::activate(const QDBusMessage &reply, int activeConnectionIndex,
+JoinResult NetworkManagerRadio::activate(const std::optional<QDBusMessage> &reply, int activeConnectionIndex,
                                          ActivationWatch &watch, ActivationWatch::Key key) const
 {
-    if (NetworkManagerBus::failed(reply)) {
-        NetworkManagerBus::logFailure(QStringLiteral("Activating the connection"), reply);
-        return JoinResult::Failed;
+    // Not answered within the join's budget, or the join was cancelled meanwhile.
+    if (!reply)
+        return m_cancelRequested ? JoinResult::Failed : JoinResult::TimedOut;
+    if (NetworkManagerBus::failed(*reply)) {
+        NetworkManagerBus::logFailure(QStringLiteral("Activating the connection"), *reply);
+        return codeForRefusal(*reply);
     }
-    return watch.outcome(reply.arguments().value(activeConnectionIndex).value<QDBusObjectPath>().path(),
-                         joinLimit, key);
+    return watch.outcome(reply->arguments().value(activeConnectionIndex).value<QDBusObjectPath>().path(),
+                         key);
 }
 
-JoinResult NetworkManagerRadio::join(const QJsonObject &network,
-                                     const std::optional<QString> &passphrase) const
+JoinResult NetworkManagerRadio::codeForRefusal(const QDBusMessage &reply)
 {
-    if (m_devicePath.isEmpty())
+    // The manager's and the settings' own names for it: polkit said no, or nobody could say yes.
+    return reply.errorName().endsWith(u".PermissionDenied") ? JoinResult::NotPermitted : JoinResult::Failed;
+}
+
+JoinResult NetworkManagerRadio::join(const QJsonObject &network, const std::optional<QString> &passphrase)
+{
+    if (!objectsNow())
         return JoinResult::Failed;
+    // Asking NetworkManager may itself take long (an administrator's password asked for by
+    // polkit): the whole join shares one budget, as the user waits for it as a whole.
+    const QDeadlineTimer budget(joinLimit);
     const std::optional<AccessPoint> accessPoint = accessPointFor(network);
-    // A hidden network cannot be joined without its name.
-    const QByteArray ssid =
-        accessPoint ? accessPoint->properties.value(QStringLiteral("Ssid")).toByteArray() : QByteArray();
+    // A name alone is a hidden network's, which NetworkManager looks for by that name: its access
+    // point shows none. Secured, it takes a WPA pass phrase, the key of nearly every such network.
+    const auto name = network.constFind(QLatin1String("SSID_STR"));
+    const bool byName =
+        !accessPoint && !network.contains(QLatin1String("BSSID")) && name != network.constEnd();
+    const QByteArray ssid = accessPoint ? accessPoint->properties.value(QStringLiteral("Ssid")).toByteArray()
+                            : byName    ? name->toString().toUtf8()
+                                        : QByteArray();
+    // A hidden network picked from the list cannot be joined without its name.
     if (ssid.isEmpty())
         return JoinResult::NotInRange;
-    const QVariantMap &properties = accessPoint->properties;
-    const WirelessProfile::Security security = WirelessProfile::securityOf(
-        numberIn(properties, "Flags"), numberIn(properties, "WpaFlags"), numberIn(properties, "RsnFlags"));
-    const bool secured = security != WirelessProfile::Security::Open;
+    const QVariantMap properties = accessPoint ? accessPoint->properties : QVariantMap();
+    const WirelessProfile::Security security =
+        byName ? (passphrase ? WirelessProfile::Security::WpaPersonal : WirelessProfile::Security::Open)
+               : WirelessProfile::securityOf(numberIn(properties, "Flags"), numberIn(properties, "WpaFlags"),
+                                             numberIn(properties, "RsnFlags"));
+    const bool keyed = WirelessProfile::takesKey(security);
     // NetworkManager would refuse the profile, and say only that a property is invalid.
-    if (secured && passphrase && !WirelessProfile::acceptsKey(security, *passphrase)) {
+    if (keyed && passphrase && !WirelessProfile::acceptsKey(security, *passphrase)) {
         NetworkManagerBus::log(QStringLiteral("The pass phrase has a length NetworkManager refuses for "
                                               "this network"));
         return JoinResult::Refused;
     }
     const QDBusObjectPath device(m_devicePath);
-    const QDBusObjectPath accessPointPath(accessPoint->path);
-    ActivationWatch watch(m_bus, m_devicePath, m_cancelRequested);
+    // "/": NetworkManager finds the access point by the profile's name.
+    const QDBusObjectPath accessPointPath(accessPoint ? accessPoint->path : QStringLiteral("/"));
+    ActivationWatch watch(m_bus, m_devicePath, accessPointPath.path(), m_cancelRequested, budget);
 
     if (const std::optional<Profile> profile = profileFor(ssid)) {
-        // A key that does not work must not replace one that did.
-        std::optional<ConnectionSettings> earlier;
-        if (secured && passphrase)
-            earlier = withKey(*profile);
-        // A key NetworkManager keeps itself that cannot be read back could not be put back either:
-        // the profile is then joined with the key it has.
+        // What the profile goes back to should the join fail: none while its key is unchanged.
+        std::optional<ConnectionSettings> original;
         const bool keyKept = WirelessProfile::keepsKey(profile->settings, security);
-        const bool keyReplaced = secured && passphrase && (earlier || !keyKept);
-        if (keyReplaced) {
-            ConnectionSettings changed = profile->settings;
-            WirelessProfile::setKey(changed, security, *passphrase);
+        // An enterprise profile signs in with what it holds; a pass phrase typed for it is not a key.
+        ConnectionSettings changed = profile->settings;
+        if (keyed && passphrase) {
+            // A key NetworkManager keeps itself that cannot be read back could not be put back
+            // either: the profile is then joined with the key it has.
+            original = keyKept ? withKey(*profile) : profile->settings;
+            if (original)
+                WirelessProfile::setKey(changed, security, *passphrase);
+        }
+        // Without it, NetworkManager would look for the network among the names on the air alone.
+        if (byName && !WirelessProfile::isHidden(changed)) {
+            WirelessProfile::setHidden(changed);
+            // The key it keeps stays: an update without one leaves it.
+            original = original.value_or(profile->settings);
+        }
+        if (original) {
+            // In NetworkManager's memory alone until the join has worked: its files keep the old
+            // key whatever becomes of the join, or of this process, meanwhile.
             const QDBusMessage updated = m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
-                                                    QStringLiteral("Update"), {asArgument(changed)});
+                                                    QStringLiteral("UpdateUnsaved"), {asArgument(changed)});
             if (NetworkManagerBus::failed(updated)) {
-                NetworkManagerBus::logFailure(QStringLiteral("Giving the profile its new key"), updated);
-                return JoinResult::Failed;
+                NetworkManagerBus::logFailure(QStringLiteral("Changing the profile for the join"), updated);
+                return codeForRefusal(updated);
             }
         }
         const JoinResult code = activate(
-            m_bus.call(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
-                       QStringLiteral("ActivateConnection"),
-                       {QVariant::fromValue(QDBusObjectPath(profile->path)), QVariant::fromValue(device),
-                        QVariant::fromValue(accessPointPath)}),
-            0, watch, keyReplaced || keyKept ? ActivationWatch::Key::Held : ActivationWatch::Key::Missing);
-        if (code != JoinResult::Joined && earlier)
-            m_bus.call(profile->path, NetworkManagerBus::connectionInterface, QStringLiteral("Update"),
-                       {asArgument(*earlier)});
+            watch.ask(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                      QStringLiteral("ActivateConnection"),
+                      {QVariant::fromValue(QDBusObjectPath(profile->path)), QVariant::fromValue(device),
+                       QVariant::fromValue(accessPointPath)}),
+            0, watch, original || keyKept ? ActivationWatch::Key::Held : ActivationWatch::Key::Missing);
+        if (original) {
+            const QDBusMessage settled =
+                code == JoinResult::Joined ? m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
+                                                        QStringLiteral("Save"))
+                                           : m_bus.call(profile->path, NetworkManagerBus::connectionInterface,
+                                                        QStringLiteral("Update"), {asArgument(*original)});
+            if (NetworkManagerBus::failed(settled))
+                NetworkManagerBus::logFailure(QStringLiteral("Keeping the profile's key"), settled);
+        }
         return code;
     }
 
-    if (secured && !passphrase)
-        return JoinResult::Refused;
     if (security == WirelessProfile::Security::Enterprise) {
         NetworkManagerBus::log(
             QStringLiteral("A network with enterprise authentication needs a profile of its "
                            "own in NetworkManager before it can be joined"));
-        return JoinResult::Failed;
+        return JoinResult::NeedsProfile;
     }
+    if (keyed && !passphrase)
+        return JoinResult::Refused;
     const bool adHoc = numberIn(properties, "Mode") == 1;
-    const QDBusMessage reply = m_bus.call(
-        NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
-        QStringLiteral("AddAndActivateConnection"),
-        {asArgument(WirelessProfile::forNetwork(ssid, adHoc, security, passphrase.value_or(QString()))),
-         QVariant::fromValue(device), QVariant::fromValue(accessPointPath)});
+    ConnectionSettings settings =
+        WirelessProfile::forNetwork(ssid, adHoc, security, passphrase.value_or(QString()));
+    if (byName)
+        WirelessProfile::setHidden(settings);
+    const std::optional<QDBusMessage> reply =
+        watch.ask(NetworkManagerBus::managerPath, NetworkManagerBus::managerInterface,
+                  QStringLiteral("AddAndActivateConnection"),
+                  {asArgument(settings), QVariant::fromValue(device), QVariant::fromValue(accessPointPath)});
     const JoinResult code = activate(reply, 1, watch, ActivationWatch::Key::Held);
     // A failed attempt leaves no profile behind.
-    if (code != JoinResult::Joined && !NetworkManagerBus::failed(reply))
-        m_bus.call(reply.arguments().value(0).value<QDBusObjectPath>().path(),
+    if (code != JoinResult::Joined && reply && !NetworkManagerBus::failed(*reply))
+        m_bus.call(reply->arguments().value(0).value<QDBusObjectPath>().path(),
                    NetworkManagerBus::connectionInterface, QStringLiteral("Delete"));
     return code;
 }
@@ -271,9 +337,13 @@ JoinResult NetworkManagerRadio::join(const QJsonObject &network,
 JoinResult NetworkManagerRadio::associate(const QByteArray &network, const char *passphrase)
 {
     const QJsonObject wanted = QJsonDocument::fromJson(network).object();
+    // An empty one is what an automatic join hands over for a known network whose pass phrase
+    // Zorvi no longer has: the key NetworkManager keeps is then the one to use.
     const std::optional<QString> key =
-        passphrase ? std::optional<QString>(QString::fromUtf8(passphrase)) : std::nullopt;
+        passphrase && *passphrase ? std::optional<QString>(QString::fromUtf8(passphrase)) : std::nullopt;
     const JoinResult result = join(wanted, key);
+    // The device, its access points and profiles have changed with the join.
+    m_objectsCurrent = false;
     // Cleared when the join ends rather than when it starts, so that a cancel arriving just
     // before the join begins still stops it.
     m_cancelRequested = false;
@@ -285,24 +355,22 @@ void NetworkManagerRadio::cancel()
     m_cancelRequested = true;
 }
 
-std::optional<QByteArray> NetworkManagerRadio::currentNetwork() const
+std::optional<QByteArray> NetworkManagerRadio::currentNetwork()
 {
-    if (m_devicePath.isEmpty())
+    // NetworkManager names the access point from the start of an activation on, and keeps
+    // naming it while the device retries: the device is on it only once activated.
+    if (!objectsNow() ||
+        numberIn(propertiesOf(m_devicePath, NetworkManagerBus::deviceInterface), "State") != deviceActivated)
         return std::nullopt;
-    const std::optional<QVariant> active = m_bus.property(m_devicePath, NetworkManagerBus::wirelessInterface,
-                                                          QStringLiteral("ActiveAccessPoint"));
-    if (!active) {
-        NetworkManagerBus::log(QStringLiteral("Cannot read the device's access point"));
+    const QString path = propertiesOf(m_devicePath, NetworkManagerBus::wirelessInterface)
+                             .value(QStringLiteral("ActiveAccessPoint"))
+                             .value<QDBusObjectPath>()
+                             .path();
+    const auto object = m_objects.constFind(path);
+    if (object == m_objects.constEnd() || !object->contains(NetworkManagerBus::accessPointInterface))
         return std::nullopt;
-    }
-    const QString path = active->value<QDBusObjectPath>().path();
-    if (path.isEmpty() || path == u"/")
-        return std::nullopt;
-    const QList<std::pair<QString, QVariantMap>> answered =
-        m_bus.propertiesOfEach({path}, NetworkManagerBus::accessPointInterface);
-    if (answered.isEmpty())
-        return std::nullopt;
-    return QJsonDocument(AccessPointRecord::fromProperties(answered.first().second))
+    return QJsonDocument(
+               AccessPointRecord::fromProperties(object->value(NetworkManagerBus::accessPointInterface)))
         .toJson(QJsonDocument::Compact);
 }
 

@@ -34,7 +34,7 @@ public:
     void cancel();
 
     // The record of the device's active access point, as a scan gives it; none when it has none.
-    std::optional<QByteArray> currentNetwork() const;
+    std::optional<QByteArray> currentNetwork();
 
     // 0 once the device is joined to nothing.
     int disconnect() const;
@@ -54,19 +54,31 @@ private:
         ConnectionSettings settings;
     };
 
-    std::optional<QList<AccessPoint>> accessPoints() const;
+    // NetworkManager's objects read anew; false, with the reason kept, when it does not answer.
+    bool readObjects();
+    // Whether the objects are as they are now, read anew after a join; false without a device.
+    bool objectsNow();
+    QVariantMap propertiesOf(const QString &path, const QString &interface) const;
+    // The access points of the device, in NetworkManager's order.
+    QList<AccessPoint> accessPoints() const;
     std::optional<AccessPoint> accessPointFor(const QJsonObject &network) const;
     std::optional<Profile> profileFor(const QByteArray &ssid) const;
-    // The profile's settings with its key, to put back after a failed attempt with another key.
+    // The profile's settings with its key, to put back after a failed attempt with another key;
+    // none when the key cannot be read.
     std::optional<ConnectionSettings> withKey(const Profile &profile) const;
-    JoinResult join(const QJsonObject &network, const std::optional<QString> &passphrase) const;
-    JoinResult activate(const QDBusMessage &reply, int activeConnectionIndex, ActivationWatch &watch,
-                        ActivationWatch::Key key) const;
+    JoinResult join(const QJsonObject &network, const std::optional<QString> &passphrase);
+    JoinResult activate(const std::optional<QDBusMessage> &reply, int activeConnectionIndex,
+                        ActivationWatch &watch, ActivationWatch::Key key) const;
+    // For a call NetworkManager refused.
+    static JoinResult codeForRefusal(const QDBusMessage &reply);
 
     NetworkManagerBus m_bus;
+    // NetworkManager's objects as they were when the handle was bound.
+    NetworkManagerBus::ManagedObjects m_objects;
+    // An operation's calls follow each other at once; a join alone changes what they read.
+    bool m_objectsCurrent = false;
     QString m_devicePath;
     QString m_interfaceName;
-    // Set by a const accessPoints() as well: a join lists them too.
-    mutable std::optional<QString> m_lastError;
+    std::optional<QString> m_lastError;
     std::atomic<bool> m_cancelRequested = false;
 };

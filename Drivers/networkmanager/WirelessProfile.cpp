@@ -8,21 +8,21 @@ constexpr uint privacyFlag = 0x1;
 constexpr uint keyManagementPsk = 0x100;
 constexpr uint keyManagement8021x = 0x200;
 constexpr uint keyManagementSae = 0x400;
+constexpr uint keyManagementOwe = 0x800;
+constexpr uint keyManagementOweTransition = 0x1000;
 
 // NM_SETTING_SECRET_FLAG_NONE: NetworkManager keeps the key in its own root-only files, so it
 // joins and reconnects with no secret agent running; Zorvi keeps its own copy all the same.
 constexpr uint systemOwned = 0;
-// NM_WEP_KEY_TYPE_KEY and NM_WEP_KEY_TYPE_PASSPHRASE
+// NM_WEP_KEY_TYPE_KEY: the key itself, as access points take it.
 constexpr uint wepKey = 1;
-constexpr uint wepPassphrase = 2;
 
 const QString wirelessType = QStringLiteral("802-11-wireless");
 
 // NetworkManager's bounds: a WPA pass phrase of 8 to 63 bytes (64 bytes are the key itself, in
-// hexadecimal digits), and a WEP pass phrase of at most 64.
+// hexadecimal digits).
 constexpr qsizetype shortestWpaPassphrase = 8;
 constexpr qsizetype wpaHexadecimalKey = 64;
-constexpr qsizetype longestWepPassphrase = 64;
 
 bool isHexadecimal(QStringView text)
 {
@@ -31,14 +31,14 @@ bool isHexadecimal(QStringView text)
     });
 }
 
-// A WEP key typed as such: 5 or 13 characters, or 10 or 26 hexadecimal digits; anything else is
-// a pass phrase that the key is derived from.
-uint wepKeyTypeOf(const QString &key)
+// A 40- or 104-bit WEP key: 5 or 13 characters, or 10 or 26 hexadecimal digits. Access points
+// take no other; a pass phrase hashed into a key is one of NetworkManager's that they do not know.
+bool isWepKey(const QString &key)
 {
-    const qsizetype length = key.size();
-    return length == 5 || length == 13 || (isHexadecimal(key) && (length == 10 || length == 26))
-               ? wepKey
-               : wepPassphrase;
+    const qsizetype bytes = key.toUtf8().size();
+    const qsizetype characters = key.size();
+    return ((bytes == 5 || bytes == 13) && bytes == characters) ||
+           (isHexadecimal(key) && (characters == 10 || characters == 26));
 }
 
 QString keyManagementOf(WirelessProfile::Security security)
@@ -52,6 +52,8 @@ QString keyManagementOf(WirelessProfile::Security security)
         return QStringLiteral("sae");
     case WirelessProfile::Security::Enterprise:
         return QStringLiteral("wpa-eap");
+    case WirelessProfile::Security::Owe:
+        return QStringLiteral("owe");
     case WirelessProfile::Security::Open:
         break;
     }
@@ -64,7 +66,8 @@ const QString WirelessProfile::wirelessSecurity = QStringLiteral("802-11-wireles
 
 WirelessProfile::Security WirelessProfile::securityOf(uint flags, uint wpaFlags, uint rsnFlags)
 {
-    const uint keyManagement = wpaFlags | rsnFlags;
+    // The open half of an OWE transition pair says so, and is joined as open.
+    const uint keyManagement = (wpaFlags | rsnFlags) & ~keyManagementOweTransition;
     if (keyManagement == 0)
         return flags & privacyFlag ? Security::Wep : Security::Open;
     if (keyManagement & keyManagementPsk)
@@ -73,7 +76,15 @@ WirelessProfile::Security WirelessProfile::securityOf(uint flags, uint wpaFlags,
         return Security::WpaPersonalSaeOnly;
     if (keyManagement & keyManagement8021x)
         return Security::Enterprise;
+    if (keyManagement & keyManagementOwe)
+        return Security::Owe;
     return Security::WpaPersonal;
+}
+
+bool WirelessProfile::takesKey(Security security)
+{
+    return security == Security::Wep || security == Security::WpaPersonal ||
+           security == Security::WpaPersonalSaeOnly;
 }
 
 bool WirelessProfile::acceptsKey(Security security, const QString &passphrase)
@@ -85,11 +96,12 @@ bool WirelessProfile::acceptsKey(Security security, const QString &passphrase)
                (bytes == wpaHexadecimalKey && isHexadecimal(passphrase));
     }
     case Security::Wep:
-        return !passphrase.isEmpty() && passphrase.toUtf8().size() <= longestWepPassphrase;
+        return isWepKey(passphrase);
     case Security::WpaPersonalSaeOnly:
         return !passphrase.isEmpty();
     case Security::Open:
     case Security::Enterprise:
+    case Security::Owe:
         break;
     }
     return true;
@@ -107,7 +119,8 @@ ConnectionSettings WirelessProfile::forNetwork(const QByteArray &ssid, bool adHo
     if (security == Security::Open)
         return settings;
     settings[wirelessSecurity] = {{QStringLiteral("key-mgmt"), keyManagementOf(security)}};
-    setKey(settings, security, passphrase);
+    if (takesKey(security))
+        setKey(settings, security, passphrase);
     return settings;
 }
 
@@ -119,12 +132,22 @@ void WirelessProfile::setKey(ConnectionSettings &settings, Security security, co
     const QString keyManagement = section.value(QStringLiteral("key-mgmt")).toString();
     if (keyManagement == u"none") {
         section.insert(QStringLiteral("wep-key0"), passphrase);
-        section.insert(QStringLiteral("wep-key-type"), wepKeyTypeOf(passphrase));
+        section.insert(QStringLiteral("wep-key-type"), wepKey);
         section.insert(QStringLiteral("wep-key-flags"), systemOwned);
     } else if (keyManagement == u"wpa-psk" || keyManagement == u"sae") {
         section.insert(QStringLiteral("psk"), passphrase);
         section.insert(QStringLiteral("psk-flags"), systemOwned);
     }
+}
+
+void WirelessProfile::setHidden(ConnectionSettings &settings)
+{
+    settings[wirelessType].insert(QStringLiteral("hidden"), true);
+}
+
+bool WirelessProfile::isHidden(const ConnectionSettings &settings)
+{
+    return settings.value(wirelessType).value(QStringLiteral("hidden")).toBool();
 }
 
 bool WirelessProfile::keepsKey(const ConnectionSettings &settings, Security security)

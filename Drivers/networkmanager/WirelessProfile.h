@@ -19,14 +19,20 @@ public:
         Wep,
         WpaPersonal,
         WpaPersonalSaeOnly,
-        Enterprise
+        Enterprise,
+        // Enhanced open: encrypted, with no key to give.
+        Owe
     };
 
     // From an access point's Flags, WpaFlags and RsnFlags.
     static Security securityOf(uint flags, uint wpaFlags, uint rsnFlags);
 
+    // Whether a join gives such a network a key of its own.
+    static bool takesKey(Security security);
+
     // Whether NetworkManager takes the pass phrase as a key for such a network: it refuses a
-    // profile whose key is too short or too long. WPA3's SAE takes a pass phrase of any length.
+    // profile whose key is too short or too long, and a WEP key of no length access points take.
+    // WPA3's SAE takes a pass phrase of any length.
     static bool acceptsKey(Security security, const QString &passphrase);
 
     // The least NetworkManager needs to join: the name, the mode, and the key of a secured network.
@@ -36,6 +42,11 @@ public:
     // Puts a key into a profile, for NetworkManager itself to keep: a secret agent may not be
     // there to give it when it is needed.
     static void setKey(ConnectionSettings &settings, Security security, const QString &passphrase);
+
+    // Marks the network as hidden: NetworkManager then asks for it by name, which a hidden
+    // network answers.
+    static void setHidden(ConnectionSettings &settings);
+    static bool isHidden(const ConnectionSettings &settings);
 
     // Whether NetworkManager itself stores the profile's key (rather than a secret agent, or nobody).
     static bool keepsKey(const ConnectionSettings &settings, Security security);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -92,6 +93,152 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// The file is known to be JSON when these run: they only find where its values begin and end.
+qsizetype skipSpace(QByteArrayView text, qsizetype at)
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    return at;
+}
+
+// One past the text's closing quote; -1 when it has none.
+qsizetype skipString(QByteArrayView text, qsizetype at)
+{
+    for (++at; at < text.size(); ++at) {
+        if (text[at] == '\\')
+            ++at;
+        else if (text[at] == '"')
+            return at + 1;
+    }
+    return -1;
+}
+
+// One past the value that starts at `at`; -1 when it does not end.
+qsizetype skipValue(QByteArrayView text, qsizetype at)
+{
+    if (at >= text.size())
+        return -1;
+    if (text[at] == '"')
+        return skipString(text, at);
+    if (text[at] != '{' && text[at] != '[') {
+        while (at < text.size() && !QByteArrayView(",]} \t\n\r").contains(text[at]))
+            ++at;
+        return at;
+    }
+    int depth = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] == '"') {
+            at = skipString(text, at);
+            if (at < 0)
+                return -1;
+            --at;
+        } else if (text[at] == '{' || text[at] == '[') {
+            ++depth;
+        } else if ((text[at] == '}' || text[at] == ']') && --depth == 0) {
+            return at + 1;
+        }
+    }
+    return -1;
+}
+
+// Calls `member` with the key (quotes and all) and the value of each member of the object that
+// is `text`; false when the text is no object or a key holds an escape, which only a parser
+// reads right.
+bool forEachMember(QByteArrayView text, const std::function<void(QByteArrayView, QByteArrayView)> &member)
+{
+    qsizetype at = skipSpace(text, 0);
+    if (at >= text.size() || text[at] != '{')
+        return false;
+    at = skipSpace(text, at + 1);
+    if (at < text.size() && text[at] == '}')
+        return true;
+    while (at < text.size() && text[at] == '"') {
+        const qsizetype keyEnd = skipString(text, at);
+        if (keyEnd < 0)
+            return false;
+        const QByteArrayView key = text.sliced(at, keyEnd - at);
+        if (key.contains('\\'))
+            return false;
+        at = skipSpace(text, keyEnd);
+        if (at >= text.size() || text[at] != ':')
+            return false;
+        const qsizetype valueStart = skipSpace(text, at + 1);
+        const qsizetype valueEnd = skipValue(text, valueStart);
+        if (valueEnd < 0)
+            return false;
+        member(key, text.sliced(valueStart, valueEnd - valueStart));
+        at = skipSpace(text, valueEnd);
+        if (at < text.size() && text[at] == '}')
+            return true;
+        if (at >= text.size() || text[at] != ',')
+            return false;
+        at = skipSpace(text, at + 1);
+    }
+    return false;
+}
+
+// The text of each network of the file's "networks" list; none when the file's shape is not
+// plain enough to cut.
+std::optional<QList<QByteArrayView>> networkTexts(QByteArrayView file)
+{
+    std::optional<QByteArrayView> networks;
+    int lists = 0;
+    if (!forEachMember(file, [&](QByteArrayView key, QByteArrayView value) {
+            if (key == "\"networks\"") {
+                networks = value;
+                ++lists;
+            }
+        }))
+        return std::nullopt;
+    QList<QByteArrayView> texts;
+    if (!networks || lists != 1)
+        return lists == 0 ? std::optional(texts) : std::nullopt;
+    if (networks->isEmpty() || networks->front() != '[')
+        return std::nullopt;
+    qsizetype at = skipSpace(*networks, 1);
+    if (at < networks->size() && (*networks)[at] == ']')
+        return texts;
+    while (at < networks->size()) {
+        const qsizetype end = skipValue(*networks, at);
+        if (end < 0)
+            return std::nullopt;
+        texts.append(networks->sliced(at, end - at));
+        at = skipSpace(*networks, end);
+        if (at < networks->size() && (*networks)[at] == ']')
+            return texts;
+        if (at >= networks->size() || (*networks)[at] != ',')
+            return std::nullopt;
+        at = skipSpace(*networks, at + 1);
+    }
+    return std::nullopt;
+}
+
+// The network's text less its private part, added to the list; false, with nothing added, when
+// the text cannot be cut.
+bool appendPublicText(QByteArray &list, QByteArrayView network)
+{
+    if (network.isEmpty())
+        return false;
+    const qsizetype start = list.size();
+    list.append('{');
+    bool first = true;
+    const QByteArray privateName = '"' + privateKey.toUtf8() + '"';
+    const bool cut = forEachMember(network, [&](QByteArrayView key, QByteArrayView value) {
+        if (key == privateName)
+            return;
+        if (!first)
+            list.append(',');
+        first = false;
+        list.append(key).append(':').append(value);
+    });
+    if (!cut) {
+        list.truncate(start);
+        return false;
+    }
+    list.append('}');
+    return true;
+}
+
 } // namespace
 
 SimulatedRadio::SimulatedRadio()
@@ -108,69 +255,89 @@ SimulatedRadio::SimulatedRadio()
         m_worldPath = QStringLiteral(":/sim/demo-world.json");
 }
 
-std::optional<QJsonArray> SimulatedRadio::readWorld()
+const std::optional<SimulatedRadio::World> &SimulatedRadio::readWorld()
 {
-    m_worldError.reset();
     QFile file(m_worldPath);
     if (!file.open(QIODevice::ReadOnly)) {
+        m_world.reset();
         m_worldError =
             QStringLiteral("cannot read the world file %1: %2").arg(m_worldPath, file.errorString());
-        return std::nullopt;
+        return m_world;
     }
+    QByteArray text = file.readAll();
+    if (m_world && m_world->file == text)
+        return m_world;
+    m_world.reset();
+    m_worldError.reset();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (!document.isObject()) {
         m_worldError = QStringLiteral("the world file %1 is not a JSON object: %2")
                            .arg(m_worldPath, error.error == QJsonParseError::NoError
                                                  ? QStringLiteral("wrong kind of value")
                                                  : error.errorString());
-        return std::nullopt;
+        return m_world;
     }
     const QJsonObject world = document.object();
     const QJsonValue scan = world.value(QLatin1String("scan"));
     if (!scan.isUndefined() && scan != QLatin1String("ok") && scan != QLatin1String("no-list")) {
         m_worldError =
             QStringLiteral("the world file %1: \"scan\" must be \"ok\" or \"no-list\"").arg(m_worldPath);
-        return std::nullopt;
+        return m_world;
     }
     if (scan == QLatin1String("no-list"))
-        return std::nullopt;
+        return m_world;
     const QJsonValue networks = world.value(QLatin1String("networks"));
     if (!networks.isUndefined() && !networks.isArray()) {
         m_worldError = QStringLiteral("the world file %1: \"networks\" must be an array").arg(m_worldPath);
-        return std::nullopt;
+        return m_world;
     }
-    QJsonArray valid;
+    World valid{{}, {}, std::move(text)};
     const QJsonArray all = networks.toArray();
+    std::optional<QList<QByteArrayView>> texts = networkTexts(valid.file);
+    if (texts && texts->size() != all.size())
+        texts.reset();
     for (qsizetype index = 0; index < all.size(); ++index) {
         const QString wrong =
             all[index].isObject() ? wrongTypeIn(all[index].toObject()) : QStringLiteral("the network");
-        if (wrong.isEmpty())
-            valid.append(all[index]);
-        else
+        if (!wrong.isEmpty()) {
             log(QStringLiteral("the world file %1: network %2 skipped, %3 has the wrong type")
                     .arg(m_worldPath, QString::number(index), wrong));
+            continue;
+        }
+        valid.networks.append(all[index]);
+        valid.texts.append(texts ? (*texts)[index] : QByteArrayView());
     }
-    return valid;
+    m_world = std::move(valid);
+    return m_world;
 }
 
 std::optional<QJsonArray> SimulatedRadio::readWorldOrSay()
 {
-    std::optional<QJsonArray> world = readWorld();
+    const std::optional<World> &world = readWorld();
     if (m_worldError)
         log(*m_worldError);
-    return world;
+    return world ? std::optional(world->networks) : std::nullopt;
 }
 
 std::optional<QByteArray> SimulatedRadio::scan()
 {
-    const std::optional<QJsonArray> world = readWorld();
+    const std::optional<World> &world = readWorld();
     if (!world)
         return std::nullopt;
-    QJsonArray list;
-    for (const QJsonValue &network : *world)
-        list.append(publicPart(network.toObject()));
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+    // Each network as the file has it, less its private part; parsed and written again only
+    // when its text cannot be cut so.
+    QByteArray list;
+    list.reserve(world->file.size() + 2);
+    list.append('[');
+    for (qsizetype index = 0; index < world->networks.size(); ++index) {
+        if (index > 0)
+            list.append(',');
+        if (!appendPublicText(list, world->texts[index]))
+            list.append(compact(publicPart(world->networks[index].toObject())));
+    }
+    list.append(']');
+    return list;
 }
 
 JoinResult SimulatedRadio::associate(const QByteArray &network, const char *passphrase)

@@ -3,8 +3,10 @@
 #include "Drivers/Apple80211.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <chrono>
@@ -12,7 +14,7 @@
 #include <mutex>
 #include <optional>
 
-// The radio of the simulation: the access points of a world file, read afresh at every scan,
+// The radio of the simulation: the access points of a world file, read afresh for every operation,
 // and the device's association, kept in a state file since the plugin lives for one operation.
 //
 // ZORVI_SIM_WORLD names the world file (the bundled demo world when unset) and ZORVI_SIM_STATE
@@ -44,8 +46,16 @@ public:
 
 private:
     JoinResult join(const QByteArray &network, const char *passphrase);
-    // A world that cannot be read leaves its reason in m_worldError.
-    std::optional<QJsonArray> readWorld();
+    // The valid networks of the world file, each with its own text as the file has it.
+    struct World
+    {
+        QJsonArray networks;
+        QList<QByteArrayView> texts;
+        QByteArray file;
+    };
+    // A world that cannot be read leaves its reason in m_worldError. Parsed again only when the
+    // file's text changed: a scan and the look at the association after it share it.
+    const std::optional<World> &readWorld();
     // The same for a join or a look at the association, whose reason only the log can tell.
     std::optional<QJsonArray> readWorldOrSay();
     QJsonObject readState() const;
@@ -59,4 +69,5 @@ private:
     std::condition_variable m_cancelSignal;
     bool m_cancelled = false;
     std::optional<QString> m_worldError;
+    std::optional<World> m_world;
 };

@@ -20,7 +20,7 @@ DelegateFixture::DelegateFixture(std::chrono::milliseconds driverLimit, const QS
                                 driverLibrary,
                                 {QStringLiteral(ZORVI_SOUNDS_DIR)},
                                 driverLimit,
-                                QStringLiteral(ZORVI_BINARY)})
+                                QStringLiteral(ZORVI_DRIVER_HOST)})
 {
     makeCurrent();
     setWorld({});

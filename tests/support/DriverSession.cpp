@@ -5,6 +5,9 @@
 //   zorvi_driver_session PLUGIN disconnect    true when joined to none afterwards, else false
 //   zorvi_driver_session PLUGIN join BSSID [PASSPHRASE] [--cancel-after MS]
 //                                             the join's result code
+//   zorvi_driver_session PLUGIN join-record JSON [PASSPHRASE]
+//                                             the same for a record given whole, as a caller
+//                                             may make one that no scan gave
 //
 // The command runs on a thread of its own and the cancel comes from the main thread's event
 // loop, as Zorvi runs a join on its worker and cancels it from the window.
@@ -68,8 +71,11 @@ Answer run(WirelessDriver &driver, const QStringList &command)
         const bool disconnected = driver.disconnect();
         return {disconnected ? ExitStatus::Done : ExitStatus::Refused, disconnected ? "true" : "false"};
     }
-    if (name == u"join" && (command.size() == 2 || command.size() == 3)) {
-        const std::optional<ScanRecord> network = scanned(driver, command[1]);
+    if ((name == u"join" || name == u"join-record") && (command.size() == 2 || command.size() == 3)) {
+        const std::optional<ScanRecord> network =
+            name == u"join"
+                ? scanned(driver, command[1])
+                : ScanRecord::fromDictionary(QJsonDocument::fromJson(command[1].toUtf8()).object());
         const std::optional<QString> passphrase =
             command.size() == 3 ? std::optional<QString>(command[2]) : std::nullopt;
         const JoinResult result = network ? driver.associate(*network, passphrase) : JoinResult::NotInScan;
@@ -96,7 +102,7 @@ int main(int argc, char **argv)
                    stderr);
         return static_cast<int>(ExitStatus::Usage);
     }
-    WirelessDriver driver({arguments[0], QStringLiteral(ZORVI_BINARY)});
+    WirelessDriver driver({arguments[0], QStringLiteral(ZORVI_DRIVER_HOST)});
     if (!driver.isLoaded())
         return static_cast<int>(ExitStatus::Usage);
 

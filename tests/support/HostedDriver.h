@@ -2,11 +2,11 @@
 
 #include "Core/DriverLaunch.h"
 
-// A plugin as Zorvi runs it: hosted by the built zorvi.
+// A plugin as Zorvi runs it: hosted by the built driver host.
 inline DriverLaunch hostedDriver(const QString &library,
                                  std::chrono::milliseconds limit = PlatformServices::defaultDriverLimit)
 {
-    return {library, QStringLiteral(ZORVI_BINARY), limit};
+    return {library, QStringLiteral(ZORVI_DRIVER_HOST), limit};
 }
 
 inline DriverLaunch simulatedDriver(std::chrono::milliseconds limit = PlatformServices::defaultDriverLimit)

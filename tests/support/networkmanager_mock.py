@@ -17,12 +17,29 @@ A device made unmanaged (state 10) says so in Managed. With Wi-Fi turned off, in
 (WirelessEnabled) or by a hardware switch (WirelessHardwareEnabled), every Wi-Fi device is
 unavailable (state 20) and knows no access points, as NetworkManager's are.
 
+Profiles are kept as NetworkManager keeps them, in memory and on disk: Update replaces every
+setting and saves it, UpdateUnsaved changes the memory alone until Save, and
+Settings.ReloadConnections (what a restart of NetworkManager amounts to) puts back what was saved.
+An update that carries none of the keys keeps those the profile had, as NetworkManager does.
+
+A hidden access point shows no name; SetHiddenName gives the name it answers to when asked for
+it. An activation with the access point "/" finds one by the profile's name: among the names on
+the air, and for a profile marked hidden also among the hidden access points, whose name
+NetworkManager learns then. With none, a hidden profile's activation fails for want of the SSID
+(reason 53); any other is refused as not available on the device.
+
+SetPermissionDenied stands for polkit saying no: activations and profile changes are refused with
+PermissionDenied. SetAuthorizationDelay stands for polkit asking the user first: an activation is
+answered only after that many seconds.
+
 Keys are kept as their flags say (psk-flags, wep-key-flags): NetworkManager stores a key
 system-owned (0) itself, and hands an agent-owned (1) or not-saved (2) one to the user's secret
 agent instead. No secret agent ever registers here, so such a key is gone: GetSecrets leaves it
 out, and an activation that needs it asks for secrets and fails with no-secrets, before the
 outcome set for it is reached, as NetworkManager fails without ever contacting the access point.
 '''
+
+import time
 
 import dbus
 
@@ -105,8 +122,43 @@ def _end_activation(manager, active_connection_path):
     manager.RemoveObject(active_connection_path)
 
 
+def _authorise(manager):
+    if getattr(manager, 'permission_denied', False):
+        raise dbus.exceptions.DBusException('Not authorized to control networking.',
+                                            name=stock.MANAGER_IFACE + '.PermissionDenied')
+    time.sleep(getattr(manager, 'authorisation_delay', 0))
+
+
+SSID_NOT_FOUND = [(stock.DeviceState.PREPARE, 0), (stock.DeviceState.CONFIG, 0),
+                  (stock.DeviceState.FAILED, 53), (stock.DeviceState.DISCONNECTED, 0)]
+
+
+def _access_point_by_name(device, wireless):
+    ssid = bytes(wireless.get('ssid', b''))
+    hidden = bool(wireless.get('hidden', False))
+    for path in dbusmock.get_object(device).access_points:
+        access_point = dbusmock.get_object(path)
+        if bytes(access_point.Get(stock.ACCESS_POINT_IFACE, 'Ssid')) == ssid:
+            return path
+        if hidden and getattr(access_point, 'hidden_name', None) == ssid:
+            access_point.Set(stock.ACCESS_POINT_IFACE, 'Ssid', dbus.ByteArray(ssid))
+            return path
+    return None
+
+
 def _activate(self, connection, device, access_point):
+    _authorise(self)
     outcome = getattr(self, 'join_outcome', [])
+    if access_point == NO_OBJECT:
+        wireless = dbusmock.get_object(connection).settings.get('802-11-wireless', {})
+        access_point = _access_point_by_name(device, wireless)
+        if access_point is None and not wireless.get('hidden', False):
+            name = bytes(wireless.get('ssid', b'')).decode('UTF-8', 'replace')
+            raise dbus.exceptions.DBusException(
+                f"Connection '{name}' is not available on device: no network with SSID '{name}'",
+                name=stock.MANAGER_IFACE + '.UnknownConnection')
+        if access_point is None:
+            access_point, outcome = NO_OBJECT, SSID_NOT_FOUND
     if _missing_secret(dbusmock.get_object(connection).settings):
         outcome = NO_AGENT_FOR_SECRETS
     if not outcome:
@@ -138,10 +190,11 @@ def _disconnect_device(self):
 
 
 def _add_and_activate(self, settings, device, access_point):
+    _authorise(self)
     # The profile keeps the settings it was given, as NetworkManager's does, with the name
     # NetworkManager would give it.
     settings['connection'].setdefault('id', bytes(settings['802-11-wireless']['ssid']).decode('UTF-8', 'replace'))
-    connection = dbus.ObjectPath(stock.SettingsAddConnection(dbusmock.get_object(stock.SETTINGS_OBJ), settings))
+    connection = dbus.ObjectPath(SettingsAddConnection(dbusmock.get_object(stock.SETTINGS_OBJ), settings))
     return (connection, _activate(self, connection, device, access_point))
 
 
@@ -186,6 +239,57 @@ def _secrets(self, setting):
     return {setting: {key: value for key, value in section.items() if key in SECRET_KEYS and _kept(section, key)}}
 
 
+WIRELESS_SECURITY = '802-11-wireless-security'
+
+
+def _copy(settings):
+    return {name: dict(section) for name, section in settings.items()}
+
+
+def _update(self, settings, to_disk):
+    if getattr(dbusmock.get_object(stock.MANAGER_OBJ), 'permission_denied', False):
+        raise dbus.exceptions.DBusException('Insufficient privileges.',
+                                            name=stock.SETTINGS_IFACE + '.PermissionDenied')
+    new = _copy(settings)
+    security = new.get(WIRELESS_SECURITY)
+    if security is not None and not SECRET_KEYS & security.keys():
+        security.update({key: value for key, value in self.settings.get(WIRELESS_SECURITY, {}).items()
+                         if key in SECRET_KEYS})
+    self.settings = new
+    if to_disk:
+        self.disk = _copy(new)
+    self.Set(stock.CSETTINGS_IFACE, 'Unsaved', not to_disk)
+    self.EmitSignal(stock.CSETTINGS_IFACE, 'Updated', '', [])
+
+
+def _save(self):
+    self.disk = _copy(self.settings)
+    self.Set(stock.CSETTINGS_IFACE, 'Unsaved', False)
+
+
+@dbus.service.method(stock.SETTINGS_IFACE, in_signature='a{sa{sv}}', out_signature='o')
+def SettingsAddConnection(self, settings):
+    path = stock.SettingsAddConnection(self, settings)
+    profile = dbusmock.get_object(path)
+    profile.disk = _copy(profile.settings)
+    profile.update = _update
+    profile.save = _save
+    profile.AddMethods(stock.CSETTINGS_IFACE, [
+        ('Update', 'a{sa{sv}}', '', 'self.update(self, args[0], True)'),
+        ('UpdateUnsaved', 'a{sa{sv}}', '', 'self.update(self, args[0], False)'),
+        ('Save', '', '', 'self.save(self)'),
+    ])
+    return path
+
+
+def _reload_connections(self):
+    for path in self.Get(stock.SETTINGS_IFACE, 'Connections'):
+        profile = dbusmock.get_object(path)
+        profile.settings = _copy(profile.disk)
+        profile.Set(stock.CSETTINGS_IFACE, 'Unsaved', False)
+    return True
+
+
 def load(mock, parameters):
     # Profiles answer as NetworkManager's do: settings without their secrets, secrets apart.
     stock.ConnectionGetSettings = _settings_without_secrets
@@ -195,6 +299,9 @@ def load(mock, parameters):
     manager.activate_connection = _activate
     manager.add_and_activate_connection = _add_and_activate
     manager.deactivate_connection = _deactivate
+    settings = dbusmock.get_object(stock.SETTINGS_OBJ)
+    settings.reload_connections = _reload_connections
+    settings.AddMethod(stock.SETTINGS_IFACE, 'ReloadConnections', '', 'b', 'ret = self.reload_connections(self)')
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='ssi', out_signature='s')
@@ -254,3 +361,24 @@ def SetJoinOutcome(_self, outcome):
 @dbus.service.method(MOCK_IFACE, in_signature='b', out_signature='')
 def SetSecretsReadable(_self, readable):
     dbusmock.get_object(stock.MANAGER_OBJ).secrets_readable = bool(readable)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='b', out_signature='')
+def SetPermissionDenied(_self, denied):
+    dbusmock.get_object(stock.MANAGER_OBJ).permission_denied = bool(denied)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='d', out_signature='')
+def SetAuthorizationDelay(_self, seconds):
+    dbusmock.get_object(stock.MANAGER_OBJ).authorisation_delay = float(seconds)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='say', out_signature='')
+def SetHiddenName(_self, access_point, ssid):
+    dbusmock.get_object(access_point).hidden_name = bytes(ssid)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='suu', out_signature='')
+def SetDeviceState(_self, device_path, state, reason):
+    """The device moves on by itself, as NetworkManager's do when DHCP or the air decide."""
+    _pass_through_states(device_path, [(int(state), int(reason))])
