@@ -86,9 +86,15 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
     delegate.setDatabaseErrorReceiver([this](const DatabaseError &error) { showDatabaseError(error); });
     layout->addWidget(m_tabs);
     if (simulated) {
-        // A jolt well past the shake threshold, through the same path as the accelerometer's samples.
+        // A jolt well past the shake threshold, through the same path as the accelerometer's
+        // samples, and then the device at rest until the filter has settled, as after a real
+        // shake: otherwise the filter follows the jolts and stops counting them.
         auto *shake = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
-        connect(shake, &QShortcut::activated, this, [this] { m_root->accelerometerSample(3.0, -2.0, 0.0); });
+        connect(shake, &QShortcut::activated, this, [this] {
+            m_root->accelerometerSample(3.0, -2.0, 0.0);
+            for (int sample = 0; sample < 60; ++sample)
+                m_root->accelerometerSample(0.0, 0.0, 0.0);
+        });
     }
 }
 

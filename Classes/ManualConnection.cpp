@@ -37,38 +37,59 @@ ManualConnection::~ManualConnection()
 }
 
 NetworkService::OperationId ManualConnection::ConnectToNetwork(UITableViewExAppDelegate &delegate,
-                                                               const QString &name, NameFrom nameFrom,
+                                                               const Network &wanted,
                                                                const std::optional<QString> &passphrase,
                                                                AttemptAnswer answer,
                                                                std::function<void()> overdue)
 {
     return delegate.networkService().run<Attempt>(
-        [name, nameFrom, passphrase](WirelessDriver &driver, const std::atomic<bool> &cancelled) {
+        [wanted, passphrase](WirelessDriver &driver, const std::atomic<bool> &cancelled) {
             const QList<ScanRecord> scanned = driver.scan().value_or(QList<ScanRecord>());
-            const auto join = [&](const ScanRecord &network) {
-                // A cancel that came while the operation waited or scanned reaches no driver
-                // join, so it has to keep the join from starting.
-                if (cancelled)
-                    return Attempt{JoinResult::Failed, std::nullopt};
-                return Attempt{driver.associate(network, passphrase), network};
-            };
+            std::optional<ScanRecord> chosen;
             for (const ScanRecord &network : scanned) {
-                if (network.SSID_STR == name)
-                    return join(network);
+                if (network.SSID_STR == wanted.name &&
+                    (wanted.nameFrom != NameFrom::Typed || wanted.mac.isEmpty() ||
+                     network.mac() == wanted.mac)) {
+                    chosen = network;
+                    break;
+                }
             }
-            const bool hiddenInRange =
-                std::any_of(scanned.cbegin(), scanned.cend(),
-                            [](const ScanRecord &network) { return !network.SSID_STR; });
-            if (nameFrom == NameFrom::Typed && hiddenInRange)
-                return join(ScanRecord::fromDictionary(
-                    {{QStringLiteral("SSID_STR"), name}, {QStringLiteral("SSID"), name}}));
-            return Attempt{};
+            if (!chosen && wanted.nameFrom == NameFrom::Typed)
+                chosen = hiddenNamed(scanned, wanted);
+            if (!chosen)
+                return Attempt{};
+            // A cancel that came while the operation waited or scanned reaches no driver
+            // join, so it has to keep the join from starting.
+            if (cancelled)
+                return Attempt{JoinResult::Failed, std::nullopt};
+            return Attempt{driver.associate(*chosen, passphrase), chosen};
         },
         std::move(answer), std::move(overdue));
 }
 
+std::optional<ScanRecord> ManualConnection::hiddenNamed(const QList<ScanRecord> &scanned,
+                                                        const Network &wanted)
+{
+    // The hidden access point of that MAC address; without one, the name alone, for the driver
+    // to look for among the hidden ones. None with no hidden one in range.
+    std::optional<QJsonObject> record;
+    for (const ScanRecord &network : scanned) {
+        if (network.SSID_STR)
+            continue;
+        if (wanted.mac.isEmpty())
+            record = QJsonObject();
+        else if (network.mac() == wanted.mac)
+            record = network.dictionary;
+    }
+    if (!record)
+        return std::nullopt;
+    record->insert(QStringLiteral("SSID_STR"), wanted.name);
+    record->insert(QStringLiteral("SSID"), wanted.name);
+    return ScanRecord::fromDictionary(*record);
+}
+
 void ManualConnection::connect(const Network &network, const std::optional<QString> &passphrase,
-                               AlertPresenter::Receiver outcomeReceiver, std::function<void()> refused)
+                               AlertPresenter::Receiver outcomeReceiver, Followers followers)
 {
     if (m_inProgress)
         return;
@@ -82,9 +103,9 @@ void ManualConnection::connect(const Network &network, const std::optional<QStri
     m_progressAlert =
         m_delegate.platform().alerts.show(progress, m_lifetime.guard([this](int) { cancel(); }));
     m_operation = ConnectToNetwork(
-        m_delegate, network.name, network.nameFrom, given,
-        m_lifetime.guard([this, network, given, outcomeReceiver, refused](const Attempt &attempt) {
-            driverAnswered(network, given, outcomeReceiver, refused, attempt);
+        m_delegate, network, given,
+        m_lifetime.guard([this, network, given, outcomeReceiver, followers](const Attempt &attempt) {
+            driverAnswered(network, given, outcomeReceiver, followers, attempt);
         }),
         m_lifetime.guard([this] {
             m_operation.reset();
@@ -96,7 +117,7 @@ void ManualConnection::connect(const Network &network, const std::optional<QStri
 
 void ManualConnection::driverAnswered(const Network &network, const std::optional<QString> &passphrase,
                                       const AlertPresenter::Receiver &outcomeReceiver,
-                                      const std::function<void()> &refused, const Attempt &attempt)
+                                      const Followers &followers, const Attempt &attempt)
 {
     m_operation.reset();
     // The old connection is no longer confirmed once the driver has tried another.
@@ -104,9 +125,9 @@ void ManualConnection::driverAnswered(const Network &network, const std::optiona
     m_CONNECT_RESULT = int(attempt.result);
     if (attempt.result != JoinResult::Joined) {
         closeProgressAlert();
-        messageDisplay(network, passphrase, outcomeReceiver, false);
-        if (refused)
-            refused();
+        messageDisplay(network, passphrase, outcomeReceiver, false, followers.tryAgain);
+        if (followers.refused)
+            followers.refused();
         return;
     }
     m_joined = attempt.joined;
@@ -150,14 +171,27 @@ void ManualConnection::closeProgressAlert()
 }
 
 void ManualConnection::messageDisplay(const Network &network, const std::optional<QString> &passphrase,
-                                      const AlertPresenter::Receiver &outcomeReceiver, bool reachable)
+                                      const AlertPresenter::Receiver &outcomeReceiver, bool reachable,
+                                      const std::function<void()> &tryAgain)
 {
+    AlertPresenter::Receiver receiver = outcomeReceiver;
     m_wait.reset();
     AlertRequest outcome;
     if (m_CONNECT_RESULT != 0) {
         m_online = false;
         const auto result = JoinResult(m_CONNECT_RESULT);
         outcome = ConnectionAlerts::outcome(failureMessageKey(result), "CancelButtonKey");
+        // A mistyped pass phrase is one button away from its next try, Cancel still first.
+        if (result == JoinResult::Refused && tryAgain) {
+            outcome.buttons.append(localizedString("TryAgainButtonKey"));
+            outcome.cancelButton = 0;
+            outcome.defaultButton = 1;
+            receiver = [outcomeReceiver, tryAgain](int index) {
+                outcomeReceiver(index);
+                if (index == 1)
+                    tryAgain();
+            };
+        }
     } else {
         m_online = reachable;
         closeProgressAlert();
@@ -170,7 +204,7 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
                                             "OkButtonKey");
     }
     finish();
-    m_delegate.platform().alerts.show(outcome, outcomeReceiver);
+    m_delegate.platform().alerts.show(outcome, receiver);
     if (m_CONNECT_RESULT == 0 && m_delegate.currentSettings().save_password_flg() == 1)
         savePassword(network, passphrase);
     m_CONNECT_RESULT = int(JoinResult::NotInScan);
@@ -178,6 +212,12 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
 
 void ManualConnection::savePassword(const Network &network, const std::optional<QString> &passphrase)
 {
-    m_delegate.savedNetworks().replaceKnown(network.mac, network.name, network.security, passphrase,
+    // A network typed by hand is kept under the access point that was joined, with its name.
+    const QString mac = network.nameFrom == NameFrom::Typed && m_joined && !m_joined->mac().isEmpty()
+                            ? m_joined->mac()
+                            : network.mac;
+    if (mac.isEmpty())
+        return;
+    m_delegate.savedNetworks().replaceKnown(mac, network.name, network.security, passphrase,
                                             StoredDate::text(m_delegate.platform().runLoop.now()));
 }

@@ -50,14 +50,22 @@ public:
     };
     using AttemptAnswer = std::function<void(Attempt)>;
     static NetworkService::OperationId ConnectToNetwork(UITableViewExAppDelegate &delegate,
-                                                        const QString &name, NameFrom nameFrom,
+                                                        const Network &network,
                                                         const std::optional<QString> &passphrase,
                                                         AttemptAnswer answer, std::function<void()> overdue);
 
-    // Joins the network; the outcome alert answers to the receiver, and `refused` hears of a
-    // join the driver did not make. An open network gets no pass phrase, whatever is given.
+    // What the window does beyond the outcome alert's receiver: `refused` hears of a join the
+    // driver did not make, and with `tryAgain` a refused pass phrase's alert offers Try Again.
+    struct Followers
+    {
+        std::function<void()> refused;
+        std::function<void()> tryAgain;
+    };
+
+    // Joins the network; the outcome alert answers to the receiver. An open network gets no
+    // pass phrase, whatever is given.
     void connect(const Network &network, const std::optional<QString> &passphrase,
-                 AlertPresenter::Receiver outcomeReceiver, std::function<void()> refused = {});
+                 AlertPresenter::Receiver outcomeReceiver, Followers followers = {});
     // Abandons the attempt: nothing is written and no outcome follows.
     void cancel();
 
@@ -68,11 +76,14 @@ public:
     bool online() const { return m_online; }
 
 private:
+    // The record a network typed by hand is joined with: a hidden one's, its name added.
+    static std::optional<ScanRecord> hiddenNamed(const QList<ScanRecord> &scanned, const Network &wanted);
     void driverAnswered(const Network &network, const std::optional<QString> &passphrase,
-                        const AlertPresenter::Receiver &outcomeReceiver, const std::function<void()> &refused,
+                        const AlertPresenter::Receiver &outcomeReceiver, const Followers &followers,
                         const Attempt &attempt);
     void messageDisplay(const Network &network, const std::optional<QString> &passphrase,
-                        const AlertPresenter::Receiver &outcomeReceiver, bool reachable);
+                        const AlertPresenter::Receiver &outcomeReceiver, bool reachable,
+                        const std::function<void()> &tryAgain = {});
     void savePassword(const Network &network, const std::optional<QString> &passphrase);
     void closeProgressAlert();
     void finish();

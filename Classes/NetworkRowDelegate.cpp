@@ -82,18 +82,23 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QFont small = option.font;
     small.setPixelSize(12);
     painter->setPen(QColor(74, 112, 139));
-    // The connected row's word takes some of the detail line's room.
+    // The detail line (MAC address, channel) reaches as far as the words right of it leave
+    // room: the security word, or on the connected row its mark, which sits on the same line.
     const bool connected = index.data(NetworkListModel::ConnectedRole).toBool();
-    drawFitted(painter, at(45, 25, (connected ? 145 : 160) + stretch, 15), small,
+    const QString security = index.data(NetworkListModel::SecurityRole).toString();
+    QFont mark = small;
+    mark.setBold(true);
+    const qreal rightWords = connected
+                                 ? QFontMetricsF(mark).horizontalAdvance(localizedString("connectedMsgKey"))
+                                 : QFontMetricsF(small).horizontalAdvance(security);
+    const qreal detailWidth = qMax<qreal>(connected ? 145 : 160, 260 - 6 - qMin<qreal>(rightWords, 68) - 45);
+    drawFitted(painter, at(45, 25, detailWidth + stretch, 15), small,
                index.data(NetworkListModel::DetailRole).toString(), Qt::AlignLeft);
 
     painter->setPen(QColor(60, 66, 72));
-    const QString security = index.data(NetworkListModel::SecurityRole).toString();
     if (connected) {
         // Said in words too, not by the icon alone.
         drawFitted(painter, at(192 + stretch, 4, 68, 20), small, security, Qt::AlignRight);
-        QFont mark = small;
-        mark.setBold(true);
         painter->setPen(QColor(25, 113, 63));
         drawFitted(painter, at(192 + stretch, 23, 68, 18), mark, localizedString("connectedMsgKey"),
                    Qt::AlignRight);

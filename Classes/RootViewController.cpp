@@ -7,26 +7,36 @@
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/BuildSettings.h"
 #include "Core/PageViews.h"
+#include "Core/PrintableText.h"
 #include "Core/ScanTimerSchedule.h"
 #include "Gui/ActivityIndicator.h"
 #include "Gui/AdBannerView.h"
 #include "Gui/FocusAnnouncement.h"
+#include "Gui/GroupedTableView.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/PoliteAnnouncement.h"
 #include "Platform/Accelerometer.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QScroller>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleHints>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,12 +58,43 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_list->setAccessibleName(localizedString("networkListNameKey"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_list);
+    // A wide window keeps the rows a centred column of readable width: the margins take the rest.
+    m_list->setMaximumWidth(GroupedTableView::readableWidth);
+    auto *column = new QHBoxLayout;
+    column->addStretch(1);
+    column->addWidget(m_list, 1000);
+    column->addStretch(1);
+    layout->addLayout(column);
+    // A network the list cannot name, or one out of it, is joined by typing its name.
+    auto *joinOther = new QPushButton(localizedString("joinOtherButtonKey"), this);
+    joinOther->setObjectName(QStringLiteral("JoinOtherButton"));
+    joinOther->setFlat(true);
+    joinOther->setMinimumHeight(44);
+    connect(joinOther, &QPushButton::clicked, this, [this] { detailScreen().joinOther(QString()); });
+    joinOther->setMaximumWidth(GroupedTableView::readableWidth);
+    layout->addWidget(joinOther, 0, Qt::AlignHCenter);
     // A click, or Enter on the row with the keyboard focus, opens the network.
     connect(m_list, &QListView::activated, this,
             [this](const QModelIndex &index) { selectRow(index.row()); });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    m_longPress = new QTimer(this);
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(QApplication::styleHints()->mousePressAndHoldInterval());
+    connect(m_longPress, &QTimer::timeout, this, [this] {
+        const QModelIndex index = m_list->indexAt(m_pressedAt);
+        m_longPressed = showRowMenu(index, m_list->viewport()->mapToGlobal(m_pressedAt));
+        if (m_longPressed)
+            m_list->setCurrentIndex(index);
+    });
+    // On a touch screen a finger drags the list, and it coasts on after a flick. Only there:
+    // Qt keeps a little of every grab to the end of the process.
+    const QList<const QInputDevice *> devices = QInputDevice::devices();
+    if (std::any_of(devices.begin(), devices.end(), [](const QInputDevice *device) {
+            return device->type() == QInputDevice::DeviceType::TouchScreen;
+        }))
+        QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
 
     auto *refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("RefreshButton"));
@@ -347,7 +388,8 @@ SingleNetworkViewController::Fields RootViewController::detailFields(const Singl
             QString::number(record.CHANNEL()),
             QString::number(record.NOISE()),
             NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal),
-            NetworkIcons::spoken(record, NetworkIcons::isConnected(record, m_connectedMacLocal))};
+            NetworkIcons::spoken(record, NetworkIcons::isConnected(record, m_connectedMacLocal)),
+            record.RSSI()};
 }
 
 void RootViewController::fillDetail(const SingleNetwork &record)
@@ -377,21 +419,44 @@ SingleNetworkViewController &RootViewController::detailScreen()
     return *m_fruitView;
 }
 
-bool RootViewController::manageRow(const QModelIndex &index)
+bool RootViewController::showRowMenu(const QModelIndex &index, const QPoint &globalPos)
 {
     const SingleNetwork *network = index.isValid() ? m_model->network(index.row()) : nullptr;
-    if (network)
-        detailScreen().manageFromList(detailFields(*network));
-    return network;
+    if (!network)
+        return false;
+    // The detail screen's own operations, on the row's network, the screen staying out of sight.
+    SingleNetworkViewController &detail = detailScreen();
+    detail.takeFromList(detailFields(*network));
+    delete m_rowMenu;
+    m_rowMenu = new QMenu(this);
+    m_rowMenu->setObjectName(QStringLiteral("RowMenu"));
+    m_rowMenu->setAttribute(Qt::WA_DeleteOnClose);
+    m_rowMenu->setAccessibleName(PrintableText::escaped(network->SSID()));
+    m_rowMenu->addAction(localizedString("ConnectionButtonKey"), &detail,
+                         &SingleNetworkViewController::inputPWD);
+    if (detail.canForget())
+        m_rowMenu->addAction(localizedString("ForgetButtonKey"), &detail,
+                             &SingleNetworkViewController::forgetNetwork);
+    m_rowMenu->addAction(localizedString("IgnoreButtonKey"), &detail,
+                         &SingleNetworkViewController::ignoreNetwork);
+    // Opened without a nested loop: the window goes on while the menu is up.
+    m_rowMenu->popup(globalPos);
+    return true;
 }
 
 void RootViewController::contextMenuEvent(QContextMenuEvent *event)
 {
-    // A right click on a row: its forget-or-ignore sheet, without opening it.
-    const QModelIndex index = event->reason() == QContextMenuEvent::Keyboard
+    // A right click on a row, or the Menu key on the keyboard's row: the row's menu, by its row.
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = keyboard
                                   ? m_list->currentIndex()
                                   : m_list->indexAt(m_list->viewport()->mapFromGlobal(event->globalPos()));
-    event->setAccepted(manageRow(index));
+    event->setAccepted(showRowMenu(index, keyboard ? rowMenuPlace(index) : event->globalPos()));
+}
+
+QPoint RootViewController::rowMenuPlace(const QModelIndex &index) const
+{
+    return m_list->viewport()->mapToGlobal(m_list->visualRect(index).center());
 }
 
 bool RootViewController::eventFilter(QObject *watched, QEvent *event)
@@ -399,13 +464,42 @@ bool RootViewController::eventFilter(QObject *watched, QEvent *event)
     // Coming back to the list, the row with the keyboard is told, not only the list.
     if (watched == m_list && event->type() == QEvent::FocusIn)
         FocusAnnouncement::later(m_list);
+    // The finger lifted after a long press is the menu's: the row does not open as well.
+    if (watched == m_list->viewport() && watchLongPress(event))
+        return true;
     return ViewController::eventFilter(watched, event);
+}
+
+bool RootViewController::watchLongPress(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_pressedAt = static_cast<QMouseEvent *>(event)->position().toPoint();
+            m_longPressed = false;
+            m_longPress->start();
+        }
+        break;
+    case QEvent::MouseMove:
+        // A finger that moves scrolls; it asks for no menu.
+        if ((static_cast<QMouseEvent *>(event)->position().toPoint() - m_pressedAt).manhattanLength() >
+            QApplication::startDragDistance())
+            m_longPress->stop();
+        break;
+    case QEvent::MouseButtonRelease:
+        m_longPress->stop();
+        return std::exchange(m_longPressed, false);
+    default:
+        break;
+    }
+    return false;
 }
 
 void RootViewController::keyPressEvent(QKeyEvent *event)
 {
     // The Menu key does the same for the keyboard's row.
-    if (event->key() == Qt::Key_Menu && manageRow(m_list->currentIndex()))
+    if (event->key() == Qt::Key_Menu &&
+        showRowMenu(m_list->currentIndex(), rowMenuPlace(m_list->currentIndex())))
         return;
     ViewController::keyPressEvent(event);
 }

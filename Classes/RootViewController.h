@@ -6,6 +6,9 @@
 #include "Gui/ViewController.h"
 #include "Platform/RunLoop.h"
 
+#include <QMenu>
+#include <QPointer>
+
 #include <memory>
 #include <optional>
 
@@ -15,6 +18,8 @@ class PoliteAnnouncement;
 class SingleNetworkViewController;
 class QLabel;
 class QListView;
+
+class QTimer;
 class QStackedWidget;
 class QToolButton;
 class QWidget;
@@ -50,6 +55,8 @@ public:
     AdBannerView *adBanner() const { return m_adBanner; }
     bool refreshButtonActionFlg() const { return m_refreshButtonActionFlg; }
     QListView *listView() const { return m_list; }
+    // The row menu on show, if any.
+    QMenu *rowMenu() const { return m_rowMenu; }
     // The detail screen, once a row has been chosen.
     SingleNetworkViewController *fruitView() const { return m_fruitView; }
     // Fills the detail screen with the row's network and pushes it.
@@ -63,8 +70,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The forget-or-ignore sheet of a row's network; false for the banner row or none.
-    bool manageRow(const QModelIndex &index);
+    // The row's menu, Connect, Forget (known only) and Ignore, at that point of the screen;
+    // false for the banner row or none.
+    bool showRowMenu(const QModelIndex &index, const QPoint &globalPos);
+    QPoint rowMenuPlace(const QModelIndex &index) const;
+    // True for the event that ends a long press, which is the menu's alone.
+    bool watchLongPress(QEvent *event);
     void slideInBanner();
     // The rest of the refresh, once the driver has answered.
     void scanAnswered(const QList<SingleNetwork> &answered);
@@ -115,4 +126,9 @@ private:
     QStackedWidget *m_rightSlot;
     PoliteAnnouncement *m_scanAnnouncement;
     AdBannerView *m_adBanner;
+    QPointer<QMenu> m_rowMenu;
+    // A finger held still on a row opens its menu.
+    QTimer *m_longPress;
+    QPoint m_pressedAt;
+    bool m_longPressed = false;
 };

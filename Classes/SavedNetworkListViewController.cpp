@@ -43,7 +43,8 @@ void SavedNetworkListViewController::reloadData()
     for (int row = 0; row < m_dataSourceArray.size(); ++row) {
         const ListedNetworkEntry &entry = m_dataSourceArray[row];
         GroupedTableView::Row line;
-        line.text = PrintableText::escaped(entry.ssid);
+        // The stored name as it is, in a plain-text label of its own: escapes are for terminals.
+        line.text = entry.ssid;
         line.detail = QStringLiteral("MAC: ") + entry.mac.toUpper();
         line.trailingText = entry.security;
         line.height = 48;

@@ -1,5 +1,6 @@
 #include "Classes/SingleNetworkViewController.h"
 
+#include "Classes/JoinOtherNetworkDialog.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/BuildSettings.h"
 #include "Core/PrintableText.h"
@@ -73,9 +74,10 @@ void SingleNetworkViewController::fill(const Fields &fields)
     // A MAC address is read character by character: nothing in it may hide or reorder.
     m_ui->lablMAC->setText(PrintableText::strictlyEscaped(fields.mac));
     m_ui->lablAuthentication->setText(fields.securityName);
-    m_ui->lablStrength->setText(fields.strength);
+    // The figure of 100 the auto-connect setting speaks of, and the driver's dBm, unit and all.
+    m_ui->lablStrength->setText(QStringLiteral("%1 (%2 dBm)").arg(fields.strength).arg(fields.rssiDbm));
     m_ui->lablChannel->setText(fields.channel);
-    m_ui->lablNoise->setText(fields.noise);
+    m_ui->lablNoise->setText(fields.noise + QStringLiteral(" dBm"));
     m_fields = fields;
     m_ui->imgSecurityStatus->setPixmap(
         QIcon(QStringLiteral(":/images/") + fields.securityStatusIcon).pixmap(30, 30));
@@ -183,19 +185,44 @@ ManualConnection::Network SingleNetworkViewController::network() const
 void SingleNetworkViewController::inputPWD()
 {
     const auto outcomeAnswered = [this](int index) { promptAnswered(index); };
+    // A hidden network is joined by its name, which only the person knows.
+    if (m_fields.networkName == u"[hidden]") {
+        joinOther(m_fields.mac);
+        return;
+    }
     if (m_fields.authentication == u"OPEN") {
         m_connection.connect(network(), std::nullopt, outcomeAnswered);
         return;
     }
+    askForPassphrase(m_PasswordVal.value_or(QString()));
+}
+
+void SingleNetworkViewController::joinOther(const QString &mac)
+{
+    auto *dialog = new JoinOtherNetworkDialog(mac, window());
+    connect(dialog, &JoinOtherNetworkDialog::joinAsked, this, [this, dialog] {
+        m_connection.connect(dialog->network(), dialog->passphrase(),
+                             [this](int index) { promptAnswered(index); });
+    });
+    dialog->open();
+    // Without a window manager nobody else puts it in the window's middle.
+    dialog->adjustSize();
+    dialog->move(window()->frameGeometry().center() - dialog->rect().center());
+}
+
+void SingleNetworkViewController::askForPassphrase(const QString &text)
+{
     AlertRequest prompt;
     prompt.title = localizedString("PasswordEntryRequestMsgKey");
-    prompt.message = QStringLiteral(" ");
+    prompt.message =
+        localizedString("passwordForNetworkMsgKey") + u' ' + PrintableText::escaped(m_fields.networkName);
     prompt.buttons = {localizedString("CancelButtonKey"), localizedString("OkButtonKey")};
-    // Escape gives up on the pass phrase, as Cancel does.
+    // Escape gives up on the pass phrase, as Cancel does; Enter is OK.
     prompt.cancelButton = 0;
-    prompt.entryField = AlertRequest::EntryField{
-        m_PasswordVal.value_or(QString()), localizedString("PasswordMsgKey"), true, QRect(12, 45, 260, 25)};
-    m_prompt = m_delegate.platform().alerts.show(prompt, outcomeAnswered);
+    prompt.defaultButton = 1;
+    prompt.entryField =
+        AlertRequest::EntryField{text, localizedString("PasswordMsgKey"), true, QRect(12, 45, 260, 25)};
+    m_prompt = m_delegate.platform().alerts.show(prompt, [this](int index) { promptAnswered(index); });
 }
 
 void SingleNetworkViewController::promptAnswered(int buttonIndex)
@@ -204,23 +231,37 @@ void SingleNetworkViewController::promptAnswered(int buttonIndex)
     const std::shared_ptr<Alert> prompt = std::exchange(m_prompt, nullptr);
     if (buttonIndex != 1 || !prompt)
         return;
-    m_PasswordVal = prompt->entryText();
+    const QString typed = prompt->entryText();
+    m_PasswordVal = typed;
     const QPointer<SingleNetworkViewController> screen(this);
-    m_connection.connect(
-        network(), m_PasswordVal, [this](int index) { promptAnswered(index); },
-        [screen] {
-            // A join the driver refused forgets what was typed.
-            if (screen)
-                screen->m_PasswordVal.reset();
-        });
+    m_connection.connect(network(), m_PasswordVal, [this](int index) { promptAnswered(index); },
+                         {[screen] {
+                              // A join the driver refused forgets what was typed.
+                              if (screen)
+                                  screen->m_PasswordVal.reset();
+                          },
+                          [screen, typed] {
+                              // The typing comes back for a correction, never saved meanwhile.
+                              if (screen)
+                                  screen->askForPassphrase(typed);
+                          }});
 }
 
-void SingleNetworkViewController::manageFromList(const Fields &fields)
+void SingleNetworkViewController::takeFromList(const Fields &fields)
 {
     fill(fields);
     m_PasswordVal.reset();
     getKnownNetworkDataIf(network());
-    showDialogActionButtons();
+}
+
+void SingleNetworkViewController::forgetNetwork()
+{
+    updateDatabase(m_fields.mac, u"ForgetNetwork");
+}
+
+void SingleNetworkViewController::ignoreNetwork()
+{
+    updateDatabase(m_fields.mac, u"IgnoreNetwork");
 }
 
 void SingleNetworkViewController::showDialogActionButtons()
@@ -241,9 +282,9 @@ void SingleNetworkViewController::showDialogActionButtons()
 void SingleNetworkViewController::sheetAnswered(const QString &buttonText)
 {
     if (buttonText == localizedString("ForgetButtonKey"))
-        updateDatabase(m_fields.mac, u"ForgetNetwork");
+        forgetNetwork();
     else if (buttonText == localizedString("IgnoreButtonKey"))
-        updateDatabase(m_fields.mac, u"IgnoreNetwork");
+        ignoreNetwork();
 }
 
 void SingleNetworkViewController::updateDatabase(const QString &mac, QStringView action)

@@ -36,6 +36,8 @@ public:
         QString securityStatusIcon;
         // What the picture says, in words.
         QString spokenStatus;
+        // The signal as the driver gives it, in dBm, shown beside the strength figure.
+        int rssiDbm = 0;
     };
     void fill(const Fields &fields);
 
@@ -44,10 +46,18 @@ public:
 
     // The connect button: an open network joins at once, a secured one asks for its pass phrase.
     void inputPWD();
+    // Asks for a network by name, security and pass phrase and joins it: a hidden network of
+    // the list at that MAC address, or with none given, any network.
+    void joinOther(const QString &mac);
     // The header bar's add button: forget or ignore the network.
     void showDialogActionButtons();
-    // The same sheet for a row of the list, the screen staying out of sight.
-    void manageFromList(const Fields &fields);
+    // A row of the list's network taken in out of sight, for the row's menu: what is saved of
+    // it is looked up as on a display, and the operations below act on it.
+    void takeFromList(const Fields &fields);
+    // Whether the network is a known one with a remembered pass phrase: Forget is offered then.
+    bool canForget() const { return m_PasswordVal.has_value(); }
+    void forgetNetwork();
+    void ignoreNetwork();
     const std::optional<QString> &PasswordVal() const { return m_PasswordVal; }
     QString lastLoginLine() const;
 
@@ -68,6 +78,8 @@ protected:
 private:
     // The remembered pass phrase and the last login of a known network, looked up by exact MAC text.
     void getKnownNetworkDataIf(const ManualConnection::Network &shown);
+    // The pass-phrase prompt, naming the network, its field holding `text`.
+    void askForPassphrase(const QString &text);
     // The answer of the pass-phrase prompt and of the outcome alerts.
     void promptAnswered(int buttonIndex);
     void sheetAnswered(const QString &buttonText);

@@ -3,6 +3,7 @@
 #include "Gui/ActivityIndicator.h"
 #include "Gui/FocusAnnouncement.h"
 #include "Gui/MaskedTextAccessibility.h"
+#include "Gui/RevealSwitch.h"
 #include "Platform/LocalizedStringTable.h"
 
 #include <QDialogButtonBox>
@@ -52,6 +53,8 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         for (QToolButton *clear : m_entry->findChildren<QToolButton *>())
             clear->setAccessibleName(localizedString("clearEntryKey"));
         layout->addWidget(m_entry);
+        if (request.entryField->masked)
+            layout->addWidget(new RevealSwitch(m_entry, this));
     }
     if (request.activityIndicator) {
         auto *activity = new ActivityIndicator(request.activityIndicator->width(), this);
@@ -78,6 +81,7 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
         for (int index = 0; index < request.buttons.size(); ++index) {
             QPushButton *button = buttons->addButton(request.buttons[index], QDialogButtonBox::ActionRole);
             button->setAutoDefault(false);
+            button->setDefault(index == defaultButtonOf(request));
             connect(button, &QPushButton::clicked, this, [this, index] { answer(index); });
         }
         buttons->setCenterButtons(true);
@@ -85,7 +89,17 @@ AlertDialog::AlertDialog(const AlertRequest &request, QWidget *parent) : QDialog
     }
     // A lone button is what Escape means too.
     m_cancelButton = request.buttons.size() == 1 ? std::optional<int>(0) : request.cancelButton;
+    m_defaultButton = defaultButtonOf(request);
     setMessage(request.message);
+}
+
+std::optional<int> AlertDialog::defaultButtonOf(const AlertRequest &request)
+{
+    if (request.defaultButton)
+        return request.defaultButton;
+    if (request.buttons.size() == 1)
+        return 0;
+    return request.cancelButton;
 }
 
 void AlertDialog::setMessage(const QString &message)
@@ -107,11 +121,15 @@ void AlertDialog::setMessage(const QString &message)
 
 void AlertDialog::keyPressEvent(QKeyEvent *event)
 {
-    // Enter presses the button that has the keyboard. No button is a default one, so Return in
-    // a prompt's entry field only ends the typing.
+    // Enter presses the button that has the keyboard, and from anywhere else (a prompt's entry
+    // field, its switch) the alert's default button: on a desktop Enter confirms the typing.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (auto *button = qobject_cast<QPushButton *>(focusWidget()); enter && button) {
         button->click();
+        return;
+    }
+    if (enter && m_defaultButton) {
+        answer(*m_defaultButton);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -33,10 +33,12 @@ signals:
 
 private:
     void answer(int buttonIndex);
+    static std::optional<int> defaultButtonOf(const AlertRequest &request);
 
     QLineEdit *m_entry = nullptr;
     QLabel *m_message = nullptr;
     QString m_title;
     std::optional<int> m_cancelButton;
+    std::optional<int> m_defaultButton;
     bool m_dismissed = false;
 };

@@ -228,6 +228,8 @@ GroupedTableView::GroupedTableView(QWidget *parent) : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("GroupedTable"));
     setWidgetResizable(true);
+    // In a wide window the groups are a centred column of readable width, each switch near its label.
+    setAlignment(Qt::AlignHCenter);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The rows take the keyboard, not the scrolling area around them.
@@ -352,6 +354,7 @@ void GroupedTableView::build()
         layout->addWidget(text);
     }
     layout->addStretch(1);
+    content->setMaximumWidth(readableWidth);
     setWidget(content);
     verticalScrollBar()->setValue(scrolled);
     if (focused) {

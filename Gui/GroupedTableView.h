@@ -16,6 +16,9 @@ class GroupedTableView : public QScrollArea
     Q_OBJECT
 
 public:
+    // The widest a column of text and controls still reads well, as the detail card is.
+    static constexpr int readableWidth = 560;
+
     struct Row
     {
         enum class Accessory

@@ -13,6 +13,7 @@ struct AlertRequest
     {
         QString text;
         QString placeholder;
+        // A masked field comes with a switch that shows its text, off each time it opens.
         bool masked = true;
         QRect frame;
     };
@@ -33,6 +34,9 @@ struct AlertRequest
     // For an action sheet: the button drawn as destructive, and the one that cancels (Escape).
     std::optional<int> destructiveButton;
     std::optional<int> cancelButton;
+    // The button Enter presses when no button has the keyboard (a lone button, a sheet's cancel
+    // button, and the cancel button of others, are that already when none is named).
+    std::optional<int> defaultButton;
     std::optional<EntryField> entryField;
     // Frame of a spinning activity indicator inside the alert, when it has one.
     std::optional<QRect> activityIndicator;

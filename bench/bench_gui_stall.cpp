@@ -156,7 +156,7 @@ int main(int argc, char *argv[])
         });
         row.now = stallOf([&](std::function<void()> done) {
             ManualConnection::ConnectToNetwork(
-                fixture.delegate, QStringLiteral("Slow"), ManualConnection::NameFrom::List, std::nullopt,
+                fixture.delegate, {QStringLiteral("Slow"), QString(), QStringLiteral("OPEN")}, std::nullopt,
                 [done](const ManualConnection::Attempt &) { done(); }, done);
         });
         keep(row);

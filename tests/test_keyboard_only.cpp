@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -92,7 +93,7 @@ private:
 private slots:
     void initTestCase() { ApplicationLook::apply(); }
 
-    // Down to a network, its sheet with the Menu key, open it with Enter, back with Escape:
+    // Down to a network, its menu with the Menu key, open it with Enter, back with Escape:
     // the keyboard is on the row it left, and a scan keeps it there.
     void theListOpensANetworkAndComesBackToIt()
     {
@@ -105,17 +106,24 @@ private slots:
         QVERIFY(!chosen.isEmpty());
 
         fixture.press(Qt::Key_Menu);
-        QCOMPARE(fixture.lastAlertTitle(), localizedString("manageNetworkTitleKey"));
+        QMenu *menu = fixture.root().rowMenu();
+        QVERIFY(menu);
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        QCOMPARE(menu->actions().first()->text(), localizedString("ConnectionButtonKey"));
         QCOMPARE(fixture.root().navigationStack()->depth(), 1);
-        fixture.answer("CancelButtonKey");
+        // Escape closes it, and the keyboard is on the row again.
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!fixture.root().rowMenu());
+        QCOMPARE(QApplication::focusWidget(), &list);
+        QCOMPARE(fixture.focusedMac(), chosen);
 
         fixture.press(Qt::Key_Return);
         QCOMPARE(fixture.root().navigationStack()->depth(), 2);
         SingleNetworkViewController &detail = *fixture.root().fruitView();
         QCOMPARE(detail.fields().mac, chosen);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ConnectButton"));
-        // Opening the network joined nothing.
-        QCOMPARE(fixture.base.alerts.alerts.size(), 1);
+        // Neither the menu nor opening the network showed an alert or joined anything.
+        QVERIFY(fixture.base.alerts.alerts.isEmpty());
 
         fixture.press(Qt::Key_Escape);
         QCOMPARE(fixture.root().navigationStack()->depth(), 1);

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <qpa/qplatformaccessibility.h>
@@ -245,6 +246,104 @@ private slots:
         ok->setFocus();
         QTest::keyClick(ok, Qt::Key_Return);
         QTRY_COMPARE(answered, 1);
+    }
+
+    // Enter confirms and Escape cancels in every alert; a sheet stays on its harmless choice.
+    void enterAndEscapeAnswerEveryAlert_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("one button, Enter") << "outcome" << QString() << int(Qt::Key_Return) << 0;
+        QTest::newRow("one button, Escape") << "outcome" << QString() << int(Qt::Key_Escape) << 0;
+        QTest::newRow("sheet, Enter") << "sheet" << QString() << int(Qt::Key_Enter) << 2;
+        QTest::newRow("sheet, Escape") << "sheet" << QString() << int(Qt::Key_Escape) << 2;
+        QTest::newRow("prompt, Enter in the field") << "prompt"
+                                                    << "field" << int(Qt::Key_Return) << 1;
+        QTest::newRow("prompt, Enter on the switch") << "prompt"
+                                                     << "switch" << int(Qt::Key_Return) << 1;
+        QTest::newRow("prompt, Enter on Cancel") << "prompt"
+                                                 << "Cancel" << int(Qt::Key_Return) << 0;
+        QTest::newRow("prompt, Escape in the field") << "prompt"
+                                                     << "field" << int(Qt::Key_Escape) << 0;
+    }
+
+    void enterAndEscapeAnswerEveryAlert()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        Stage stage;
+        AlertRequest request;
+        if (kind == u"sheet") {
+            request = manageSheet();
+        } else {
+            request.title = QStringLiteral("Wi-Fi Connection");
+            request.buttons = {QStringLiteral("OK")};
+        }
+        if (kind == u"prompt") {
+            request.entryField = AlertRequest::EntryField{QString(), QStringLiteral("Pass phrase"), true, {}};
+            request.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
+            request.cancelButton = 0;
+            request.defaultButton = 1;
+        }
+        int answered = -1;
+        stage.presenter.show(request, [&](int index) { answered = index; });
+        QWidget *dialog = openAlert();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        if (focus == u"field")
+            target = dialog->findChild<QLineEdit *>();
+        else if (focus == u"switch")
+            target = dialog->findChild<QCheckBox *>(QStringLiteral("RevealEntry"));
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            target = button->text() == focus ? button : target;
+        QVERIFY(target);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QTRY_COMPARE(answered, expected);
+    }
+
+    // The switch beside the masked field shows the typing and hides it again, off each time a
+    // prompt opens; hidden again, the typing is masked again to assistive technology.
+    void theSwitchShowsAndHidesTheTypedText()
+    {
+        Stage stage;
+        AlertRequest request;
+        request.title = QStringLiteral("Pass phrase");
+        request.entryField =
+            AlertRequest::EntryField{QStringLiteral("kept"), QStringLiteral("Pass phrase"), true, {}};
+        request.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
+        for (int opening = 0; opening < 2; ++opening) {
+            const auto alert = stage.presenter.show(request, [](int) {});
+            auto *field = openAlert()->findChild<QLineEdit *>();
+            auto *reveal = openAlert()->findChild<QCheckBox *>(QStringLiteral("RevealEntry"));
+            QVERIFY(reveal);
+            QVERIFY(!reveal->isChecked());
+            QCOMPARE(field->echoMode(), QLineEdit::Password);
+            QVERIFY(reveal->height() >= 44);
+            QTest::mouseClick(reveal, Qt::LeftButton, {}, QPoint(8, reveal->height() / 2));
+            QCOMPARE(field->echoMode(), QLineEdit::Normal);
+            QCOMPARE(field->displayText(), QStringLiteral("kept"));
+            QTest::keyClick(reveal, Qt::Key_Space);
+            QCOMPARE(field->echoMode(), QLineEdit::Password);
+            QVERIFY(field->displayText() != QStringLiteral("kept"));
+            s_announced.clear();
+            type(field, QStringLiteral("xyz"));
+            QVERIFY2(revealing(s_announced, QStringLiteral("xyz")).isEmpty(),
+                     qPrintable(s_announced.join(u'|')));
+            QCOMPARE(alert->entryText(), QStringLiteral("keptxyz"));
+            alert->dismiss(0);
+            QTRY_VERIFY(!openAlert());
+        }
+        // An entry field that shows its text has nothing to reveal.
+        request.entryField->masked = false;
+        const auto plain = stage.presenter.show(request, [](int) {});
+        QVERIFY(!openAlert()->findChild<QCheckBox *>());
+        plain->dismiss(0);
     }
 
     void escapeClosesALoneButtonAlertButNotAProgressAlert()

@@ -7,6 +7,7 @@
 #include "Gui/AdBannerView.h"
 #include "Gui/ApplicationLook.h"
 #include "Gui/NavigationStack.h"
+#include "Gui/QtAlertPresenter.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
 #include "support/Heartbeat.h"
@@ -14,12 +15,15 @@
 #include "support/WorldNetwork.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -418,6 +422,25 @@ private slots:
         QCOMPARE(fixture.root().dataDropCount(), 0);
     }
 
+    // The simulated radio's shake shortcut refreshes on every press, not only the first few.
+    void theShakeShortcutRefreshesEveryTime()
+    {
+        Fixture fixture;
+        fixture.window().show();
+        QApplication::setActiveWindow(&fixture.window());
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+        for (int press = 1; press <= 8; ++press) {
+            fixture.base.setWorld(press % 2 ? QJsonArray{}
+                                            : QJsonArray{worldNetwork(QStringLiteral("Cafe"),
+                                                                      QStringLiteral("aa:00:00:00:00:02"),
+                                                                      -45, QStringLiteral("OPEN"))});
+            QTest::keyClick(&fixture.window(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY2(fixture.root().refreshUnderWay(), qPrintable(QString::number(press)));
+            fixture.base.settle();
+            fixture.base.runLoop.advance(1.0);
+        }
+    }
+
     void theDetailScreenShowsWhatTheNetworkIsAndKeepsItsWord()
     {
         DelegateFixture base;
@@ -456,6 +479,11 @@ private slots:
         QCOMPARE(fields.mac, QStringLiteral("AA:0B:CC:00:00:01"));
         QCOMPARE(fields.authentication, QStringLiteral("OPEN"));
         QCOMPARE(fields.strength, QStringLiteral("40"));
+        // Shown with the driver's figure in dBm beside it, and the noise with its unit.
+        QCOMPARE(root.fruitView()->findChild<QLabel *>(QStringLiteral("lablStrength"))->text(),
+                 QStringLiteral("40 (-60 dBm)"));
+        QCOMPARE(root.fruitView()->findChild<QLabel *>(QStringLiteral("lablNoise"))->text(),
+                 QStringLiteral("-92 dBm"));
         QCOMPARE(fields.securityStatusIcon, QStringLiteral("unlock.png"));
 
         root.navigationStack()->pop();
@@ -1010,6 +1038,66 @@ private slots:
         window.resize(1000, 640);
         QTest::qWait(20);
         QVERIFY(window.grab().save(directory + QStringLiteral("/detail-wide.png")));
+        qApp->setStyleSheet(QString());
+    }
+
+    // The list, a network, its prompt with the text shown, the join-other dialog and Setup, at
+    // a phone's, a laptop's and a desktop's size.
+    void screenshotsAtThreeSizes()
+    {
+        const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
+        if (directory.isEmpty())
+            QSKIP("set ZORVI_SCREENSHOT_DIR to keep pictures of the window");
+        for (const QSize size : {QSize(360, 720), QSize(1280, 900), QSize(1920, 1080)}) {
+            DelegateFixture base;
+            QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
+            QVERIFY(demo.open(QIODevice::ReadOnly));
+            base.setWorldText(demo.readAll());
+            startUp(base);
+            ApplicationLook::apply();
+            QtAlertPresenter presenter;
+            MainWindow window(base.delegate, true);
+            presenter.setWindow(&window);
+            base.alerts.display = &presenter;
+            window.resize(size);
+            window.show();
+            base.settle();
+            base.runLoop.advance(1.0);
+            const QString suffix = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+            const auto save = [&](const QString &name) {
+                QTest::qWait(50);
+                QPixmap picture = window.grab();
+                if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != &window) {
+                    QPainter painter(&picture);
+                    painter.drawPixmap(modal->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()),
+                                       modal->grab());
+                }
+                QVERIFY(picture.save(directory + u'/' + name + suffix));
+            };
+            save(QStringLiteral("list"));
+            RootViewController &root = *window.rootViewController();
+            int secured = 0;
+            while (secured + 1 < root.WiFiList().size() &&
+                   root.WiFiList().at(secured).OPEN_NETWORK() == u"OPEN")
+                ++secured;
+            root.selectRow(secured + root.bannerRowCount());
+            save(QStringLiteral("detail"));
+            root.fruitView()->inputPWD();
+            QWidget *prompt = QApplication::activeModalWidget();
+            QVERIFY(prompt);
+            prompt->findChild<QLineEdit *>()->setText(QStringLiteral("correct horse"));
+            prompt->findChild<QCheckBox *>()->setChecked(true);
+            save(QStringLiteral("prompt"));
+            base.alerts.answer(base.alerts.alerts.last(), 0);
+            base.runLoop.advance(0);
+            QTest::qWait(20);
+            root.fruitView()->joinOther(QString());
+            save(QStringLiteral("join-other"));
+            QApplication::activeModalWidget()->close();
+            root.navigationStack()->pop();
+            window.tabs()->setCurrentIndex(1);
+            save(QStringLiteral("setup"));
+        }
         qApp->setStyleSheet(QString());
     }
 };

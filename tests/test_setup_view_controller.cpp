@@ -492,6 +492,74 @@ private slots:
         QCOMPARE(emptyText(), localizedString(emptyKey.toUtf8().constData()));
     }
 
+    // The known and ignored lists show a stored name as the very text stored, never escaped or
+    // read as markup.
+    void aListShowsTheStoredNameAsPlainText_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("known, a backslash") << 0 << "known_list" << QStringLiteral("Back\\slash");
+        QTest::newRow("ignored, a direction mark") << 1 << "ignore_list" << QStringLiteral("Caf\u200fe");
+        QTest::newRow("known, markup") << 0 << "known_list" << QStringLiteral("<b>Home</b> &amp;");
+    }
+
+    void aListShowsTheStoredNameAsPlainText()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, table);
+        QFETCH(QString, name);
+        Fixture fixture;
+        // The names hold no quote, so they go into the statement as they are.
+        fixture.base.database.exec(
+            QStringLiteral("insert into %1(mac,ssid,security%2) values('AA:00:00:00:00:09','%3',"
+                           "'WPA2'%4)")
+                .arg(table, table == u"ignore_list" ? QStringLiteral(",ignore_date") : QString(), name,
+                     table == u"ignore_list" ? QStringLiteral(",'2026-01-01 10:00:00'") : QString()));
+        fixture.launch();
+        fixture.tapRow(4, row);
+        auto &list = fixture.top<SavedNetworkListViewController>();
+        const QList<QLabel *> labels = list.table()->rowWidget(0, 0)->findChildren<QLabel *>();
+        const auto shown =
+            std::find_if(labels.begin(), labels.end(), [&](QLabel *label) { return label->text() == name; });
+        QVERIFY2(shown != labels.end(), qPrintable(name));
+        QCOMPARE((*shown)->textFormat(), Qt::PlainText);
+    }
+
+    // However wide the window, every row of Setup is a centred column of readable width: no
+    // switch or slider lies farther from its label than that.
+    void aWideWindowKeepsEachControlNearItsLabel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("phone") << QSize(360, 720);
+        QTest::newRow("laptop") << QSize(1280, 900);
+        QTest::newRow("desktop") << QSize(1920, 1080);
+    }
+
+    void aWideWindowKeepsEachControlNearItsLabel()
+    {
+        QFETCH(QSize, size);
+        Fixture fixture;
+        fixture.launch();
+        fixture.window->resize(size);
+        QTest::qWait(20);
+        GroupedTableView &table = *fixture.setup().table();
+        int rows = 0;
+        for (int section = 0; section < table.sectionCount(); ++section) {
+            for (int row = 0; row < table.rowCount(section); ++row) {
+                QWidget *line = table.rowWidget(section, row);
+                const QRect shown(line->mapTo(fixture.window.get(), QPoint()), line->size());
+                QVERIFY2(shown.width() <= GroupedTableView::readableWidth,
+                         qPrintable(QString::number(shown.width())));
+                QVERIFY(shown.width() >= qMin(size.width(), GroupedTableView::readableWidth) - 40);
+                QVERIFY2(qAbs(shown.center().x() - size.width() / 2) <= 12,
+                         qPrintable(QString::number(shown.center().x())));
+                ++rows;
+            }
+        }
+        QVERIFY(rows > 10);
+    }
+
     void anIgnoredNetworkDeletedIsListedAgain()
     {
         Fixture fixture;

@@ -12,12 +12,16 @@
 #include "support/WorldNetwork.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -342,7 +346,12 @@ private slots:
         detail.inputPWD();
         const auto prompt = fixture.lastAlert();
         QCOMPARE(prompt->request.title, localizedString("PasswordEntryRequestMsgKey"));
-        QCOMPARE(prompt->request.message, QStringLiteral(" "));
+        // It names the network it asks for, and Enter is its OK, Escape its Cancel.
+        QCOMPARE(prompt->request.message,
+                 localizedString("passwordForNetworkMsgKey") + QStringLiteral(" Home"));
+        QCOMPARE(prompt->request.cancelButton, 0);
+        QCOMPARE(prompt->request.defaultButton, 1);
+        QCOMPARE(prompt->request.buttons.value(1), localizedString("OkButtonKey"));
         QCOMPARE(prompt->request.entryField->text, QStringLiteral("right"));
         QCOMPARE(prompt->request.entryField->placeholder, localizedString("PasswordMsgKey"));
         QVERIFY(prompt->request.entryField->masked);
@@ -403,13 +412,15 @@ private slots:
         QTest::addColumn<int>("associate");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("messageKey");
+        QTest::addColumn<QStringList>("buttons");
+        const QStringList cancel{localizedString("CancelButtonKey")};
         QTest::newRow("time-out") << "Home" << -6 << "right"
-                                  << "timeoutMsgKey";
-        QTest::newRow("wrong pass phrase") << "Home" << 0 << "wrong"
-                                           << "authenticationFailMsgKey";
+                                  << "timeoutMsgKey" << cancel;
+        QTest::newRow("wrong pass phrase")
+            << "Home" << 0 << "wrong"
+            << "authenticationFailMsgKey" << (cancel + QStringList{localizedString("TryAgainButtonKey")});
         QTest::newRow("other failure") << "Home" << -1 << "right"
-                                       << "connectFailMsgKey";
-        QTest::newRow("a hidden network") << "[hidden]" << 0 << QString() << "connectFailMsgKey";
+                                       << "connectFailMsgKey" << cancel;
     }
 
     void outcomesAreToldByTheirCode()
@@ -418,6 +429,7 @@ private slots:
         QFETCH(int, associate);
         QFETCH(QString, typed);
         QFETCH(QString, messageKey);
+        QFETCH(QStringList, buttons);
         Fixture fixture(
             {worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -40,
                           QStringLiteral("WPA2"), withPassphrase(QStringLiteral("right"), associate)),
@@ -437,10 +449,203 @@ private slots:
         const AlertRequest &outcome = fixture.lastAlert()->request;
         QCOMPARE(outcome.title, localizedString("connectionStatusTitleMsgKey"));
         QCOMPARE(outcome.message, localizedString(messageKey.toLatin1().constData()));
-        QCOMPARE(outcome.buttons, QStringList{localizedString("CancelButtonKey")});
+        QCOMPARE(outcome.buttons, buttons);
         QVERIFY(!detail.PasswordVal());
         QVERIFY(fixture.base.database.rows(QStringLiteral("select * from known_list")).isEmpty());
         QVERIFY(!saysConnected(detail));
+    }
+
+    // A refused pass phrase: Try Again brings the prompt back holding what was typed, and the
+    // corrected phrase joins and is saved; Cancel leaves it there.
+    void tryAgainReopensThePromptWithTheTypedText()
+    {
+        Fixture fixture;
+        fixture.launch();
+        SingleNetworkViewController &detail = fixture.open(QStringLiteral("Home"));
+        fixture.prompt(detail, QStringLiteral("rihgt"));
+        fixture.base.settle();
+        const auto refused = fixture.lastAlert();
+        QCOMPARE(refused->request.message, localizedString("authenticationFailMsgKey"));
+        QCOMPARE(refused->request.cancelButton, 0);
+        QCOMPARE(refused->request.defaultButton, 1);
+        fixture.answer(refused, 1);
+
+        const auto again = fixture.lastAlert();
+        QVERIFY(again != refused);
+        QCOMPARE(again->request.title, localizedString("PasswordEntryRequestMsgKey"));
+        QCOMPARE(again->request.entryField->text, QStringLiteral("rihgt"));
+        // Nothing of the refused phrase was kept meanwhile.
+        QVERIFY(fixture.base.database.rows(QStringLiteral("select * from known_list")).isEmpty());
+        again->typed = QStringLiteral("right");
+        fixture.answer(again, 1);
+        fixture.base.settle();
+        QCOMPARE(fixture.lastAlert()->request.message, localizedString("connectSuccessMsgKey"));
+        QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac, ssid from known_list")),
+                 QList<QVariantList>{QVariantList({"AA:00:00:00:00:01", "Home"})});
+
+        // A second refusal answered with Cancel opens nothing more.
+        fixture.answer(fixture.lastAlert(), 0);
+        fixture.prompt(detail, QStringLiteral("wrong"));
+        fixture.base.settle();
+        const qsizetype shown = fixture.base.alerts.alerts.size();
+        fixture.answer(fixture.lastAlert(), 0);
+        QCOMPARE(fixture.base.alerts.alerts.size(), shown);
+    }
+
+    // A row's menu, by a right click, the Menu key or a long press, offers Connect, Forget
+    // for a known network only, and Ignore, each doing what the detail screen does.
+    void aRowsMenuRunsTheDetailScreensOperations_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("right click, connect")
+            << "right click" << false << localizedString("ConnectionButtonKey");
+        QTest::newRow("Menu key, forget") << "Menu key" << true << localizedString("ForgetButtonKey");
+        QTest::newRow("long press, ignore") << "long press" << false << localizedString("IgnoreButtonKey");
+        QTest::newRow("long press, known, connect")
+            << "long press" << true << localizedString("ConnectionButtonKey");
+    }
+
+    void aRowsMenuRunsTheDetailScreensOperations()
+    {
+        QFETCH(QString, opening);
+        QFETCH(bool, known);
+        QFETCH(QString, choice);
+        Fixture fixture;
+        if (known)
+            fixture.knowHome(QStringLiteral("right"));
+        fixture.launch();
+        QListView &list = *fixture.root().listView();
+        const QModelIndex home = list.model()->index(fixture.row(QStringLiteral("Home")), 0);
+        const QPoint at = list.visualRect(home).center();
+        if (opening == u"right click") {
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list.viewport(), &click);
+        } else if (opening == u"Menu key") {
+            list.setFocus();
+            list.setCurrentIndex(home);
+            QTest::keyClick(&list, Qt::Key_Menu);
+        } else {
+            QTest::mousePress(list.viewport(), Qt::LeftButton, {}, at);
+            QTRY_VERIFY(fixture.root().rowMenu());
+            QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, at);
+        }
+        QMenu *menu = fixture.root().rowMenu();
+        QVERIFY(menu);
+        QStringList offered;
+        for (QAction *action : menu->actions())
+            offered << action->text();
+        QStringList expected{localizedString("ConnectionButtonKey"), localizedString("IgnoreButtonKey")};
+        if (known)
+            expected.insert(1, localizedString("ForgetButtonKey"));
+        QCOMPARE(offered, expected);
+        // The list stays: a long press lifted on the menu opens no detail screen.
+        QCOMPARE(fixture.stack().depth(), 1);
+        menu->actions().at(offered.indexOf(choice))->trigger();
+        fixture.base.runLoop.advance(0);
+
+        const QString knownRows = QStringLiteral("select ssid from known_list");
+        if (choice == localizedString("ConnectionButtonKey")) {
+            const auto prompt = fixture.lastAlert();
+            QCOMPARE(prompt->request.title, localizedString("PasswordEntryRequestMsgKey"));
+            QCOMPARE(prompt->request.entryField->text, known ? QStringLiteral("right") : QString());
+            QVERIFY(prompt->request.message.endsWith(QStringLiteral("Home")));
+        } else if (choice == localizedString("ForgetButtonKey")) {
+            QVERIFY(fixture.base.database.rows(knownRows).isEmpty());
+            QVERIFY(fixture.row(QStringLiteral("Home")) >= 0);
+        } else {
+            QCOMPARE(fixture.base.database.rows(QStringLiteral("select mac from ignore_list")),
+                     QList<QVariantList>{QVariantList({"AA:00:00:00:00:01"})});
+            QCOMPARE(fixture.row(QStringLiteral("Home")), -1);
+        }
+        QCOMPARE(fixture.stack().depth(), 1);
+    }
+
+    // A hidden network is joined by the name typed in the join-other dialog: from its row with
+    // its MAC address filled in, or from the list's button with none; its known entry keeps the name.
+    void aHiddenNetworkIsJoinedByItsName_data()
+    {
+        QTest::addColumn<bool>("fromRow");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("security");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("messageKey");
+        QTest::newRow("its row") << true << "Attic"
+                                 << "WPA2"
+                                 << "secret"
+                                 << "connectSuccessMsgKey";
+        QTest::newRow("the list's button") << false << "Attic"
+                                           << "WPA2"
+                                           << "secret"
+                                           << "connectSuccessMsgKey";
+        QTest::newRow("another name") << true << "Atic"
+                                      << "WPA2"
+                                      << "secret"
+                                      << "connectFailMsgKey";
+        QTest::newRow("a wrong pass phrase") << false << "Attic"
+                                             << "WPA2"
+                                             << "wrong"
+                                             << "authenticationFailMsgKey";
+        QTest::newRow("a name with spaces and a mark") << true << " Back\\slash \u200f"
+                                                       << "OPEN" << QString() << "connectSuccessMsgKey";
+    }
+
+    void aHiddenNetworkIsJoinedByItsName()
+    {
+        QFETCH(bool, fromRow);
+        QFETCH(QString, name);
+        QFETCH(QString, security);
+        QFETCH(QString, typed);
+        QFETCH(QString, messageKey);
+        const QString realName =
+            security == u"OPEN" ? QStringLiteral(" Back\\slash \u200f") : QStringLiteral("Attic");
+        QJsonObject simulation = withPassphrase(QStringLiteral("secret"));
+        simulation.insert(QStringLiteral("name"), realName);
+        Fixture fixture({Fixture::home(), worldNetwork(QString(), QStringLiteral("aa:00:00:00:00:03"), -50,
+                                                       security, simulation)});
+        fixture.launch();
+        if (fromRow) {
+            fixture.open(QStringLiteral("[hidden]")).inputPWD();
+            // Connect opens the dialog and joins nothing yet.
+            QVERIFY(fixture.base.alerts.alerts.isEmpty());
+        } else {
+            auto *button = fixture.root().findChild<QPushButton *>(QStringLiteral("JoinOtherButton"));
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QWidget *dialog = fixture.window->findChild<QWidget *>(QStringLiteral("JoinOtherDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        const auto labels = dialog->findChildren<QLabel *>();
+        const bool macShown = std::any_of(labels.begin(), labels.end(), [](QLabel *label) {
+            return label->isVisible() && label->text() == u"AA:00:00:00:00:03";
+        });
+        QCOMPARE(macShown, fromRow);
+        auto *join = dialog->findChild<QPushButton *>(QStringLiteral("JoinButton"));
+        // Nothing to join without a name.
+        QVERIFY(!join->isEnabled());
+        dialog->findChild<QLineEdit *>(QStringLiteral("editName"))->setText(name);
+        auto *securityChoice = dialog->findChild<QComboBox *>();
+        securityChoice->setCurrentIndex(securityChoice->findData(security));
+        auto *passphrase = dialog->findChild<QLineEdit *>(QStringLiteral("editPassword"));
+        QCOMPARE(passphrase->echoMode(), QLineEdit::Password);
+        QCOMPARE(passphrase->isEnabled(), security != u"OPEN");
+        passphrase->setText(typed);
+        QTest::keyClick(passphrase, Qt::Key_Return);
+        QTRY_VERIFY(!fixture.window->findChild<QWidget *>(QStringLiteral("JoinOtherDialog")));
+        fixture.base.settle();
+        QCOMPARE(fixture.lastAlert()->request.message, localizedString(messageKey.toLatin1().constData()));
+        const QList<QVariantList> known =
+            fixture.base.database.rows(QStringLiteral("select mac, ssid, security from known_list"));
+        if (messageKey == u"connectSuccessMsgKey" && !fromRow) {
+            // Joined by the name alone, the access point is not known, and nothing is kept.
+            QVERIFY(known.isEmpty());
+        } else if (messageKey == u"connectSuccessMsgKey") {
+            QCOMPARE(known, QList<QVariantList>{QVariantList({"AA:00:00:00:00:03", name, security})});
+            QCOMPARE(fixture.joined().value(QLatin1String("SSID_STR")).toString(), name);
+        } else {
+            QVERIFY(known.isEmpty());
+        }
     }
 
     void anOpenNetworkJoinsWithoutAPassPhrase()

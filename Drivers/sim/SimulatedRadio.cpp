@@ -51,6 +51,8 @@ QString wrongTypeIn(const QJsonObject &network)
     if (simulation.contains(QLatin1String("passphrase")) &&
         !simulation.value(QLatin1String("passphrase")).isString())
         return QStringLiteral("sim.passphrase");
+    if (simulation.contains(QLatin1String("name")) && !simulation.value(QLatin1String("name")).isString())
+        return QStringLiteral("sim.name");
     if (simulation.contains(QLatin1String("associate")) &&
         !isInteger(simulation.value(QLatin1String("associate"))))
         return QStringLiteral("sim.associate");
@@ -359,6 +361,18 @@ JoinResult SimulatedRadio::join(const QByteArray &network, const char *passphras
             break;
         }
     }
+    // A hidden network answers to its name, given with the join: at its own MAC address when
+    // the join names one, or at any.
+    const QJsonValue name = wanted.value(QLatin1String("SSID_STR"));
+    for (const QJsonValue &candidate : world.value_or(QJsonArray())) {
+        const QJsonObject network = candidate.toObject();
+        if (!found.isEmpty() || !name.isString() || network.contains(QLatin1String("SSID_STR")))
+            continue;
+        const bool sameMac = !wanted.contains(QLatin1String("BSSID")) ||
+                             wanted.value(QLatin1String("BSSID")) == network.value(QLatin1String("BSSID"));
+        if (sameMac && network.value(privateKey).toObject().value(QLatin1String("name")) == name)
+            found = network;
+    }
     if (found.isEmpty()) {
         writeState({});
         return JoinResult::NotInRange;
@@ -384,7 +398,8 @@ JoinResult SimulatedRadio::join(const QByteArray &network, const char *passphras
     }
     // A network without a BSSID is joined all the same: the state says so with an empty one.
     writeState({{QStringLiteral("BSSID"), found.value(QLatin1String("BSSID")).toString()},
-                {QStringLiteral("SSID_STR"), found.value(QLatin1String("SSID_STR"))},
+                {QStringLiteral("SSID_STR"),
+                 found.contains(QLatin1String("SSID_STR")) ? found.value(QLatin1String("SSID_STR")) : name},
                 {QStringLiteral("internet"),
                  simulation.value(QLatin1String("internet")).toString(QStringLiteral("wifi"))},
                 {QStringLiteral("withPassphrase"), passphrase != nullptr}});
