@@ -13,22 +13,6 @@ Q_DECLARE_METATYPE(WifiShareText::Security)
 
 namespace {
 
-// The modules the block characters stand for, quiet zone included: the reverse of the drawing.
-QList<QList<bool>> modulesOf(const QString &blocks)
-{
-    QList<QList<bool>> rows;
-    for (const QString &line : blocks.split(u'\n', Qt::SkipEmptyParts)) {
-        QList<bool> upper;
-        QList<bool> lower;
-        for (const QChar block : line) {
-            upper.append(block == u'█' || block == u'▀');
-            lower.append(block == u'█' || block == u'▄');
-        }
-        rows << upper << lower;
-    }
-    return rows;
-}
-
 NetworkShare shared(const QString &ssid, const QString &security, const QString &passphrase)
 {
     const auto share = NetworkShare::of({QStringLiteral("00:11:22:33:44:55"), ssid, security, {}, {}},
@@ -181,7 +165,7 @@ private slots:
         const QrMatrix &code = share.code;
         const int zone = QrMatrix::quietZone;
         const QString plain = QrBlockText::text(code, QrBlockText::Colours::None);
-        const QList<QList<bool>> modules = modulesOf(plain);
+        const QList<QList<bool>> modules = QrReader::modulesOfBlocks(plain);
         const int side = code.size + 2 * zone;
         // An odd side leaves a light half line at the bottom.
         QCOMPARE(modules.size(), side + side % 2);
@@ -193,6 +177,8 @@ private slots:
                 QCOMPARE(modules[row][column], inCode && code.isDark(column - zone, row - zone));
             }
         }
+        if (QrReader::isAvailable())
+            QCOMPARE(QrReader::decodedBlocks(plain), share.text);
         // In colour, each line is black on white and back to the terminal's own colours at its end.
         const QStringList coloured =
             QrBlockText::text(code, QrBlockText::Colours::Terminal).split(u'\n', Qt::SkipEmptyParts);
