@@ -683,11 +683,10 @@ int CommandLineInterface::share(UITableViewExAppDelegate &delegate)
         return writePicture(*shared);
     m_out << QrBlockText::text(shared->code, isatty(STDOUT_FILENO) ? QrBlockText::Colours::Terminal
                                                                    : QrBlockText::Colours::None)
-          << alignedTable(
-                 {{QStringLiteral("NAME"), PrintableText::strictlyEscaped(shared->ssid)},
-                  {QStringLiteral("PASS PHRASE"), shared->passphrase.isEmpty()
-                                                      ? QStringLiteral("- (open network)")
-                                                      : PrintableText::strictlyEscaped(shared->passphrase)}});
+          << alignedTable({{QStringLiteral("NAME"), PrintableText::typable(shared->ssid)},
+                           {QStringLiteral("PASS PHRASE"),
+                            shared->passphrase.isEmpty() ? QStringLiteral("- (open network)")
+                                                         : PrintableText::typable(shared->passphrase)}});
     return 0;
 }
 

@@ -2,23 +2,41 @@
 
 #include "Gui/QrCodePicture.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <cmath>
 
+namespace {
+
+// A picture to a screen reader, named by what the code does.
+QAccessibleInterface *accessibleFor(const QString &, QObject *object)
+{
+    if (auto *view = qobject_cast<QrCodeView *>(object))
+        return new QAccessibleWidget(view, QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
 QrCodeView::QrCodeView(QWidget *parent) : QWidget(parent)
 {
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void QrCodeView::setCode(const QrMatrix &code)
 {
     m_code = code;
-    // Two device pixels a module is the least a phone's camera reads from a screen.
-    const int side = (m_code.size + 2 * QrMatrix::quietZone) * 2;
-    setMinimumSize(side, side);
     updateGeometry();
     update();
+}
+
+QSize QrCodeView::minimumSizeHint() const
+{
+    // Two pixels a module is the least a phone's camera reads from a screen.
+    const int side = (m_code.size + 2 * QrMatrix::quietZone) * 2;
+    return {side, side};
 }
 
 QSize QrCodeView::sizeHint() const
@@ -40,5 +58,7 @@ void QrCodeView::paintEvent(QPaintEvent *)
     const QPointF corner(std::floor((width() * ratio - picture.width()) / 2) / ratio,
                          std::floor((height() * ratio - picture.height()) / 2) / ratio);
     QPainter painter(this);
+    // Light all round, whatever lies behind: a reader finds the code's edge against it.
+    painter.fillRect(rect(), Qt::white);
     painter.drawImage(corner, picture);
 }

@@ -16,6 +16,7 @@ public:
     void setCode(const QrMatrix &code);
     const QrMatrix &code() const { return m_code; }
 
+    QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width; }
