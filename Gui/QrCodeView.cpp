@@ -2,26 +2,16 @@
 
 #include "Gui/QrCodePicture.h"
 
-#include <QAccessibleWidget>
+#include "Gui/AccessibleRole.h"
+
 #include <QPainter>
 
 #include <cmath>
 
-namespace {
-
-// A picture to a screen reader, named by what the code does.
-QAccessibleInterface *accessibleFor(const QString &, QObject *object)
-{
-    if (auto *view = qobject_cast<QrCodeView *>(object))
-        return new QAccessibleWidget(view, QAccessible::Graphic);
-    return nullptr;
-}
-
-} // namespace
-
 QrCodeView::QrCodeView(QWidget *parent) : QWidget(parent)
 {
-    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
+    // A picture to a screen reader, named by what the code does.
+    useAccessibleRole<QrCodeView, QAccessible::Graphic>();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
