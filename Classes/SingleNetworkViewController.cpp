@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QToolButton>
 
 #include <utility>
@@ -176,8 +175,6 @@ void SingleNetworkViewController::viewWillDisappear()
 void SingleNetworkViewController::getKnownNetworkDataIf(const ManualConnection::Network &shown)
 {
     m_sharedEntry.reset();
-    // Whatever the lookup finds, the button follows it.
-    const auto shareButton = qScopeGuard([this] { showShareButton(); });
     SavedNetworks saved = m_delegate.savedNetworks();
     for (const KnownNetworkEntry &entry : saved.knownEntriesOf(shown.mac)) {
         // Another network under a copied MAC address gets neither the pass phrase nor the date.
@@ -185,6 +182,8 @@ void SingleNetworkViewController::getKnownNetworkDataIf(const ManualConnection::
             continue;
         m_PasswordVal = saved.passphraseOf(entry);
         const std::optional<WifiShareText::Security> security = WifiShareText::securityOf(entry.security);
+        // As the pass phrase, the last of several rows decides.
+        m_sharedEntry.reset();
         if (!m_PasswordVal->isEmpty() && security && *security != WifiShareText::Security::Open)
             m_sharedEntry = entry;
         // A date not in the stored pattern (an empty one, or one written by hand) shows no date.
@@ -192,6 +191,7 @@ void SingleNetworkViewController::getKnownNetworkDataIf(const ManualConnection::
         m_ui->lablLastLoginDate->setText(date ? localizedString("lastLoginDateKey") + u' ' + *date
                                               : localizedString("lastLoginDateKey"));
     }
+    showShareButton();
 }
 
 ManualConnection::Network SingleNetworkViewController::network() const
