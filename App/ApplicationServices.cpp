@@ -98,6 +98,7 @@ PlatformServices ApplicationServices::platform()
             *m_applicationExit,
             *m_accelerometer,
             *m_analytics,
+            m_qrEncoder,
             m_documentsDirectory,
             m_driverLibrary,
             {binary.filePath(QStringLiteral("sounds")),
