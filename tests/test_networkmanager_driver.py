@@ -6,6 +6,7 @@ extensions, which the command does not reach, go through support/DriverSession.c
 loader running one driver command, with a cancel from another thread.
 '''
 
+import json
 import os
 import sqlite3
 import subprocess
@@ -380,6 +381,33 @@ class NetworkManagerDriverTest(DriverCommands, dbusmock.DBusTestCase):
         self.assertIsNone(self.current_network())
         # NetworkManager refuses to disconnect a device that has nothing, which is what was asked for.
         self.disconnect()
+
+    @needs_driver_session
+    def test_the_current_network_is_where_a_join_under_way_gets_to(self):
+        home = self.access_points['wpa2']
+        cases = [
+            # the states NetworkManager's own join goes through, what it does while asked, the answer
+            ('waiting for an address', [(40, 0), (50, 0), (70, 0)], None, 'AA:BB:CC:00:00:04'),
+            ('past the key exchange', STALLED_ACTIVATION, (100, 0), 'AA:BB:CC:00:00:04'),
+            ('given up', STALLED_ACTIVATION, (120, 7), None),
+            ('not under way', [(30, 0)], None, None),
+        ]
+        for name, states, then, bssid in cases:
+            with self.subTest(name):
+                self.mock.SetDeviceDisconnected(self.device)
+                self.mock.SetJoinOutcome(states)
+                # A saved profile activated by NetworkManager itself, as after a failed join.
+                self.bus.get_object(NM, MANAGER).ActivateConnection(
+                    dbus.ObjectPath(self.add_home_profile_with_key('9')), dbus.ObjectPath(self.device),
+                    dbus.ObjectPath(home), dbus_interface=NM)
+                current = subprocess.Popen([DRIVER_SESSION, NETWORKMANAGER_DRIVER, 'current'],
+                                           stdout=subprocess.PIPE, text=True)
+                if then:
+                    time.sleep(1)
+                    self.mock.SetDeviceState(self.device, *then)
+                record = json.loads(current.communicate(timeout=20)[0])
+                self.assertEqual(record and record['BSSID'], bssid)
+                self.forget_profiles()
 
     @needs_driver_session
     def test_a_cancelled_join_ends_at_once_and_leaves_the_profiles_as_they_were(self):
