@@ -567,12 +567,16 @@ class NetworkManagerDriverTest(DriverCommands, dbusmock.DBusTestCase):
     @needs_driver_session
     def test_no_address_after_the_access_point_left_is_a_failed_join(self):
         cases = [
-            # the access point leaves the air while DHCP runs, the join's answer
-            (False, JOINED),
-            (True, FAILED),
+            # how NetworkManager shows the access point leaving the air while DHCP runs (None: it
+            # stays), the join's answer
+            (None, JOINED),
+            ('no longer listed', FAILED),
+            # Listed for minutes yet: the supplicant's scans since the link was lost did not hear it.
+            ('unheard by a later scan', FAILED),
         ]
-        for leaves, code in cases:
-            with self.subTest(leaves=leaves):
+        for shown, code in cases:
+            with self.subTest(shown=shown):
+                self.mock.SetProperty(self.device, WIRELESS, 'LastScan', dbus.Int64(1000))
                 self.forget_profiles()
                 self.mock.SetJoinOutcome(STALLED_ACTIVATION + [(70, 0)])
                 join = subprocess.Popen([DRIVER_SESSION, NETWORKMANAGER_DRIVER, 'join', 'AA:BB:CC:00:00:04',
@@ -581,11 +585,13 @@ class NetworkManagerDriverTest(DriverCommands, dbusmock.DBusTestCase):
                     if self.device_state() == 70:
                         break
                     time.sleep(0.05)
-                if leaves:
+                if shown == 'no longer listed':
                     self.mock.RemoveAccessPoint(self.device, self.access_points['wpa2'])
+                if shown == 'unheard by a later scan':
+                    self.mock.SetProperty(self.device, WIRELESS, 'LastScan', dbus.Int64(4000))
                 self.mock.SetDeviceState(self.device, 120, 5)  # ip-config-unavailable
                 self.assertEqual(int(join.communicate(timeout=20)[0]), code)
-                if leaves:
+                if shown == 'no longer listed':
                     self.access_points['wpa2'] = self.add_access_point(self.device, 'wpa2_again',
                                                                        *ACCESS_POINTS['wpa2'])
 

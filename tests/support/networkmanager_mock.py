@@ -13,6 +13,10 @@ Device.Disconnect ends the device's activation, or fails with NotActive when it 
 DeactivateConnection ends that one active connection, on its own devices alone, or fails with
 ConnectionNotActive for a path that is not one.
 
+A Wi-Fi device tells when its last scan ended (LastScan, milliseconds of CLOCK_BOOTTIME), as an
+access point tells when a scan last heard it (LastSeen, seconds): NetworkManager goes on listing
+an access point for minutes after it has gone.
+
 A device made unmanaged (state 10) says so in Managed. With Wi-Fi turned off, in software
 (WirelessEnabled) or by a hardware switch (WirelessHardwareEnabled), every Wi-Fi device is
 unavailable (state 20) and knows no access points, as NetworkManager's are.
@@ -342,6 +346,8 @@ def AddWiFiDevice(self, device_name, iface_name, state):
     path = stock.AddWiFiDevice(self, device_name, iface_name, state)
     device = dbusmock.get_object(path)
     device.AddProperty(stock.WIRELESS_DEVICE_IFACE, 'ActiveAccessPoint', NO_OBJECT)
+    # Scanned a second after boot, when the template's access points were last seen (LastSeen 1).
+    device.AddProperty(stock.WIRELESS_DEVICE_IFACE, 'LastScan', dbus.Int64(1000))
     device.AddMethod(stock.DEVICE_IFACE, 'Disconnect', '', '', 'self.disconnect_device(self)')
     device.disconnect_device = _disconnect_device
     device.Set(stock.DEVICE_IFACE, 'Managed', state != stock.DeviceState.UNMANAGED)
