@@ -265,6 +265,28 @@ private slots:
         world->takeTheListAway();
         WirelessDriver driver(world->driver());
         QVERIFY(!driver.scan());
+        const WirelessDriver::ScanWithCurrentNetwork both = driver.scanWithCurrentNetwork();
+        QVERIFY(!both.scan);
+        QVERIFY(!both.current);
+    }
+
+    void scanWithTheCurrentNetworkGivesBothAnswers_data() { eachPlugin(); }
+
+    void scanWithTheCurrentNetworkGivesBothAnswers()
+    {
+        QFETCH(QString, plugin);
+        const std::unique_ptr<ContractWorld> world = worldFor(plugin);
+        QCOMPARE(join(*world, QStringLiteral("aa:bb:cc:00:00:02"), QStringLiteral("right horse")),
+                 JoinResult::Joined);
+        WirelessDriver driver(world->driver());
+        const WirelessDriver::ScanWithCurrentNetwork both = driver.scanWithCurrentNetwork();
+        QVERIFY(both.scan);
+        QVERIFY(both.current && both.current->network);
+        QCOMPARE(both.current->network->BSSID.toLower(), QStringLiteral("aa:bb:cc:00:00:02"));
+        // Each answer went to its own question: those asked after it get theirs.
+        QCOMPARE(dictionaryBssids(driver.scan().value()), dictionaryBssids(*both.scan));
+        QCOMPARE(driver.currentNetwork().value().network.value().dictionary,
+                 both.current->network->dictionary);
     }
 
     void associateAnswersJoinedOnlyForAJoin_data()
