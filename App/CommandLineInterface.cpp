@@ -338,19 +338,10 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 {
-    struct Scanned
-    {
-        std::optional<QList<ScanRecord>> scan;
-        std::optional<WirelessDriver::CurrentNetwork> current;
-    };
+    using Scanned = WirelessDriver::ScanWithCurrentNetwork;
     const auto answered = awaited<Scanned>([&](auto answer, auto overdue) {
         delegate.networkService().run<Scanned>(
-            [](WirelessDriver &driver, const std::atomic<bool> &) {
-                std::optional<QList<ScanRecord>> scan = driver.scan();
-                if (!scan)
-                    return Scanned{};
-                return Scanned{std::move(scan), driver.currentNetwork()};
-            },
+            [](WirelessDriver &driver, const std::atomic<bool> &) { return driver.scanWithCurrentNetwork(); },
             answer, overdue);
     });
     struct Listed
