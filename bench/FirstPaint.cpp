@@ -1,0 +1,42 @@
+#include "FirstPaint.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+
+long long realTimeNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+} // namespace
+
+bool FirstPaint::eventFilter(QObject *watched, QEvent *event)
+{
+    // Timed once the paint has been done and flushed.
+    if (event->type() == QEvent::Paint && !m_seen && shown()) {
+        m_seen = true;
+        QMetaObject::invokeMethod(
+            qApp,
+            [this] {
+                m_paintedAt = realTimeNanoseconds();
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FirstPaint::report() const
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%lld %ld\n", m_paintedAt, usage.ru_maxrss);
+}
