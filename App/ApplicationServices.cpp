@@ -2,14 +2,13 @@
 
 #include "Core/BuildSettings.h"
 #include "Core/DriverChoice.h"
-#include "Platform/CanberraSoundPlayer.h"
-
 #include "Platform/DocumentsDirectory.h"
 #include "Platform/EventLoopApplicationExit.h"
 #include "Platform/HttpPageViewTracker.h"
 #include "Platform/IioAccelerometer.h"
 #include "Platform/LinuxReachability.h"
 #include "Platform/MemoryCredentialStore.h"
+#include "Platform/PluginSoundPlayer.h"
 #include "Platform/SimulatedReachability.h"
 #include "Platform/SystemCredentialStore.h"
 
@@ -26,6 +25,14 @@ QString driverHostProgram()
     const QFileInfo host(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zorvi-driver-host")));
     return host.isExecutable() ? host.filePath() : QCoreApplication::applicationFilePath();
+}
+
+// Beside the program in the build, and where the installation puts them.
+QStringList platformPluginDirectories()
+{
+    const QDir binary(QCoreApplication::applicationDirPath());
+    return {binary.filePath(QStringLiteral("platform")),
+            QDir::cleanPath(binary.filePath(QString::fromUtf8(BuildSettings::platformDirectoryFromBinary)))};
 }
 
 } // namespace
@@ -50,9 +57,10 @@ ApplicationServices::ApplicationServices(const CommandLineOptions &options, Aler
                                          UrlOpener &urlOpener, QString driverLibrary, QString driverReason)
     : m_credentialStore(options.keychain == CommandLineOptions::Keychain::Memory
                             ? std::unique_ptr<CredentialStore>(std::make_unique<MemoryCredentialStore>())
-                            : std::unique_ptr<CredentialStore>(std::make_unique<SystemCredentialStore>())),
-      m_alerts(alerts), m_sounds(std::make_unique<CanberraSoundPlayer>()), m_urlOpener(urlOpener),
-      m_applicationExit(std::make_unique<EventLoopApplicationExit>()),
+                            : std::unique_ptr<CredentialStore>(
+                                  std::make_unique<SystemCredentialStore>(platformPluginDirectories()))),
+      m_alerts(alerts), m_sounds(std::make_unique<PluginSoundPlayer>(platformPluginDirectories())),
+      m_urlOpener(urlOpener), m_applicationExit(std::make_unique<EventLoopApplicationExit>()),
       m_accelerometer(std::make_unique<IioAccelerometer>(m_runLoop)),
       m_analytics(std::make_unique<HttpPageViewTracker>(QUrl(QString::fromUtf8(BuildSettings::analyticsUrl)),
                                                         m_runLoop)),

@@ -42,7 +42,7 @@ private slots:
                 QFAIL("no Secret Service on the session bus");
             QSKIP("no Secret Service on the session bus");
         }
-        SystemCredentialStore store;
+        SystemCredentialStore store({QStringLiteral(ZORVI_PLATFORM_PLUGINS)});
         QVERIFY(store.isPersistent());
         roundTrip(store);
 
