@@ -122,6 +122,9 @@ int CommandLineInterface::run()
         if (!m_databaseError)
             m_databaseError = error;
     });
+    // The driver's host scans while the database is checked.
+    if (m_options.command == u"scan")
+        startScan(delegate);
     if (const std::optional<DatabaseRepair::MovedAside> movedAside = delegate.checkDatabase())
         std::fprintf(stderr, "zorvi: %s\n", movedAside->description().toLocal8Bit().constData());
     delegate.getSetupDataFromDB();
@@ -329,23 +332,26 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
                     .arg(PrintableText::escaped(mac)));
 }
 
+void CommandLineInterface::startScan(UITableViewExAppDelegate &delegate)
+{
+    delegate.networkService().run<Scanned>(
+        [](WirelessDriver &driver, const std::atomic<bool> &) {
+            std::optional<QList<ScanRecord>> scan = driver.scan();
+            if (!scan)
+                return Scanned{};
+            return Scanned{std::move(scan), driver.currentNetwork()};
+        },
+        [this](Scanned scanned) {
+            m_scanned = std::move(scanned);
+            m_scanOver = true;
+        },
+        [this] { m_scanOver = true; });
+}
+
 int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 {
-    struct Scanned
-    {
-        std::optional<QList<ScanRecord>> scan;
-        std::optional<WirelessDriver::CurrentNetwork> current;
-    };
-    const auto answered = awaited<Scanned>([&](auto answer, auto overdue) {
-        delegate.networkService().run<Scanned>(
-            [](WirelessDriver &driver, const std::atomic<bool> &) {
-                std::optional<QList<ScanRecord>> scan = driver.scan();
-                if (!scan)
-                    return Scanned{};
-                return Scanned{std::move(scan), driver.currentNetwork()};
-            },
-            answer, overdue);
-    });
+    waitUntil([this] { return m_scanOver; });
+    const std::optional<Scanned> &answered = m_scanned;
     struct Listed
     {
         std::optional<qsizetype> inRange;
