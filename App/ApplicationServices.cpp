@@ -6,9 +6,10 @@
 #include "Platform/EventLoopApplicationExit.h"
 #include "Platform/HttpPageViewTracker.h"
 #include "Platform/IioAccelerometer.h"
-#include "Platform/LinuxReachability.h"
 #include "Platform/MemoryCredentialStore.h"
+#include "Platform/PluginReachability.h"
 #include "Platform/PluginSoundPlayer.h"
+#include "Platform/PluginWebClient.h"
 #include "Platform/SimulatedReachability.h"
 #include "Platform/SystemCredentialStore.h"
 
@@ -62,15 +63,17 @@ ApplicationServices::ApplicationServices(const CommandLineOptions &options, Aler
       m_alerts(alerts), m_sounds(std::make_unique<PluginSoundPlayer>(platformPluginDirectories())),
       m_urlOpener(urlOpener), m_applicationExit(std::make_unique<EventLoopApplicationExit>()),
       m_accelerometer(std::make_unique<IioAccelerometer>(m_runLoop)),
+      m_web(std::make_unique<PluginWebClient>(platformPluginDirectories())),
       m_analytics(std::make_unique<HttpPageViewTracker>(QUrl(QString::fromUtf8(BuildSettings::analyticsUrl)),
-                                                        m_runLoop)),
+                                                        m_runLoop, *m_web)),
       m_documentsDirectory(DocumentsDirectory::resolve(options.dataDirectory)),
       m_driverLibrary(std::move(driverLibrary)), m_driverReason(std::move(driverReason)),
       m_driverChosen(options.driver.isEmpty())
 {
     if (!DriverChoice::isSimulated(m_driverLibrary)) {
-        m_reachability = std::make_unique<LinuxReachability>(QUrl(QString::fromUtf8(BuildSettings::probeUrl)),
-                                                             QString::fromUtf8(BuildSettings::probeAnswer));
+        m_reachability = std::make_unique<PluginReachability>(
+            platformPluginDirectories(), QUrl(QString::fromUtf8(BuildSettings::probeUrl)),
+            QString::fromUtf8(BuildSettings::probeAnswer));
         return;
     }
     // The simulated radio is told its world through the environment, as it is loaded anew for
@@ -100,6 +103,7 @@ PlatformServices ApplicationServices::platform()
             *m_applicationExit,
             *m_accelerometer,
             *m_analytics,
+            *m_web,
             m_documentsDirectory,
             m_driverLibrary,
             {binary.filePath(QStringLiteral("sounds")),

@@ -14,6 +14,7 @@ class Reachability;
 class RunLoop;
 class SoundPlayer;
 class UrlOpener;
+class WebClient;
 
 // What the application core needs from the system it runs on.
 struct PlatformServices
@@ -27,6 +28,7 @@ struct PlatformServices
     ApplicationExit &applicationExit;
     Accelerometer &accelerometer;
     PageViewTracker &analytics;
+    WebClient &web;
     QString documentsDirectory;
     // The wireless driver plugin to load for every scan and join.
     QString driverLibrary;
