@@ -20,18 +20,22 @@ long long realTimeNanoseconds()
 
 bool FirstPaint::eventFilter(QObject *watched, QEvent *event)
 {
-    // Timed once the paint has been done and flushed.
+    // Timed once the paint has been done and flushed: ahead of whatever the window queued while
+    // it painted (its icon, for one), which comes after the frame is on the screen.
     if (event->type() == QEvent::Paint && !m_seen && shown()) {
         m_seen = true;
-        QMetaObject::invokeMethod(
-            qApp,
-            [this] {
-                m_paintedAt = realTimeNanoseconds();
-                QCoreApplication::quit();
-            },
-            Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(flushed), Qt::HighEventPriority);
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool FirstPaint::event(QEvent *event)
+{
+    if (event->type() != flushed)
+        return QObject::event(event);
+    m_paintedAt = realTimeNanoseconds();
+    QCoreApplication::quit();
+    return true;
 }
 
 void FirstPaint::report() const

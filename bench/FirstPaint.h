@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 
 #include <functional>
@@ -15,7 +16,12 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void report() const;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    static constexpr QEvent::Type flushed = QEvent::User;
+
     bool m_seen = false;
     long long m_paintedAt = 0;
 };
