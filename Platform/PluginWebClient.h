@@ -2,7 +2,6 @@
 
 #include "Platform/WebClient.h"
 
-#include <QObject>
 #include <QStringList>
 
 #include <memory>
