@@ -11,6 +11,7 @@
 #include "Platform/Reachability.h"
 #include "Platform/SoundPlayer.h"
 #include "Platform/UrlOpener.h"
+#include "Platform/WebClient.h"
 
 #include <memory>
 
@@ -43,6 +44,7 @@ private:
     UrlOpener &m_urlOpener;
     std::unique_ptr<ApplicationExit> m_applicationExit;
     std::unique_ptr<Accelerometer> m_accelerometer;
+    std::unique_ptr<WebClient> m_web;
     std::unique_ptr<PageViewTracker> m_analytics;
     QrencodeEncoder m_qrEncoder;
     QString m_documentsDirectory;

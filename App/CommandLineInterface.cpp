@@ -128,6 +128,9 @@ int CommandLineInterface::run()
         if (!m_databaseError)
             m_databaseError = error;
     });
+    // The driver's host scans while the database is checked.
+    if (m_options.command == u"scan")
+        startScan(delegate);
     if (const std::optional<DatabaseRepair::MovedAside> movedAside = delegate.checkDatabase())
         std::fprintf(stderr, "zorvi: %s\n", movedAside->description().toLocal8Bit().constData());
     delegate.getSetupDataFromDB();
@@ -336,14 +339,21 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
                     .arg(PrintableText::escaped(mac)));
 }
 
+void CommandLineInterface::startScan(UITableViewExAppDelegate &delegate)
+{
+    delegate.networkService().run<Scanned>(
+        [](WirelessDriver &driver, const std::atomic<bool> &) { return driver.scanWithCurrentNetwork(); },
+        [this](Scanned scanned) {
+            m_scanned = std::move(scanned);
+            m_scanOver = true;
+        },
+        [this] { m_scanOver = true; });
+}
+
 int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 {
-    using Scanned = WirelessDriver::ScanWithCurrentNetwork;
-    const auto answered = awaited<Scanned>([&](auto answer, auto overdue) {
-        delegate.networkService().run<Scanned>(
-            [](WirelessDriver &driver, const std::atomic<bool> &) { return driver.scanWithCurrentNetwork(); },
-            answer, overdue);
-    });
+    waitUntil([this] { return m_scanOver; });
+    const std::optional<Scanned> &answered = m_scanned;
     struct Listed
     {
         std::optional<qsizetype> inRange;

@@ -3,6 +3,8 @@
 #include "App/CommandLineOptions.h"
 #include "Core/DatabaseError.h"
 #include "Core/ListedNetworkEntry.h"
+#include "Core/ScanRecord.h"
+#include "Core/WirelessDriver.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -28,6 +30,8 @@ private:
     int autojoin(UITableViewExAppDelegate &delegate);
     int join(UITableViewExAppDelegate &delegate);
     int ignore(UITableViewExAppDelegate &delegate);
+    // Puts the scan to the driver, to be awaited by printScan.
+    void startScan(UITableViewExAppDelegate &delegate);
     int printScan(UITableViewExAppDelegate &delegate);
     int printStatus(UITableViewExAppDelegate &delegate);
     int printSettings(UITableViewExAppDelegate &delegate);
@@ -62,4 +66,9 @@ private:
     // The first failure of the database file in this run.
     std::optional<DatabaseError> m_databaseError;
     bool m_databaseErrorSaid = false;
+
+    using Scanned = WirelessDriver::ScanWithCurrentNetwork;
+    // The started scan's answer, once it is over; nothing when the driver did not answer in time.
+    std::optional<Scanned> m_scanned;
+    bool m_scanOver = false;
 };

@@ -46,7 +46,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     : ViewController(parent), m_delegate(delegate), m_model(new NetworkListModel(this)),
       m_list(new QListView(this)), m_message(new QLabel), m_rightSlot(new QStackedWidget),
       m_scanAnnouncement(new PoliteAnnouncement(this)),
-      m_adBanner(new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)),
+      m_adBanner(new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)), delegate.platform().web,
                                   delegate.platform().urlOpener, this))
 {
     m_list->setModel(m_model);

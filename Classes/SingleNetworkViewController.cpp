@@ -66,8 +66,8 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
             &SingleNetworkViewController::showConnectionState);
 
     // The screen lives as long as the application, and so does its one banner.
-    auto *banner =
-        new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)), delegate.platform().urlOpener);
+    auto *banner = new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)), delegate.platform().web,
+                                    delegate.platform().urlOpener);
     m_ui->screenLayout->addWidget(banner, 0, Qt::AlignHCenter);
     banner->loadAd(QString::fromUtf8(BuildSettings::adUnit));
 }

@@ -15,6 +15,7 @@ class Reachability;
 class RunLoop;
 class SoundPlayer;
 class UrlOpener;
+class WebClient;
 
 // What the application core needs from the system it runs on.
 struct PlatformServices
@@ -29,6 +30,7 @@ struct PlatformServices
     Accelerometer &accelerometer;
     PageViewTracker &analytics;
     const QrEncoder &qrEncoder;
+    WebClient &web;
     QString documentsDirectory;
     // The wireless driver plugin to load for every scan and join.
     QString driverLibrary;

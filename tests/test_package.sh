@@ -41,6 +41,9 @@ done
 for plugin in sim networkmanager iwd wpasupplicant; do
   grep -q "/zorvi/drivers/libzorvi-driver-$plugin.so\$" <<<"$contents" || fail "the package has no $plugin driver"
 done
+for plugin in keychain sound network; do
+  grep -q "/zorvi/platform/libzorvi-$plugin.so\$" <<<"$contents" || fail "the package has no $plugin plugin"
+done
 
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"

@@ -17,6 +17,7 @@ DelegateFixture::DelegateFixture(std::chrono::milliseconds driverLimit, const QS
                                 accelerometer,
                                 analytics,
                                 qrEncoder,
+                                web,
                                 database.directory(),
                                 driverLibrary,
                                 {QStringLiteral(ZORVI_SOUNDS_DIR)},

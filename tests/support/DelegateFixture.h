@@ -2,6 +2,7 @@
 
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Platform/QrencodeEncoder.h"
+#include "Platform/QtWebClient.h"
 #include "support/FakeCredentialStore.h"
 #include "support/FakeReachability.h"
 #include "support/ManualRunLoop.h"
@@ -53,5 +54,6 @@ public:
     ScriptedAccelerometer accelerometer;
     RecordingPageViewTracker analytics;
     QrencodeEncoder qrEncoder;
+    QtWebClient web;
     UITableViewExAppDelegate delegate;
 };
