@@ -212,7 +212,10 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
             ('Office', 'a user password', 'not joined'),
             ('Home', 'seven c', 'refused'),
             ('Home', 'x' * 64, 'refused'),
+            # Names alone, asked for in the air as a hidden network's.
+            ('Attic', 'wrong horse', 'refused'),
             ('Nowhere', KEY, 'not joined'),
+            ('Nowhere', None, 'not joined'),
         ]
         for network, passphrase, alert in cases:
             with self.subTest(network=network, passphrase=passphrase):
@@ -288,6 +291,23 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
         self.assertEqual((result.returncode, result.stdout.strip()), (0, str(JOINED)), result.stderr)
         [(block, _)] = self.blocks()
         self.assertEqual((block['ssid'], block['scan_ssid']), (b'Attic'.hex(), '1'))
+
+    def test_a_hidden_network_typed_by_name_is_joined_through_the_answer_to_its_name(self):
+        # The scan has it without a name, so the name goes alone: no BSSID to follow.
+        self.assertEqual(self.scanned()['AA:BB:CC:00:00:05']['SSID_STR'], '[hidden]')
+        result = self.zorvi('join', 'Attic', passphrase=KEY)
+        self.assert_alert(result, 'online or not')
+        [(block, enabled)] = self.blocks()
+        # Either of WPA2 and WPA3, as nothing in the air says which.
+        self.assertEqual((block['ssid'], block['scan_ssid'], block['key_mgmt'], block['psk'], enabled),
+                         (b'Attic'.hex(), '1', 'WPA-PSK SAE', f'"{KEY}"', True))
+        if DRIVER_SESSION and WPASUPPLICANT_DRIVER:
+            current = self.current_network()
+            self.assertEqual((current['BSSID'], current['SSID_STR']), ('AA:BB:CC:00:00:05', 'Attic'))
+        # The access point's answer to its name is listed beside its nameless beacons.
+        result = self.zorvi('scan', '--json')
+        self.assertEqual(sorted(record['SSID_STR'] for record in json.loads(result.stdout)
+                                if record['BSSID'] == 'AA:BB:CC:00:00:05'), ['Attic', '[hidden]'])
 
     @needs_driver_session
     def test_the_current_network_is_the_completed_bss_until_a_disconnect(self):

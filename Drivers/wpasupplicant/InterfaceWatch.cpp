@@ -8,6 +8,8 @@ constexpr std::chrono::milliseconds pollInterval{100};
 // wpa_supplicant tries a network again and again; three attempts that end before the key
 // handshake mean the access point does not answer.
 constexpr int attemptsBeforeTimeOut = 3;
+// A network asked for by name is out of range when this many scans end without an attempt on it.
+constexpr int scansBeforeNotInRange = 3;
 
 // The bus's signals reach the watch only through the event loop of the joining thread, which may
 // be a caller's own with a window on it, whose input must wait.
@@ -83,6 +85,7 @@ void InterfaceWatch::propertiesChanged(const QString &interface, const QVariantM
 void InterfaceWatch::scanDone(bool)
 {
     m_scanDone = true;
+    ++m_scansEnded;
 }
 
 void InterfaceWatch::bssRemoved(const QDBusObjectPath &path)
@@ -188,6 +191,7 @@ JoinResult InterfaceWatch::outcome(const QString &networkPath, const QString &bs
     m_keyMismatch = false;
     m_attempting = m_handshake = false;
     m_failedAttempts = 0;
+    m_scansEnded = 0;
     const std::optional<JoinResult> result = waitFor<JoinResult>(limit, [&]() -> std::optional<JoinResult> {
         if (m_cancelRequested)
             return JoinResult::Failed;
@@ -209,6 +213,12 @@ JoinResult InterfaceWatch::outcome(const QString &networkPath, const QString &bs
         if (!bssPath.isEmpty() && m_removedBss.contains(bssPath)) {
             logFailure(QStringLiteral("The network went out of range during the join"));
             return JoinResult::NotInScan;
+        }
+        // wpa_supplicant scans on and on for a name nothing answers to.
+        const bool tried = m_attempting || m_handshake || m_failedAttempts > 0;
+        if (bssPath.isEmpty() && !tried && m_scansEnded >= scansBeforeNotInRange) {
+            logFailure(QStringLiteral("No access point answered to the name in %1 scans").arg(m_scansEnded));
+            return JoinResult::NotInRange;
         }
         return std::nullopt;
     });

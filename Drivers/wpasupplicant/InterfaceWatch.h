@@ -32,7 +32,8 @@ public:
     bool waitForScanDone(std::chrono::milliseconds limit);
 
     // Follows the interface's State towards the network block until it is joined, fails, its BSS
-    // goes, the join is cancelled or the time is up.
+    // goes, the join is cancelled or the time is up. Without a BSS, the network is looked for by
+    // its name, and is out of range when the daemon's scans find nothing to try.
     JoinResult outcome(const QString &networkPath, const QString &bssPath, std::chrono::milliseconds limit);
 
     // Before the network is selected: the states of an attempt the daemon has under way then, its
@@ -62,6 +63,7 @@ private:
     QString m_lastState;
     std::optional<int> m_disconnectReason;
     bool m_scanDone = false;
+    int m_scansEnded = 0;
     bool m_keyMismatch = false;
     QStringList m_removedBss;
     // Of the join followed: it has reached authentication or association, the key handshake, and

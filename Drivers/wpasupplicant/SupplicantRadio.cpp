@@ -203,20 +203,28 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
     if (m_interfacePath.isEmpty())
         return JoinResult::Failed;
     const std::optional<Bss> bss = bssFor(network);
-    if (!bss)
+    const QString name = network.value(QLatin1String("SSID_STR")).toString();
+    // A name alone was typed for a hidden network: wpa_supplicant asks the air for it by that name,
+    // and only the access point that answers shows it.
+    const bool byName = !network.contains(QLatin1String("BSSID")) && !name.isEmpty();
+    if (!bss && !byName)
         return JoinResult::NotInRange;
-    QByteArray ssid = bss->properties.value(QStringLiteral("SSID")).toByteArray();
+    QByteArray ssid = bss ? bss->properties.value(QStringLiteral("SSID")).toByteArray() : QByteArray();
     // A hidden network is joined by the name it was given, asked for by name as it is joined.
-    const bool hidden = ssid.count('\0') == ssid.size();
+    const bool hidden = byName || ssid.count('\0') == ssid.size();
     if (hidden)
-        ssid = network.value(QLatin1String("SSID_STR")).toString().toUtf8();
+        ssid = name.toUtf8();
     if (ssid.isEmpty())
         return JoinResult::NotInRange;
-    const NetworkBlock::Security security = NetworkBlock::securityOf(bss->properties);
+    // Unseen, a network with a pass phrase is taken for one of WPA2 or WPA3, which one block
+    // covers: wpa_supplicant uses whichever the access point offers.
+    const bool keyTyped = passphrase && !passphrase->isEmpty();
+    const NetworkBlock::Security security =
+        bss ? NetworkBlock::securityOf(bss->properties)
+            : (keyTyped ? NetworkBlock::Security::PersonalOrSae : NetworkBlock::Security::Open);
     const bool enterprise = security == NetworkBlock::Security::Enterprise;
     // No key is empty: an empty pass phrase is a caller without one, which the block may hold.
-    const bool keyGiven =
-        passphrase && !passphrase->isEmpty() && NetworkBlock::needsKey(security) && !enterprise;
+    const bool keyGiven = keyTyped && NetworkBlock::needsKey(security) && !enterprise;
     if (keyGiven && !NetworkBlock::acceptsKey(security, *passphrase)) {
         SupplicantBus::log(
             QStringLiteral("The pass phrase has a length wpa_supplicant refuses for this network"));
@@ -225,7 +233,10 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
 
     const QList<Block> before = blocks();
     const auto existing = std::find_if(before.cbegin(), before.cend(), [&](const Block &block) {
-        return NetworkBlock::isFor(block.properties, ssid, security);
+        // Unseen and without a key, the network is whatever the block for its name says.
+        return NetworkBlock::isFor(block.properties, ssid, security) ||
+               (!bss && !keyGiven &&
+                NetworkBlock::ssidOf(block.properties.value(QStringLiteral("ssid")).toString()) == ssid);
     });
     // A new key gets a block of its own: one that fails must not replace the key that worked.
     const bool reuse = existing != before.cend() && !keyGiven;
@@ -244,9 +255,9 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
     } else {
         const QDBusMessage added =
             m_bus.call(m_interfacePath, SupplicantBus::interfaceInterface, QStringLiteral("AddNetwork"),
-                       {NetworkBlock::settingsFor(ssid, security, passphrase, hidden,
-                                                  bss->properties.value(QStringLiteral("Mode")).toString() ==
-                                                      u"ad-hoc")});
+                       {NetworkBlock::settingsFor(
+                           ssid, security, passphrase, hidden,
+                           bss && bss->properties.value(QStringLiteral("Mode")).toString() == u"ad-hoc")});
         if (SupplicantBus::failed(added)) {
             // Without the arguments, which hold the key.
             SupplicantBus::log(QStringLiteral("Adding the network block failed: %1").arg(added.errorName()));
@@ -255,7 +266,7 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
         path = pathOf(added);
     }
 
-    const JoinResult result = follow(path, bss->path);
+    const JoinResult result = follow(path, bss ? bss->path : QString());
     if (result != JoinResult::Joined) {
         // wpa_supplicant would go on trying the network it was asked for.
         if (reuse)

@@ -250,8 +250,6 @@ def _bss_paths(interface):
 
 
 def _add_access_point(interface, bssid, ssid, frequency, signal, mode, privacy, wpa, rsn, key, behaviour):
-    path = dbus.ObjectPath(f'{interface.__dbus_object_path__}/BSSs/{interface.bss_count}')
-    interface.bss_count += 1
     hidden = behaviour.startswith('hidden')
 
     def security(methods):
@@ -275,22 +273,47 @@ def _add_access_point(interface, bssid, ssid, frequency, signal, mode, privacy, 
         'Signal': dbus.Int16(signal),
         'Age': dbus.UInt32(1),
     }
-    interface.AddObject(path, BSS_IFACE, properties, [])
+    path = _add_bss(interface, properties)
     interface.access_points[path] = {'ssid': bytes(ssid), 'key': str(key), 'behaviour': str(behaviour),
                                      'wpa': bool(wpa) or bool(rsn), 'privacy': bool(privacy),
-                                     'owe': list(rsn) == ['owe'],
+                                     'owe': list(rsn) == ['owe'], 'sae': list(rsn) == ['sae'],
                                      'enterprise': 'wpa-eap' in list(wpa) + list(rsn)}
+    return path
+
+
+def _add_bss(interface, properties):
+    path = dbus.ObjectPath(f'{interface.__dbus_object_path__}/BSSs/{interface.bss_count}')
+    interface.bss_count += 1
+    interface.AddObject(path, BSS_IFACE, properties, [])
     _update(interface, INTERFACE_IFACE, {'BSSs': dbus.Array(_bss_paths(interface) + [path], signature='o')})
     interface.EmitSignal(INTERFACE_IFACE, 'BSSAdded', 'oa{sv}', [path, dbus.Dictionary(properties, signature='sv')])
     return path
 
 
-def _remove_access_point(interface, path):
-    interface.access_points.pop(path, None)
+def _answer_probe(interface, path):
+    '''A hidden access point answers a probe request that carries its name (a block's scan_ssid=1)
+    with that name, and the kernel lists the answer as a BSS of its own beside the nameless one of
+    the beacons: same BSSID, the SSID filled in.'''
+    access_point = interface.access_points[path]
+    if 'answer' not in access_point:
+        properties = dict(dbusmock.get_object(path).GetAll(BSS_IFACE, dbus_interface=dbus.PROPERTIES_IFACE))
+        properties['SSID'] = dbus.ByteArray(access_point['ssid'])
+        access_point['answer'] = _add_bss(interface, properties)
+    return access_point['answer']
+
+
+def _remove_bss(interface, path):
     _update(interface, INTERFACE_IFACE, {
         'BSSs': dbus.Array([p for p in _bss_paths(interface) if p != path], signature='o')})
     interface.EmitSignal(INTERFACE_IFACE, 'BSSRemoved', 'o', [path])
     interface.RemoveObject(path)
+
+
+def _remove_access_point(interface, path):
+    access_point = interface.access_points.pop(path, {})
+    for bss in [path, access_point.get('answer')]:
+        if bss is not None:
+            _remove_bss(interface, bss)
 
 
 # Network blocks
@@ -465,12 +488,18 @@ def _reconnect(interface):
 
 def _join(interface, path):
     settings = interface.networks[path]
-    bss, access_point = _access_point_for(interface, settings)
+    found, access_point = _access_point_for(interface, settings)
     state = lambda name, **more: (lambda: _set(interface, State=name, **more))
     if access_point is None:
-        # Nothing of that name in the air: the daemon scans on and on.
-        _steps(interface, [state('scanning'), state('disconnected'), state('scanning')])
+        # Nothing of that name in the air: the daemon scans on and on, each scan ending with no
+        # network to try ("CTRL-EVENT-NETWORK-NOT-FOUND", which D-Bus does not carry).
+        def scan_ended():
+            _set(interface, State='disconnected', Scanning=dbus.Boolean(False))
+            interface.EmitSignal(INTERFACE_IFACE, 'ScanDone', 'b', [True])
+        _steps(interface, [state('scanning', Scanning=dbus.Boolean(True)), scan_ended] * 6)
         return
+    # A hidden one is joined through the answer to the probe request with its name.
+    bss = _answer_probe(interface, found) if access_point['behaviour'].startswith('hidden') else found
     attempt = [state('scanning'), state('authenticating', CurrentBSS=bss)]
     behaviour = access_point['behaviour']
     if behaviour.endswith('silent'):
@@ -482,7 +511,7 @@ def _join(interface, path):
         _steps(interface, attempt + [state('associating', CurrentNetwork=path)])
         return
     if behaviour.endswith('vanishing'):
-        _steps(interface, attempt + [lambda: _remove_access_point(interface, bss),
+        _steps(interface, attempt + [lambda: _remove_access_point(interface, found),
                                      state('disconnected', CurrentBSS=NO_OBJECT), state('scanning')])
         return
     associated = attempt + [state('associating', CurrentNetwork=path), state('associated')]
