@@ -184,7 +184,8 @@ void SupplicantRadio::putBackEnabled(const QList<Block> &before) const
     }
 }
 
-JoinResult SupplicantRadio::follow(const QString &networkPath, const QString &bssPath)
+JoinResult SupplicantRadio::follow(const QString &networkPath, const QString &bssPath,
+                                   NetworkBlock::Security security)
 {
     InterfaceWatch watch(m_bus, m_interfacePath, m_cancelRequested);
     watch.noteStateBeforeSelecting();
@@ -195,7 +196,12 @@ JoinResult SupplicantRadio::follow(const QString &networkPath, const QString &bs
         SupplicantBus::logFailure(QStringLiteral("Selecting the network"), selected);
         return JoinResult::Failed;
     }
-    return watch.outcome(networkPath, bssPath, joinLimit);
+    // Where the access point offers SAE, wpa_supplicant takes it over a pre-shared key.
+    const bool sae =
+        security == NetworkBlock::Security::Sae || security == NetworkBlock::Security::PersonalOrSae;
+    return watch.outcome(
+        networkPath, bssPath,
+        sae ? InterfaceWatch::Authentication::Sae : InterfaceWatch::Authentication::OpenSystem, joinLimit);
 }
 
 JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional<QString> &passphrase)
@@ -266,7 +272,7 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
         path = pathOf(added);
     }
 
-    const JoinResult result = follow(path, bss ? bss->path : QString());
+    const JoinResult result = follow(path, bss ? bss->path : QString(), security);
     if (result != JoinResult::Joined) {
         // wpa_supplicant would go on trying the network it was asked for.
         if (reuse)

@@ -15,7 +15,10 @@ What the daemon does, as the stand-in does it:
   goes through, one step at a time on the daemon's own clock, each step told in PropertiesChanged:
   authenticating, associating, associated, then for WPA the key handshake (4way_handshake,
   group_handshake) and completed.
-- A wrong key fails in the key handshake: the access point disconnects (DisconnectReason 15,
+- A wrong WPA3 (SAE) key fails in authentication: the access point turns the SAE confirm down
+  (AuthStatusCode 1), the daemon goes back to disconnected and scanning and tries again, four
+  times, then disables the network for a while; there is no key handshake and no DisconnectReason.
+- A wrong WPA2 key fails in the key handshake: the access point disconnects (DisconnectReason 15,
   four-way handshake time-out), wpa_supplicant logs "4-Way Handshake failed - pre-shared key may
   be incorrect", disables the network for a while (WRONG_KEY) and goes back to scanning, with no
   network current, so that Disconnect answers NotConnected. 2.10 has no PskMismatch signal.
@@ -64,6 +67,7 @@ KEY_MANAGEMENTS = {'NONE', 'WPA-PSK', 'WPA-EAP', 'SAE', 'OWE', 'IEEE8021X', 'FT-
 
 LOCALLY_GENERATED_DEAUTH = -3  # WLAN_REASON_DEAUTH_LEAVING, sent by us
 FOUR_WAY_HANDSHAKE_TIMEOUT = 15
+UNSPECIFIED_FAILURE = 1  # an IEEE 802.11 status code
 
 
 def _error(name, text):
@@ -276,7 +280,7 @@ def _add_access_point(interface, bssid, ssid, frequency, signal, mode, privacy, 
     path = _add_bss(interface, properties)
     interface.access_points[path] = {'ssid': bytes(ssid), 'key': str(key), 'behaviour': str(behaviour),
                                      'wpa': bool(wpa) or bool(rsn), 'privacy': bool(privacy),
-                                     'owe': list(rsn) == ['owe'], 'sae': list(rsn) == ['sae'],
+                                     'owe': list(rsn) == ['owe'], 'sae': 'sae' in list(rsn),
                                      'enterprise': 'wpa-eap' in list(wpa) + list(rsn)}
     return path
 
@@ -441,6 +445,11 @@ def _key_fits(settings, access_point):
     return True
 
 
+def _uses_sae(settings, access_point):
+    # wpa_supplicant takes SAE over a pre-shared key wherever both the block and the access point have it.
+    return access_point['sae'] and 'SAE' in settings.get('key_mgmt', '').split()
+
+
 def _leave(interface):
     interface.generation += 1
     interface.joining = None
@@ -513,6 +522,17 @@ def _join(interface, path):
     if behaviour.endswith('vanishing'):
         _steps(interface, attempt + [lambda: _remove_access_point(interface, found),
                                      state('disconnected', CurrentBSS=NO_OBJECT), state('scanning')])
+        return
+    if _uses_sae(settings, access_point) and not _key_fits(settings, access_point):
+        # SAE proves the key in authentication itself: the access point answers the commit, then
+        # turns the confirm down ("CTRL-EVENT-AUTH-REJECT ... auth_type=3 auth_transaction=2
+        # status_code=1"), with no association and no key handshake. After four such attempts the
+        # daemon disables the network for a while (CTRL-EVENT-SSID-TEMP-DISABLED reason=CONN_FAILED).
+        rejected = [state('authenticating', CurrentBSS=bss),
+                    lambda: _set(interface, AuthStatusCode=dbus.Int32(0)),
+                    lambda: _set(interface, AuthStatusCode=dbus.Int32(UNSPECIFIED_FAILURE)),
+                    state('disconnected', CurrentBSS=NO_OBJECT), state('scanning')]
+        _steps(interface, [state('scanning')] + rejected * 4)
         return
     associated = attempt + [state('associating', CurrentNetwork=path), state('associated')]
     if access_point['wpa'] and not _key_fits(settings, access_point):
