@@ -322,6 +322,14 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
         result = self.zorvi('scan', '--json')
         self.assertEqual(sorted(record['SSID_STR'] for record in json.loads(result.stdout)
                                 if record['BSSID'] == 'AA:BB:CC:00:00:05'), ['Attic', '[hidden]'])
+        # Asked for again, by name or through the nameless record given the name: still one block.
+        self.assert_alert(self.zorvi('join', 'Attic', passphrase=KEY), 'online or not')
+        if DRIVER_SESSION and WPASUPPLICANT_DRIVER:
+            record = {'BSSID': 'aa:bb:cc:00:00:05', 'SSID_STR': 'Attic'}
+            result = self.session('join-record', json.dumps(record), KEY)
+            self.assertEqual(result.stdout.strip(), str(JOINED), result.stderr)
+        [(block, enabled)] = self.blocks()
+        self.assertEqual((block['ssid'], enabled), (b'Attic'.hex(), True))
 
     @needs_driver_session
     def test_the_current_network_is_the_completed_bss_until_a_disconnect(self):

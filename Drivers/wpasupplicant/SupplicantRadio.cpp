@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <array>
+
 namespace {
 
 constexpr std::chrono::seconds scanLimit{15};
@@ -16,6 +18,8 @@ const QString interfaceUnknown = QStringLiteral("fi.w1.wpa_supplicant1.Interface
 const QString invalidArguments = QStringLiteral("fi.w1.wpa_supplicant1.InvalidArgs");
 const QString notConnected = QStringLiteral("fi.w1.wpa_supplicant1.NotConnected");
 const QString noObject = QStringLiteral("/");
+const std::array passphraseSecurities{NetworkBlock::Security::Personal, NetworkBlock::Security::PersonalOrSae,
+                                      NetworkBlock::Security::Sae};
 
 QString pathOf(const QDBusMessage &reply)
 {
@@ -239,10 +243,16 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
 
     const QList<Block> before = blocks();
     const auto existing = std::find_if(before.cbegin(), before.cend(), [&](const Block &block) {
-        // Unseen and without a key, the network is whatever the block for its name says.
-        return NetworkBlock::isFor(block.properties, ssid, security) ||
-               (!bss && !keyGiven &&
-                NetworkBlock::ssidOf(block.properties.value(QStringLiteral("ssid")).toString()) == ssid);
+        if (!hidden)
+            return NetworkBlock::isFor(block.properties, ssid, security);
+        // Joined by name, the network is whatever the block for its name says, or with a key, any
+        // block of that name that a pass phrase serves, however it was joined before.
+        if (!keyGiven)
+            return NetworkBlock::ssidOf(block.properties.value(QStringLiteral("ssid")).toString()) == ssid;
+        return std::any_of(passphraseSecurities.cbegin(), passphraseSecurities.cend(),
+                           [&](NetworkBlock::Security personal) {
+                               return NetworkBlock::isFor(block.properties, ssid, personal);
+                           });
     });
     // A new key gets a block of its own: one that fails must not replace the key that worked.
     const bool reuse = existing != before.cend() && !keyGiven;
