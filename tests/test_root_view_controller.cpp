@@ -1004,6 +1004,75 @@ private slots:
         qApp->setStyleSheet(QString());
     }
 
+    // Each tab's icon sits over its own text, the two centred in the tab, from a phone's width
+    // to a desktop's: measured from the pixels the bar draws.
+    void theTabIconsStayWithTheirTexts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest") << 320;
+        QTest::newRow("phone") << 360;
+        QTest::newRow("laptop") << 1280;
+        QTest::newRow("desktop") << 1920;
+    }
+
+    void theTabIconsStayWithTheirTexts()
+    {
+        QFETCH(int, width);
+        Fixture fixture;
+        ApplicationLook::apply();
+        MainWindow &window = fixture.window();
+        window.resize(width, 720);
+        window.show();
+        QTest::qWait(20);
+        QTabBar &tabs = *window.tabs()->tabBar();
+        const QImage picture = tabs.grab().toImage();
+        for (int tab = 0; tab < tabs.count(); ++tab) {
+            // Below the tab's top line, what differs from the tab's own background is ink.
+            const QRect area = tabs.tabRect(tab).adjusted(0, 3, 0, 0);
+            const QRgb background = picture.pixel(area.left() + 1, area.bottom());
+            const auto ink = [&](int x, int y) {
+                const QRgb pixel = picture.pixel(x, y);
+                return qAbs(qRed(pixel) - qRed(background)) + qAbs(qGreen(pixel) - qGreen(background)) +
+                           qAbs(qBlue(pixel) - qBlue(background)) >
+                       90;
+            };
+            // The rows with ink, as runs: the icon's, then the text's.
+            QList<QRect> runs;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                int left = area.right() + 1, right = area.left() - 1;
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (ink(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+                if (left > right)
+                    continue;
+                const QRect line(left, y, right - left + 1, 1);
+                if (!runs.isEmpty() && runs.last().bottom() == y - 1)
+                    runs.last() = runs.last().united(line);
+                else
+                    runs.append(line);
+            }
+            const QString name = tabs.tabText(tab);
+            QVERIFY2(runs.size() == 2, qPrintable(QStringLiteral("%1: %2 runs").arg(name).arg(runs.size())));
+            const QRect icon = runs.first(), text = runs.last();
+            QVERIFY2(text.top() - icon.bottom() <= 12,
+                     qPrintable(QStringLiteral("%1: icon ends at %2, text starts at %3")
+                                    .arg(name)
+                                    .arg(icon.bottom())
+                                    .arg(text.top())));
+            QVERIFY2(text.width() >= 16, qPrintable(name));
+            for (const QRect &part : {icon, text})
+                QVERIFY2(qAbs(part.center().x() - area.center().x()) <= 3,
+                         qPrintable(QStringLiteral("%1 at %2 in %3")
+                                        .arg(name)
+                                        .arg(part.center().x())
+                                        .arg(area.center().x())));
+        }
+        qApp->setStyleSheet(QString());
+    }
+
     void screenshot()
     {
         const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
