@@ -1,11 +1,13 @@
 #include "App/MainWindow.h"
 #include "Classes/NetworkListModel.h"
+#include "Classes/NetworkRowDelegate.h"
 #include "Classes/RootViewController.h"
 #include "Classes/SingleNetworkViewController.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Gui/ActivityIndicator.h"
 #include "Gui/AdBannerView.h"
 #include "Gui/ApplicationLook.h"
+#include "Gui/FittedText.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/QtAlertPresenter.h"
 #include "Platform/LocalizedStringTable.h"
@@ -1070,6 +1072,57 @@ private slots:
                                         .arg(part.center().x())
                                         .arg(area.center().x())));
         }
+        qApp->setStyleSheet(QString());
+    }
+
+    // At a phone's width every row of the demo world shows its MAC address and channel whole,
+    // at a readable size, the connected row with its mark included.
+    void theChannelShowsWholeOnAPhone_data()
+    {
+        QTest::addColumn<QString>("connectedMac");
+        QTest::newRow("none connected") << QString();
+        QTest::newRow("a three-digit channel connected") << QStringLiteral("DC:A6:32:5F:9E:21");
+        QTest::newRow("a long security word connected") << QStringLiteral("60:E3:27:D5:4A:8F");
+    }
+
+    void theChannelShowsWholeOnAPhone()
+    {
+        QFETCH(QString, connectedMac);
+        DelegateFixture base;
+        QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        base.setWorldText(demo.readAll());
+        startUp(base);
+        if (!connectedMac.isEmpty()) {
+            base.delegate.setConnectedSSID(QStringLiteral("connected"), connectedMac);
+            base.delegate.setConnectionStatus(QStringLiteral("YES"));
+        }
+        ApplicationLook::apply();
+        MainWindow window(base.delegate, true);
+        window.resize(360, 720);
+        window.show();
+        QTest::qWait(20);
+        QListView &list = *window.rootViewController()->listView();
+        QAbstractItemModel &rows = *list.model();
+        QVERIFY(rows.rowCount() > 15);
+        int connectedRows = 0;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QModelIndex index = rows.index(row, 0);
+            QStyleOptionViewItem option;
+            option.font = list.font();
+            option.rect = list.visualRect(index);
+            const QRectF room = NetworkRowDelegate::detailRect(option, index);
+            const QString detail = index.data(NetworkListModel::DetailRole).toString();
+            QVERIFY(detail.contains(QStringLiteral("Channel: ")));
+            QFont font = NetworkRowDelegate::detailFont(option);
+            font.setPixelSize(
+                FittedText::pixelSize(font, detail, room.width(), NetworkRowDelegate::smallestReadableSize));
+            QVERIFY2(QFontMetricsF(font).horizontalAdvance(detail) <= room.width(),
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(detail).arg(room.width())));
+            QVERIFY(room.right() <= list.viewport()->width());
+            connectedRows += index.data(NetworkListModel::ConnectedRole).toBool();
+        }
+        QCOMPARE(connectedRows, connectedMac.isEmpty() ? 0 : 1);
         qApp->setStyleSheet(QString());
     }
 
