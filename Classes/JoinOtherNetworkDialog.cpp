@@ -34,6 +34,11 @@ JoinOtherNetworkDialog::JoinOtherNetworkDialog(const QString &mac, QWidget *pare
     for (QWidget *control :
          std::initializer_list<QWidget *>{m_ui->editName, m_ui->comboSecurity, m_ui->editPassword})
         control->setMinimumHeight(44);
+    // Each label in line with the middle of its field, not with its top.
+    for (QLabel *label : {m_ui->lablName, m_ui->lablSecurity, m_ui->lablPassword}) {
+        label->setMinimumHeight(44);
+        label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    }
 
     QPushButton *cancel =
         m_ui->buttons->addButton(localizedString("CancelButtonKey"), QDialogButtonBox::ActionRole);

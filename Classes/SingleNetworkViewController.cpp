@@ -6,6 +6,7 @@
 #include "Core/PrintableText.h"
 #include "Core/StoredDate.h"
 #include "Gui/AdBannerView.h"
+#include "Gui/AlertShade.h"
 #include "Gui/NavigationStack.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
@@ -204,10 +205,10 @@ void SingleNetworkViewController::joinOther(const QString &mac)
         m_connection.connect(dialog->network(), dialog->passphrase(),
                              [this](int index) { promptAnswered(index); });
     });
+    // Over the dimmed window, in its middle, as every alert is.
+    auto *shade = new AlertShade(window(), dialog, AlertShade::Place::Centre);
     dialog->open();
-    // Without a window manager nobody else puts it in the window's middle.
-    dialog->adjustSize();
-    dialog->move(window()->frameGeometry().center() - dialog->rect().center());
+    shade->placeDialog();
 }
 
 void SingleNetworkViewController::askForPassphrase(const QString &text)

@@ -1126,6 +1126,48 @@ private slots:
         qApp->setStyleSheet(QString());
     }
 
+    // The pass-phrase prompt and the join-other dialog both open over the dimmed window, in its
+    // middle, on a phone and on a desktop far wider than the screen Qt knows of.
+    void dialogsOpenCentredOverTheDimmedWindow_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QSize>("size");
+        for (const QString &dialog : {QStringLiteral("prompt"), QStringLiteral("join-other")}) {
+            QTest::addRow("%s, phone", qPrintable(dialog)) << dialog << QSize(360, 720);
+            QTest::addRow("%s, desktop", qPrintable(dialog)) << dialog << QSize(1920, 1080);
+        }
+    }
+
+    void dialogsOpenCentredOverTheDimmedWindow()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QSize, size);
+        Fixture fixture;
+        QtAlertPresenter presenter;
+        presenter.setWindow(&fixture.window());
+        fixture.base.alerts.display = &presenter;
+        fixture.window().resize(size);
+        fixture.window().show();
+        QTest::qWait(20);
+        RootViewController &root = fixture.root();
+        root.selectRow(0);
+        if (dialog == u"prompt")
+            root.fruitView()->inputPWD();
+        else
+            root.fruitView()->joinOther(QString());
+        QWidget *opened = QApplication::activeModalWidget();
+        QVERIFY(opened && opened != &fixture.window());
+        const auto *shade = fixture.window().findChild<QWidget *>(QStringLiteral("AlertShade"));
+        QVERIFY(shade && shade->isVisible());
+        QCOMPARE(shade->geometry(), fixture.window().rect());
+        const QPoint offset = opened->frameGeometry().center() - fixture.window().frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1, %2 off the middle").arg(offset.x()).arg(offset.y())));
+        // The shade goes with the dialog.
+        opened->close();
+        QTRY_VERIFY(!fixture.window().findChild<QWidget *>(QStringLiteral("AlertShade")));
+    }
+
     void screenshot()
     {
         const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
