@@ -563,7 +563,9 @@ private slots:
     }
 
     // A hidden network is joined by the name typed in the join-other dialog: from its row with
-    // its MAC address filled in, or from the list's button with none; its known entry keeps the name.
+    // its MAC address filled in, or from the list's button with none. Its known entry keeps the
+    // name, under the MAC address of the access point joined, and the list shows it known from
+    // then on.
     void aHiddenNetworkIsJoinedByItsName_data()
     {
         QTest::addColumn<bool>("fromRow");
@@ -637,12 +639,19 @@ private slots:
         QCOMPARE(fixture.lastAlert()->request.message, localizedString(messageKey.toLatin1().constData()));
         const QList<QVariantList> known =
             fixture.base.database.rows(QStringLiteral("select mac, ssid, security from known_list"));
-        if (messageKey == u"connectSuccessMsgKey" && !fromRow) {
-            // Joined by the name alone, the access point is not known, and nothing is kept.
-            QVERIFY(known.isEmpty());
-        } else if (messageKey == u"connectSuccessMsgKey") {
+        if (messageKey == u"connectSuccessMsgKey") {
             QCOMPARE(known, QList<QVariantList>{QVariantList({"AA:00:00:00:00:03", name, security})});
             QCOMPARE(fixture.joined().value(QLatin1String("SSID_STR")).toString(), name);
+            // The next scan still names it "[hidden]"; the list knows it by its entry.
+            fixture.root().reloadTableDataByButton();
+            fixture.base.settle();
+            const QList<SingleNetwork> &listed = fixture.root().WiFiList();
+            const auto row = std::find_if(listed.begin(), listed.end(), [](const SingleNetwork &network) {
+                return network.BSSID().toUpper() == u"AA:00:00:00:00:03";
+            });
+            QVERIFY(row != listed.end());
+            QCOMPARE(row->SSID_STR(), QStringLiteral("[hidden]"));
+            QCOMPARE(row->network_type_flg(), security == u"OPEN" ? 1 : 0);
         } else {
             QVERIFY(known.isEmpty());
         }
