@@ -579,6 +579,25 @@ private slots:
         QVERIFY(controls >= 7);
     }
 
+    // On a desktop the column's margins are its own background, not a band of another grey.
+    void theColumnsMarginsAreItsBackground()
+    {
+        Fixture fixture;
+        ApplicationLook::apply();
+        fixture.launch();
+        fixture.window->resize(1920, 1080);
+        QTest::qWait(20);
+        GroupedTableView &table = *fixture.setup().table();
+        const QImage picture = table.grab().toImage();
+        QWidget *content = table.widget();
+        const int y = content->height() - 4;
+        const QRgb inside = picture.pixel(content->mapTo(&table, QPoint(2, y)));
+        QVERIFY(content->x() > 100);
+        QCOMPARE(QColor(picture.pixel(QPoint(20, y))), QColor(inside));
+        QCOMPARE(QColor(picture.pixel(QPoint(table.width() - 40, y))), QColor(inside));
+        qApp->setStyleSheet(QString());
+    }
+
     void anIgnoredNetworkDeletedIsListedAgain()
     {
         Fixture fixture;
