@@ -87,14 +87,7 @@ std::optional<ScanRecord> ManualConnection::hiddenNamed(const QList<ScanRecord> 
     }
     if (!record)
         return std::nullopt;
-    return named(*record, wanted.name);
-}
-
-ScanRecord ManualConnection::named(QJsonObject record, const QString &name)
-{
-    record.insert(QStringLiteral("SSID_STR"), name);
-    record.insert(QStringLiteral("SSID"), name);
-    return ScanRecord::fromDictionary(record);
+    return ScanRecord::fromDictionary(*record).named(wanted.name);
 }
 
 ScanRecord ManualConnection::joinedByName(WirelessDriver &driver, const Network &wanted,
@@ -103,7 +96,7 @@ ScanRecord ManualConnection::joinedByName(WirelessDriver &driver, const Network 
     const std::optional<WirelessDriver::CurrentNetwork> current = driver.currentNetwork();
     if (!current || !current->network || current->network->mac().isEmpty())
         return asked;
-    return named(current->network->dictionary, wanted.name);
+    return current->network->named(wanted.name);
 }
 
 void ManualConnection::connect(const Network &network, const std::optional<QString> &passphrase,

@@ -78,7 +78,6 @@ public:
 private:
     // The record a network typed by hand is joined with: a hidden one's, its name added.
     static std::optional<ScanRecord> hiddenNamed(const QList<ScanRecord> &scanned, const Network &wanted);
-    static ScanRecord named(QJsonObject record, const QString &name);
     // The access point a join by name reached, as the driver tells it, with the name added;
     // the record asked for when the driver cannot tell.
     static ScanRecord joinedByName(WirelessDriver &driver, const Network &wanted, const ScanRecord &asked);

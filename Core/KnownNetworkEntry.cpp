@@ -25,3 +25,8 @@ bool KnownNetworkEntry::isSavedFor(const QString &networkMac, const QString &nam
     // under: its access point and security say which entry is its.
     return mac == networkMac && (ssid == name || isHiddenName(name)) && security == securityWord;
 }
+
+bool KnownNetworkEntry::hasName() const
+{
+    return !isHiddenName(ssid);
+}

@@ -22,4 +22,6 @@ struct KnownNetworkEntry
     bool isSavedFor(const ScanRecord &network) const;
     // The same for a network as the list showed it: its MAC address, name and security word.
     bool isSavedFor(const QString &networkMac, const QString &name, const QString &securityWord) const;
+    // False for an entry saved without the network's name, as a hidden one joined automatically is.
+    bool hasName() const;
 };
