@@ -92,6 +92,14 @@ void JoinOtherNetworkDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+void JoinOtherNetworkDialog::fill(const QString &name, const QString &security, const QString &passphrase)
+{
+    m_ui->editName->setText(name);
+    if (const int choice = m_ui->comboSecurity->findData(security); choice >= 0)
+        m_ui->comboSecurity->setCurrentIndex(choice);
+    m_ui->editPassword->setText(passphrase);
+}
+
 ManualConnection::Network JoinOtherNetworkDialog::network() const
 {
     return {m_ui->editName->text(), m_mac, m_ui->comboSecurity->currentData().toString(),

@@ -166,11 +166,14 @@ void SingleNetworkViewController::viewWillDisappear()
 void SingleNetworkViewController::getKnownNetworkDataIf(const ManualConnection::Network &shown)
 {
     SavedNetworks saved = m_delegate.savedNetworks();
+    m_knownName.reset();
     for (const KnownNetworkEntry &entry : saved.knownEntriesOf(shown.mac)) {
         // Another network under a copied MAC address gets neither the pass phrase nor the date.
         if (!entry.isSavedFor(shown.mac, shown.name, shown.security))
             continue;
         m_PasswordVal = saved.passphraseOf(entry);
+        if (entry.hasName())
+            m_knownName = entry.ssid;
         // A date not in the stored pattern (an empty one, or one written by hand) shows no date.
         const std::optional<QString> date = StoredDate::reformatted(entry.lastLoginDate);
         m_ui->lablLastLoginDate->setText(date ? localizedString("lastLoginDateKey") + u' ' + *date
@@ -186,9 +189,11 @@ ManualConnection::Network SingleNetworkViewController::network() const
 void SingleNetworkViewController::inputPWD()
 {
     const auto outcomeAnswered = [this](int index) { promptAnswered(index); };
-    // A hidden network is joined by its name, which only the person knows.
+    // A hidden network is joined by its name, which only the person knows, or the known entry.
     if (m_fields.networkName == u"[hidden]") {
-        joinOther(m_fields.mac);
+        joinOther(m_fields.mac)
+            ->fill(m_knownName.value_or(QString()), m_fields.authentication,
+                   m_PasswordVal.value_or(QString()));
         return;
     }
     if (m_fields.authentication == u"OPEN") {
@@ -198,7 +203,7 @@ void SingleNetworkViewController::inputPWD()
     askForPassphrase(m_PasswordVal.value_or(QString()));
 }
 
-void SingleNetworkViewController::joinOther(const QString &mac)
+JoinOtherNetworkDialog *SingleNetworkViewController::joinOther(const QString &mac)
 {
     auto *dialog = new JoinOtherNetworkDialog(mac, window());
     connect(dialog, &JoinOtherNetworkDialog::joinAsked, this, [this, dialog] {
@@ -209,6 +214,7 @@ void SingleNetworkViewController::joinOther(const QString &mac)
     auto *shade = new AlertShade(window(), dialog, AlertShade::Place::Centre);
     dialog->open();
     shade->placeDialog();
+    return dialog;
 }
 
 void SingleNetworkViewController::askForPassphrase(const QString &text)

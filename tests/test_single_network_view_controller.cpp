@@ -628,6 +628,9 @@ private slots:
         QVERIFY(!join->isEnabled());
         dialog->findChild<QLineEdit *>(QStringLiteral("editName"))->setText(name);
         auto *securityChoice = dialog->findChild<QComboBox *>();
+        // From the row, the scan's security is chosen already.
+        if (fromRow)
+            QCOMPARE(securityChoice->currentData().toString(), security);
         securityChoice->setCurrentIndex(securityChoice->findData(security));
         auto *passphrase = dialog->findChild<QLineEdit *>(QStringLiteral("editPassword"));
         QCOMPARE(passphrase->echoMode(), QLineEdit::Password);
@@ -652,6 +655,16 @@ private slots:
             QVERIFY(row != listed.end());
             QCOMPARE(row->SSID_STR(), QStringLiteral("[hidden]"));
             QCOMPARE(row->network_type_flg(), security == u"OPEN" ? 1 : 0);
+            // Its Connect offers the dialog again, filled in as it was saved.
+            if (fromRow)
+                fixture.back();
+            fixture.open(QStringLiteral("[hidden]")).inputPWD();
+            QWidget *again = fixture.window->findChild<QWidget *>(QStringLiteral("JoinOtherDialog"));
+            QVERIFY(again && again->isVisible());
+            QCOMPARE(again->findChild<QLineEdit *>(QStringLiteral("editName"))->text(), name);
+            QCOMPARE(again->findChild<QComboBox *>()->currentData().toString(), security);
+            QCOMPARE(again->findChild<QLineEdit *>(QStringLiteral("editPassword"))->text(), typed);
+            again->close();
         } else {
             QVERIFY(known.isEmpty());
         }
