@@ -95,7 +95,9 @@ void JoinOtherNetworkDialog::keyPressEvent(QKeyEvent *event)
 void JoinOtherNetworkDialog::fill(const QString &name, const QString &security, const QString &passphrase)
 {
     m_ui->editName->setText(name);
-    if (const int choice = m_ui->comboSecurity->findData(security); choice >= 0)
+    // WPA is the first of the "WPA/WPA2" choice.
+    const QString offered = security == u"WPA" ? QStringLiteral("WPA2") : security;
+    if (const int choice = m_ui->comboSecurity->findData(offered); choice >= 0)
         m_ui->comboSecurity->setCurrentIndex(choice);
     m_ui->editPassword->setText(passphrase);
 }

@@ -228,8 +228,12 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
 QString ManualConnection::knownMac(const Network &network) const
 {
     // A network typed by hand is kept under the access point that was joined, with its name.
-    return network.nameFrom == NameFrom::Typed && m_joined && !m_joined->mac().isEmpty() ? m_joined->mac()
-                                                                                         : network.mac;
+    return joinedByHand(network) ? m_joined->mac() : network.mac;
+}
+
+bool ManualConnection::joinedByHand(const Network &network) const
+{
+    return network.nameFrom == NameFrom::Typed && m_joined && !m_joined->mac().isEmpty();
 }
 
 void ManualConnection::savePassword(const Network &network, const std::optional<QString> &passphrase)
@@ -237,6 +241,9 @@ void ManualConnection::savePassword(const Network &network, const std::optional<
     const QString mac = knownMac(network);
     if (mac.isEmpty())
         return;
-    m_delegate.savedNetworks().replaceKnown(mac, network.name, network.security, passphrase,
+    // Kept under the access point joined, the entry takes its security as its scans will say it,
+    // whichever of the offered choices covered it.
+    const QString security = joinedByHand(network) ? m_joined->securityWord : network.security;
+    m_delegate.savedNetworks().replaceKnown(mac, network.name, security, passphrase,
                                             StoredDate::text(m_delegate.platform().runLoop.now()));
 }

@@ -83,6 +83,8 @@ private:
     static ScanRecord joinedByName(WirelessDriver &driver, const Network &wanted, const ScanRecord &asked);
     // The MAC address the network's known entry goes under; empty when none is known.
     QString knownMac(const Network &network) const;
+    // A network typed by hand that reached an access point whose address is known.
+    bool joinedByHand(const Network &network) const;
     void driverAnswered(const Network &network, const std::optional<QString> &passphrase,
                         const AlertPresenter::Receiver &outcomeReceiver, const Followers &followers,
                         const Attempt &attempt);

@@ -589,6 +589,11 @@ private slots:
                                              << "WPA2"
                                              << "wrong"
                                              << "authenticationFailMsgKey";
+        // WPA is offered as "WPA/WPA2"; the entry keeps the security the scans say.
+        QTest::newRow("a WPA network") << true << "Attic"
+                                       << "WPA"
+                                       << "secret"
+                                       << "connectSuccessMsgKey";
         QTest::newRow("a name with spaces and a mark") << true << " Back\\slash \u200f"
                                                        << "OPEN" << QString() << "connectSuccessMsgKey";
     }
@@ -628,10 +633,11 @@ private slots:
         QVERIFY(!join->isEnabled());
         dialog->findChild<QLineEdit *>(QStringLiteral("editName"))->setText(name);
         auto *securityChoice = dialog->findChild<QComboBox *>();
+        const QString offered = security == u"WPA" ? QStringLiteral("WPA2") : security;
         // From the row, the scan's security is chosen already.
         if (fromRow)
-            QCOMPARE(securityChoice->currentData().toString(), security);
-        securityChoice->setCurrentIndex(securityChoice->findData(security));
+            QCOMPARE(securityChoice->currentData().toString(), offered);
+        securityChoice->setCurrentIndex(securityChoice->findData(offered));
         auto *passphrase = dialog->findChild<QLineEdit *>(QStringLiteral("editPassword"));
         QCOMPARE(passphrase->echoMode(), QLineEdit::Password);
         QCOMPARE(passphrase->isEnabled(), security != u"OPEN");
@@ -662,7 +668,7 @@ private slots:
             QWidget *again = fixture.window->findChild<QWidget *>(QStringLiteral("JoinOtherDialog"));
             QVERIFY(again && again->isVisible());
             QCOMPARE(again->findChild<QLineEdit *>(QStringLiteral("editName"))->text(), name);
-            QCOMPARE(again->findChild<QComboBox *>()->currentData().toString(), security);
+            QCOMPARE(again->findChild<QComboBox *>()->currentData().toString(), offered);
             QCOMPARE(again->findChild<QLineEdit *>(QStringLiteral("editPassword"))->text(), typed);
             again->close();
         } else {
