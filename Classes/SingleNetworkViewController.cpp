@@ -8,6 +8,7 @@
 #include "Core/StoredDate.h"
 #include "Core/WifiShareText.h"
 #include "Gui/AdBannerView.h"
+#include "Gui/AlertShade.h"
 #include "Gui/NavigationStack.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/LocalizedStringTable.h"
@@ -175,12 +176,15 @@ void SingleNetworkViewController::viewWillDisappear()
 void SingleNetworkViewController::getKnownNetworkDataIf(const ManualConnection::Network &shown)
 {
     m_sharedEntry.reset();
+    m_knownName.reset();
     SavedNetworks saved = m_delegate.savedNetworks();
     for (const KnownNetworkEntry &entry : saved.knownEntriesOf(shown.mac)) {
         // Another network under a copied MAC address gets neither the pass phrase nor the date.
         if (!entry.isSavedFor(shown.mac, shown.name, shown.security))
             continue;
         m_PasswordVal = saved.passphraseOf(entry);
+        if (entry.hasName())
+            m_knownName = entry.ssid;
         const std::optional<WifiShareText::Security> security = WifiShareText::securityOf(entry.security);
         // As the pass phrase, the last of several rows decides.
         m_sharedEntry.reset();
@@ -202,9 +206,11 @@ ManualConnection::Network SingleNetworkViewController::network() const
 void SingleNetworkViewController::inputPWD()
 {
     const auto outcomeAnswered = [this](int index) { promptAnswered(index); };
-    // A hidden network is joined by its name, which only the person knows.
+    // A hidden network is joined by its name, which only the person knows, or the known entry.
     if (m_fields.networkName == u"[hidden]") {
-        joinOther(m_fields.mac);
+        joinOther(m_fields.mac)
+            ->fill(m_knownName.value_or(QString()), m_fields.authentication,
+                   m_PasswordVal.value_or(QString()));
         return;
     }
     if (m_fields.authentication == u"OPEN") {
@@ -214,17 +220,18 @@ void SingleNetworkViewController::inputPWD()
     askForPassphrase(m_PasswordVal.value_or(QString()));
 }
 
-void SingleNetworkViewController::joinOther(const QString &mac)
+JoinOtherNetworkDialog *SingleNetworkViewController::joinOther(const QString &mac)
 {
     auto *dialog = new JoinOtherNetworkDialog(mac, window());
     connect(dialog, &JoinOtherNetworkDialog::joinAsked, this, [this, dialog] {
         m_connection.connect(dialog->network(), dialog->passphrase(),
                              [this](int index) { promptAnswered(index); });
     });
+    // Over the dimmed window, in its middle, as every alert is.
+    auto *shade = new AlertShade(window(), dialog, AlertShade::Place::Centre);
     dialog->open();
-    // Without a window manager nobody else puts it in the window's middle.
-    dialog->adjustSize();
-    dialog->move(window()->frameGeometry().center() - dialog->rect().center());
+    shade->placeDialog();
+    return dialog;
 }
 
 void SingleNetworkViewController::askForPassphrase(const QString &text)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <variant>
 
+class JoinOtherNetworkDialog;
 class UITableViewExAppDelegate;
 
 namespace Ui {
@@ -53,7 +54,7 @@ public:
     void inputPWD();
     // Asks for a network by name, security and pass phrase and joins it: a hidden network of
     // the list at that MAC address, or with none given, any network.
-    void joinOther(const QString &mac);
+    JoinOtherNetworkDialog *joinOther(const QString &mac);
     // The header bar's add button: forget or ignore the network.
     void showDialogActionButtons();
     // A row of the list's network taken in out of sight, for the row's menu: what is saved of
@@ -106,6 +107,8 @@ private:
     Fields m_fields;
     ManualConnection m_connection;
     std::optional<QString> m_PasswordVal;
+    // The name a known hidden network was saved under; the scan gives none.
+    std::optional<QString> m_knownName;
     std::shared_ptr<Alert> m_prompt;
     // The known entry Share hands on, when its pass phrase joins it.
     std::optional<KnownNetworkEntry> m_sharedEntry;

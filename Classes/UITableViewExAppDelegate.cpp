@@ -343,9 +343,11 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
                 if (network.isOpen() || isImpostor(plan.known, network))
                     continue;
                 const KnownNetworkEntry *entry = plan.known.entryFor(network);
+                // A hidden network is joined under the name it was saved with.
                 if (!plan.ignoredMacs.contains(network.mac()) && entry && network.RSSI >= threshold &&
-                    plan.settings.display_secure_network() == 1 && !network.isAdHoc() && network.SSID_STR)
-                    candidates.append({network, *entry});
+                    plan.settings.display_secure_network() == 1 && !network.isAdHoc() &&
+                    (network.SSID_STR || entry->hasName()))
+                    candidates.append({network.SSID_STR ? network : network.named(entry->ssid), *entry});
             }
             for (const ScanRecord &network : *list) {
                 if (network.isOpen() && !plan.ignoredMacs.contains(network.mac()) &&

@@ -51,3 +51,11 @@ ScanRecord ScanRecord::fromDictionary(const QJsonObject &dictionary)
     record.securityName = securityNameOf(dictionary, record.securityWord);
     return record;
 }
+
+ScanRecord ScanRecord::named(const QString &name) const
+{
+    QJsonObject named = dictionary;
+    named.insert(QStringLiteral("SSID_STR"), name);
+    named.insert(QStringLiteral("SSID"), name);
+    return fromDictionary(named);
+}

@@ -32,4 +32,7 @@ struct ScanRecord
     bool isAdHoc() const { return AP_MODE == 1; }
     // The name, or "[hidden]" when the driver gives none.
     QString displayName() const { return SSID_STR.value_or(QStringLiteral("[hidden]")); }
+    // The record under a name of its own: a hidden network's, to be joined under the name a
+    // person gave it.
+    ScanRecord named(const QString &name) const;
 };

@@ -568,7 +568,9 @@ private slots:
     }
 
     // A hidden network is joined by the name typed in the join-other dialog: from its row with
-    // its MAC address filled in, or from the list's button with none; its known entry keeps the name.
+    // its MAC address filled in, or from the list's button with none. Its known entry keeps the
+    // name, under the MAC address of the access point joined, and the list shows it known from
+    // then on.
     void aHiddenNetworkIsJoinedByItsName_data()
     {
         QTest::addColumn<bool>("fromRow");
@@ -592,6 +594,11 @@ private slots:
                                              << "WPA2"
                                              << "wrong"
                                              << "authenticationFailMsgKey";
+        // WPA is offered as "WPA/WPA2"; the entry keeps the security the scans say.
+        QTest::newRow("a WPA network") << true << "Attic"
+                                       << "WPA"
+                                       << "secret"
+                                       << "connectSuccessMsgKey";
         QTest::newRow("a name with spaces and a mark") << true << " Back\\slash \u200f"
                                                        << "OPEN" << QString() << "connectSuccessMsgKey";
     }
@@ -631,7 +638,11 @@ private slots:
         QVERIFY(!join->isEnabled());
         dialog->findChild<QLineEdit *>(QStringLiteral("editName"))->setText(name);
         auto *securityChoice = dialog->findChild<QComboBox *>();
-        securityChoice->setCurrentIndex(securityChoice->findData(security));
+        const QString offered = security == u"WPA" ? QStringLiteral("WPA2") : security;
+        // From the row, the scan's security is chosen already.
+        if (fromRow)
+            QCOMPARE(securityChoice->currentData().toString(), offered);
+        securityChoice->setCurrentIndex(securityChoice->findData(offered));
         auto *passphrase = dialog->findChild<QLineEdit *>(QStringLiteral("editPassword"));
         QCOMPARE(passphrase->echoMode(), QLineEdit::Password);
         QCOMPARE(passphrase->isEnabled(), security != u"OPEN");
@@ -642,12 +653,29 @@ private slots:
         QCOMPARE(fixture.lastAlert()->request.message, localizedString(messageKey.toLatin1().constData()));
         const QList<QVariantList> known =
             fixture.base.database.rows(QStringLiteral("select mac, ssid, security from known_list"));
-        if (messageKey == u"connectSuccessMsgKey" && !fromRow) {
-            // Joined by the name alone, the access point is not known, and nothing is kept.
-            QVERIFY(known.isEmpty());
-        } else if (messageKey == u"connectSuccessMsgKey") {
+        if (messageKey == u"connectSuccessMsgKey") {
             QCOMPARE(known, QList<QVariantList>{QVariantList({"AA:00:00:00:00:03", name, security})});
             QCOMPARE(fixture.joined().value(QLatin1String("SSID_STR")).toString(), name);
+            // The next scan still names it "[hidden]"; the list knows it by its entry.
+            fixture.root().reloadTableDataByButton();
+            fixture.base.settle();
+            const QList<SingleNetwork> &listed = fixture.root().WiFiList();
+            const auto row = std::find_if(listed.begin(), listed.end(), [](const SingleNetwork &network) {
+                return network.BSSID().toUpper() == u"AA:00:00:00:00:03";
+            });
+            QVERIFY(row != listed.end());
+            QCOMPARE(row->SSID_STR(), QStringLiteral("[hidden]"));
+            QCOMPARE(row->network_type_flg(), security == u"OPEN" ? 1 : 0);
+            // Its Connect offers the dialog again, filled in as it was saved.
+            if (fromRow)
+                fixture.back();
+            fixture.open(QStringLiteral("[hidden]")).inputPWD();
+            QWidget *again = fixture.window->findChild<QWidget *>(QStringLiteral("JoinOtherDialog"));
+            QVERIFY(again && again->isVisible());
+            QCOMPARE(again->findChild<QLineEdit *>(QStringLiteral("editName"))->text(), name);
+            QCOMPARE(again->findChild<QComboBox *>()->currentData().toString(), offered);
+            QCOMPARE(again->findChild<QLineEdit *>(QStringLiteral("editPassword"))->text(), typed);
+            again->close();
         } else {
             QVERIFY(known.isEmpty());
         }
