@@ -11,6 +11,7 @@ struct ChannelSummary
     struct Network
     {
         QString name;
+        QString mac;
         int rssi = 0;
         ChannelSpan span;
     };

@@ -73,7 +73,7 @@ private slots:
         const auto on = [](const char *name, int rssi, int channel, ChannelSpan::Band band) {
             ChannelSpan span = ChannelSpan::ofChannel(channel);
             span.band = band;
-            return ChannelSummary::Network{QString::fromUtf8(name), rssi, span};
+            return ChannelSummary::Network{QString::fromUtf8(name), QString(), rssi, span};
         };
         using Band = ChannelSpan::Band;
         const QList<ChannelSummary> channels = ChannelSummary::of({
