@@ -379,17 +379,29 @@ void ChannelChart::paintEvent(QPaintEvent *)
         const double x = std::clamp(centre - size.width() / 2, double(leftAxis),
                                     std::max(double(leftAxis), width() - size.width()));
         const double natural = std::max(0.0, yOf(network->rssi) - size.height() - 2);
-        QRectF place(QPointF(x, natural), size);
-        for (int step = 1; step < 24; ++step) {
-            const bool clear = std::none_of(taken.begin(), taken.end(), [&place](const QRectF &other) {
-                return other.intersects(place);
-            });
-            if (clear && place.top() >= 0 && place.bottom() <= base)
-                break;
-            // Up one line, down one line, up two, down two...
+        // Up one line, down one line, up two, down two...; where every place inside the chart
+        // covers a name, the one that covers least.
+        QRectF place;
+        double leastCovered = -1;
+        for (int step = 0; step < 24; ++step) {
             const double offset = (step + 1) / 2 * size.height() * (step % 2 ? -1 : 1);
-            place.moveTop(natural + offset);
+            const QRectF candidate(QPointF(x, natural + offset), size);
+            if (candidate.top() < 0 || candidate.bottom() > base)
+                continue;
+            double covered = 0;
+            for (const QRectF &other : std::as_const(taken)) {
+                const QRectF overlap = other.intersected(candidate);
+                covered += overlap.width() * overlap.height();
+            }
+            if (leastCovered < 0 || covered < leastCovered) {
+                place = candidate;
+                leastCovered = covered;
+            }
+            if (covered == 0)
+                break;
         }
+        if (leastCovered < 0)
+            place = QRectF(QPointF(x, natural), size);
         taken.append(place);
         // A name moved away from its peak keeps a thin line to it.
         const QPointF peak(centre, yOf(network->rssi));
