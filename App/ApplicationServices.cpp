@@ -19,13 +19,19 @@
 
 namespace {
 
-// The host built beside the program; the program itself, which hosts a driver too, when it was
-// copied somewhere alone.
+// The host built beside the program, else the installed one; the program itself, which hosts a
+// driver too, when it was copied somewhere alone.
 QString driverHostProgram()
 {
-    const QFileInfo host(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zorvi-driver-host")));
-    return host.isExecutable() ? host.filePath() : QCoreApplication::applicationFilePath();
+    const QDir binary(QCoreApplication::applicationDirPath());
+    const QString name = QStringLiteral("zorvi-driver-host");
+    for (const QString &candidate :
+         {binary.filePath(name),
+          QDir(binary.filePath(QString::fromUtf8(BuildSettings::hostDirectoryFromBinary))).filePath(name)}) {
+        if (QFileInfo(candidate).isExecutable())
+            return QDir::cleanPath(candidate);
+    }
+    return QCoreApplication::applicationFilePath();
 }
 
 } // namespace
@@ -92,6 +98,7 @@ PlatformServices ApplicationServices::platform()
             *m_applicationExit,
             *m_accelerometer,
             *m_analytics,
+            m_qrEncoder,
             m_documentsDirectory,
             m_driverLibrary,
             {binary.filePath(QStringLiteral("sounds")),

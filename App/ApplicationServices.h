@@ -6,6 +6,7 @@
 #include "Platform/ApplicationExit.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/PageViewTracker.h"
+#include "Platform/QrencodeEncoder.h"
 #include "Platform/QtRunLoop.h"
 #include "Platform/Reachability.h"
 #include "Platform/SoundPlayer.h"
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<ApplicationExit> m_applicationExit;
     std::unique_ptr<Accelerometer> m_accelerometer;
     std::unique_ptr<PageViewTracker> m_analytics;
+    QrencodeEncoder m_qrEncoder;
     QString m_documentsDirectory;
     QString m_driverLibrary;
     QString m_driverReason;

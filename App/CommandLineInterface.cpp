@@ -9,9 +9,12 @@
 #include "Core/DatabaseRepair.h"
 #include "Core/DriverChoice.h"
 #include "Core/JsonStream.h"
+#include "Core/NetworkShare.h"
 #include "Core/PrintableText.h"
+#include "Core/QrBlockText.h"
 #include "Core/SavedNetworks.h"
 #include "Core/StoredDate.h"
+#include "Gui/QrCodePicture.h"
 #include "Platform/DesktopUrlOpener.h"
 #include "Platform/RunLoop.h"
 
@@ -21,12 +24,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +149,7 @@ int CommandLineInterface::run()
         {u"known", u"delete", &CommandLineInterface::deleteKnown},
         {u"ignored", u"", &CommandLineInterface::printIgnored},
         {u"ignored", u"delete", &CommandLineInterface::deleteIgnored},
+        {u"share", u"", &CommandLineInterface::share},
     };
     Command chosen = &CommandLineInterface::printSettings;
     for (const auto &[name, subcommand, command] : commands) {
@@ -690,5 +697,73 @@ int CommandLineInterface::deleteListed(UITableViewExAppDelegate &delegate,
                         .arg(list, PrintableText::escaped(mac)));
     for (const QString &text : stored)
         (saved.*remove)(text);
+    return 0;
+}
+
+int CommandLineInterface::share(UITableViewExAppDelegate &delegate)
+{
+    const QString &mac = m_options.commandArguments[0];
+    SavedNetworks saved = delegate.savedNetworks();
+    std::optional<NetworkShare::Refusal> refusal;
+    // The network refused, as the messages name it.
+    QString refused;
+    std::optional<NetworkShare> shared;
+    for (const QString &stored : saved.knownMacsMatching(mac)) {
+        for (const KnownNetworkEntry &entry : saved.knownEntriesOf(stored)) {
+            auto share = NetworkShare::of(entry, saved.passphraseOf(entry), delegate.platform().qrEncoder);
+            if (auto *network = std::get_if<NetworkShare>(&share)) {
+                shared = std::move(*network);
+                break;
+            }
+            refusal = std::get<NetworkShare::Refusal>(share);
+            refused = QStringLiteral("%1 (%2)").arg(PrintableText::escaped(entry.ssid),
+                                                    PrintableText::escaped(entry.mac));
+        }
+        if (shared)
+            break;
+    }
+    if (m_databaseError)
+        return fail(QString());
+    if (!shared && !refusal)
+        return fail(QStringLiteral("No known network has the MAC address %1 ('zorvi known' lists them).")
+                        .arg(PrintableText::escaped(mac)));
+    if (!shared) {
+        using Refusal = NetworkShare::Refusal;
+        return fail(*refusal == Refusal::NoPassphrase
+                        ? QStringLiteral("No pass phrase is saved for %1; join it once "
+                                         "with its pass phrase to share it.")
+                              .arg(refused)
+                    : *refusal == Refusal::NotSharable
+                        ? QStringLiteral("%1 is not joined by a pass phrase alone "
+                                         "(an enterprise network), so it has no code to share.")
+                              .arg(refused)
+                        : QStringLiteral("The name and pass phrase of %1 are too long "
+                                         "for a QR code.")
+                              .arg(refused));
+    }
+    if (!m_options.pngFile.isEmpty())
+        return writePicture(*shared);
+    m_out << QrBlockText::text(shared->code, isatty(STDOUT_FILENO) ? QrBlockText::Colours::Terminal
+                                                                   : QrBlockText::Colours::None)
+          << alignedTable({{QStringLiteral("NAME"), PrintableText::typable(shared->ssid)},
+                           {QStringLiteral("PASS PHRASE"),
+                            shared->passphrase.isEmpty() ? QStringLiteral("- (open network)")
+                                                         : PrintableText::typable(shared->passphrase)}});
+    return 0;
+}
+
+int CommandLineInterface::writePicture(const NetworkShare &shared)
+{
+    // Ten pixels a module: sharp on paper and on a screen alike, and still a small file.
+    constexpr int modulePixels = 10;
+    const QString &path = m_options.pngFile;
+    QSaveFile file(path);
+    // The picture holds the pass phrase, so only its owner reads it, however the file was before.
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                         QrCodePicture::image(shared.code, modulePixels).save(&file, "PNG") && file.commit();
+    if (!written)
+        return fail(
+            QStringLiteral("cannot write %1: %2").arg(PrintableText::escaped(path), file.errorString()));
     return 0;
 }

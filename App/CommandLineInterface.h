@@ -11,6 +11,7 @@
 #include <optional>
 
 class JsonStream;
+struct NetworkShare;
 class SavedNetworks;
 class UITableViewExAppDelegate;
 
@@ -45,11 +46,15 @@ private:
     int setSetting(UITableViewExAppDelegate &delegate);
     int deleteKnown(UITableViewExAppDelegate &delegate);
     int deleteIgnored(UITableViewExAppDelegate &delegate);
+    int share(UITableViewExAppDelegate &delegate);
     int deleteListed(UITableViewExAppDelegate &delegate,
                      QStringList (SavedNetworks::*matching)(const QString &),
                      void (SavedNetworks::*remove)(const QString &), QStringView list);
 
     // `list` is "known" or "ignored".
+    // The code of --png, replacing the file of that name.
+    int writePicture(const NetworkShare &shared);
+
     int printListed(const QList<ListedNetworkEntry> &entries, QStringView list);
 
     // One line on standard error, the database's failure in place of the message when there

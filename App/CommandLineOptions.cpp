@@ -38,6 +38,9 @@ constexpr Command commands[] = {
      "Delete the known networks of this MAC address (any letter case), with the pass phrase."},
     {"ignored", "", "", 0, "List the ignored networks (name, MAC address, security)."},
     {"ignored", "delete", "MAC", 1, "Delete the ignored networks of this MAC address (any letter case)."},
+    {"share", "", "MAC", 1,
+     "Print the QR code a phone joins the known network of this MAC address from, with its name and "
+     "pass phrase."},
 };
 
 struct Parser
@@ -68,6 +71,10 @@ struct Parser
         QStringLiteral("passphrase-stdin"),
         QStringLiteral("With join: read the pass phrase from the first line of "
                        "standard input.")};
+    QCommandLineOption png{QStringLiteral("png"),
+                           QStringLiteral("With share: write the code into FILE as a PNG picture instead, "
+                                          "replacing a file of that name, readable by you alone."),
+                           QStringLiteral("FILE")};
     QCommandLineOption verbose{
         QStringLiteral("verbose"),
         QStringLiteral("Log Zorvi's ordinary steps on standard error too (each network a scan lists, "
@@ -91,7 +98,7 @@ struct Parser
         }
         parser.setApplicationDescription(description);
         parser.addOptions(
-            {dataDirectory, driver, world, keychain, json, passphraseStdin, verbose, help, version});
+            {dataDirectory, driver, world, keychain, json, passphraseStdin, png, verbose, help, version});
         parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                      QStringLiteral("[command]"));
     }
@@ -115,6 +122,11 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
     options.dataDirectory = parser.parser.value(parser.dataDirectory);
     options.driver = parser.parser.value(parser.driver);
     options.world = parser.parser.value(parser.world);
+    options.pngFile = parser.parser.value(parser.png);
+    if (parser.parser.isSet(parser.png) && options.pngFile.isEmpty()) {
+        error = QStringLiteral("--png needs the name of the file to write.");
+        return std::nullopt;
+    }
     if (parser.parser.isSet(parser.keychain)) {
         const QString keychain = parser.parser.value(parser.keychain);
         if (keychain == u"memory")
@@ -125,6 +137,10 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
         }
     }
     const QStringList positional = parser.parser.positionalArguments();
+    if (parser.parser.isSet(parser.png) && positional.value(0) != u"share") {
+        error = QStringLiteral("--png goes with 'share' only.");
+        return std::nullopt;
+    }
     if (positional.isEmpty())
         return options;
     options.command = positional.first();

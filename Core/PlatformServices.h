@@ -7,6 +7,7 @@
 
 class Accelerometer;
 class PageViewTracker;
+class QrEncoder;
 class AlertPresenter;
 class ApplicationExit;
 class CredentialStore;
@@ -27,6 +28,7 @@ struct PlatformServices
     ApplicationExit &applicationExit;
     Accelerometer &accelerometer;
     PageViewTracker &analytics;
+    const QrEncoder &qrEncoder;
     QString documentsDirectory;
     // The wireless driver plugin to load for every scan and join.
     QString driverLibrary;

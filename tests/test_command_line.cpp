@@ -1,5 +1,6 @@
 #include "Core/PrintableText.h"
 #include "Platform/SecretServiceCredentialStore.h"
+#include "support/QrReader.h"
 #include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
@@ -879,6 +880,88 @@ private slots:
         QVERIFY(withoutPassphrase.err.contains("--passphrase-stdin"));
     }
 
+    void shareDrawsTheCodeOrSaysWhyNot_data()
+    {
+        QTest::addColumn<QString>("mac");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("code");   // what the printed code says; empty: none printed
+        QTest::addColumn<QByteArray>("err"); // in the one line on standard error; empty: none
+        QTest::newRow("secured, in any letter case")
+            << "aa:bb:cc:00:00:01" << 0
+            << "WIFI:T:WPA;S:Flat\\;3\\, \\\"A\\:B\\\"\\\\;P:hunter\\:22\\;;H:false;;" << QByteArray();
+        QTest::newRow("open: no pass phrase in the code")
+            << "AA:BB:CC:00:00:02" << 0 << "WIFI:T:nopass;S:Cafe;H:false;;" << QByteArray();
+        QTest::newRow("secured without a saved pass phrase")
+            << "AA:BB:CC:00:00:03" << 1 << ""
+            << QByteArray("No pass phrase is saved for Work (AA:BB:CC:00:00:03)");
+        QTest::newRow("enterprise") << "AA:BB:CC:00:00:04" << 1 << ""
+                                    << QByteArray(
+                                           "Campus (AA:BB:CC:00:00:04) is not joined by a pass phrase alone");
+        QTest::newRow("not known") << "AA:BB:CC:00:00:09" << 1 << ""
+                                   << QByteArray("No known network has the MAC address AA:BB:CC:00:00:09");
+    }
+
+    void shareDrawsTheCodeOrSaysWhyNot()
+    {
+        QFETCH(QString, mac);
+        QFETCH(int, exitCode);
+        QFETCH(QString, code);
+        QFETCH(QByteArray, err);
+        TestDatabase database;
+        database.exec(QStringLiteral(
+            "insert into known_list(mac,ssid,security,password) values"
+            "('AA:BB:CC:00:00:01','Flat;3, \"A:B\"\\','WPA2','hunter:22;'),"
+            "('AA:BB:CC:00:00:02','Cafe','OPEN','stale'),('AA:BB:CC:00:00:03','Work','WPA2',''),"
+            "('AA:BB:CC:00:00:04','Campus','WPA2 Enterprise','secret');"));
+        const QStringList arguments{QStringLiteral("share"),      mac,
+                                    QStringLiteral("--data-dir"), database.directory(),
+                                    QStringLiteral("--keychain"), QStringLiteral("memory")};
+        const Result printed = zorvi(arguments);
+        QCOMPARE(printed.exitCode, exitCode);
+        if (!err.isEmpty()) {
+            QCOMPARE(printed.out, QByteArray());
+            QCOMPARE(printed.err.count('\n'), 1);
+            QVERIFY2(printed.err.contains(err), printed.err.constData());
+            QVERIFY(!printed.err.contains("secret"));
+            return;
+        }
+        QCOMPARE(printed.err, QByteArray());
+        // Not a terminal: plain blocks, without colours, then the name and pass phrase for typing.
+        QVERIFY(!printed.out.contains('\x1b'));
+        const QString out = QString::fromUtf8(printed.out);
+        const QString blocks = out.section(QStringLiteral("\nNAME"), 0, 0);
+        QVERIFY(out.contains(code.contains(u"nopass") ? QStringLiteral("PASS PHRASE  - (open network)")
+                                                      : QStringLiteral("PASS PHRASE  hunter:22;")));
+        QVERIFY(!out.contains(u"stale"));
+        if (!QrReader::isAvailable())
+            QSKIP(QrReader::missing());
+        QCOMPARE(QrReader::decodedBlocks(blocks), code);
+
+        // The file named is replaced, readable by its owner alone: the code holds the pass phrase.
+        const QString png = database.directory() + QStringLiteral("/code.png");
+        QFile old(png);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        QVERIFY(old.setPermissions(old.permissions() | QFileDevice::ReadOther));
+        const Result written = zorvi(arguments + QStringList{QStringLiteral("--png"), png});
+        QCOMPARE(written.exitCode, 0);
+        QCOMPARE(written.out + written.err, QByteArray());
+        QCOMPARE(QFileInfo(png).permissions() &
+                     ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(QrReader::decoded(png), code);
+
+        // A file that cannot be written is said in one line, and nothing is left half written.
+        for (const QString &unwritable : {database.directory(), png + QStringLiteral(".d/code.png")}) {
+            const Result failed = zorvi(arguments + QStringList{QStringLiteral("--png"), unwritable});
+            QCOMPARE(failed.exitCode, 1);
+            QCOMPARE(failed.err.count('\n'), 1);
+            QVERIFY2(failed.err.startsWith("zorvi: cannot write " + QFile::encodeName(unwritable) + ": "),
+                     failed.err.constData());
+        }
+        QCOMPARE(QrReader::decoded(png), code);
+    }
+
     void statusTellsTheJoinedNetworkAndWhetherTheInternetAnswers_data()
     {
         QTest::addColumn<QString>("joined");
@@ -1003,6 +1086,11 @@ private slots:
             QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("display_ad_hoc")};
         QTest::newRow("unknown keychain")
             << QStringList{QStringLiteral("--keychain"), QStringLiteral("paper")};
+        QTest::newRow("picture for a command that draws none")
+            << QStringList{QStringLiteral("known"), QStringLiteral("--png"), QStringLiteral("/tmp/x.png")};
+        QTest::newRow("picture for the window")
+            << QStringList{QStringLiteral("--png"), QStringLiteral("x.png")};
+        QTest::newRow("share without a MAC") << QStringList{QStringLiteral("share")};
         QTest::newRow("option without value") << QStringList{QStringLiteral("--data-dir")};
         QTest::newRow("unknown driver")
             << QStringList{QStringLiteral("scan"), QStringLiteral("--driver"), QStringLiteral("wext")};

@@ -3,6 +3,7 @@
 #include "Platform/SystemCredentialStore.h"
 
 #include <QTest>
+#include <QThreadPool>
 #include <QUuid>
 
 // The pass-phrase stores: the Secret Service, and memory for when there is none.
@@ -51,6 +52,12 @@ private slots:
         QVERIFY(writer.store(QStringLiteral("11:22:33:44:55:66"), QStringLiteral("kept")));
         SecretServiceCredentialStore reader;
         QCOMPARE(reader.read(QStringLiteral("11:22:33:44:55:66")), QStringLiteral("kept"));
+        // The share screen reads on a thread of its own, away from the window's.
+        std::optional<QString> readAway;
+        QThreadPool away;
+        away.start([&] { readAway = store.read(QStringLiteral("11:22:33:44:55:66")); });
+        QVERIFY(away.waitForDone(30'000));
+        QCOMPARE(readAway, QStringLiteral("kept"));
         reader.remove(QStringLiteral("11:22:33:44:55:66"));
     }
 };

@@ -1,6 +1,7 @@
 #include "App/MainWindow.h"
 #include "Classes/NetworkListModel.h"
 #include "Classes/RootViewController.h"
+#include "Classes/ShareNetworkViewController.h"
 #include "Classes/SingleNetworkViewController.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Gui/ActivityIndicator.h"
@@ -1081,7 +1082,21 @@ private slots:
                    root.WiFiList().at(secured).OPEN_NETWORK() == u"OPEN")
                 ++secured;
             root.selectRow(secured + root.bannerRowCount());
+            // Known, with its pass phrase, the network offers its code.
+            const SingleNetworkViewController::Fields &shown = root.fruitView()->fields();
+            base.delegate.addToKnownList(shown.mac, shown.networkName, shown.authentication,
+                                         QStringLiteral("correct horse battery"));
+            root.navigationStack()->pop();
+            root.selectRow(secured + root.bannerRowCount());
+            QVERIFY(root.fruitView()->canShare());
             save(QStringLiteral("detail"));
+            root.fruitView()->confirmShare();
+            save(QStringLiteral("share-sheet"));
+            base.alerts.answer(base.alerts.alerts.last(), 0);
+            base.runLoop.advance(0);
+            QTRY_VERIFY(qobject_cast<ShareNetworkViewController *>(root.navigationStack()->top()));
+            save(QStringLiteral("share"));
+            root.navigationStack()->pop();
             root.fruitView()->inputPWD();
             QWidget *prompt = QApplication::activeModalWidget();
             QVERIFY(prompt);

@@ -16,6 +16,7 @@ DelegateFixture::DelegateFixture(std::chrono::milliseconds driverLimit, const QS
                                 applicationExit,
                                 accelerometer,
                                 analytics,
+                                qrEncoder,
                                 database.directory(),
                                 driverLibrary,
                                 {QStringLiteral(ZORVI_SOUNDS_DIR)},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Platform/QrencodeEncoder.h"
 #include "support/FakeCredentialStore.h"
 #include "support/FakeReachability.h"
 #include "support/ManualRunLoop.h"
@@ -51,5 +52,6 @@ public:
     RecordingApplicationExit applicationExit;
     ScriptedAccelerometer accelerometer;
     RecordingPageViewTracker analytics;
+    QrencodeEncoder qrEncoder;
     UITableViewExAppDelegate delegate;
 };
