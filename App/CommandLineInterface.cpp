@@ -5,6 +5,7 @@
 #include "Classes/ManualConnection.h"
 #include "Classes/SetupTabColumn.h"
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Core/ChannelSummary.h"
 #include "Core/DatabaseRepair.h"
 #include "Core/DriverChoice.h"
 #include "Core/JsonStream.h"
@@ -115,9 +116,9 @@ int CommandLineInterface::run()
     }
     // Falling back to the simulated radio is never silent where its networks would be taken for
     // the air's.
-    const bool radioCommand = m_options.command == u"scan" || m_options.command == u"join" ||
-                              m_options.command == u"autojoin" || m_options.command == u"status" ||
-                              m_options.command == u"ignore";
+    const bool radioCommand = m_options.command == u"scan" || m_options.command == u"channels" ||
+                              m_options.command == u"join" || m_options.command == u"autojoin" ||
+                              m_options.command == u"status" || m_options.command == u"ignore";
     if (radioCommand && services->driverChosen() &&
         DriverChoice::isSimulated(services->platform().driverLibrary))
         std::fprintf(stderr, "zorvi: %s\n", services->driverReason().toLocal8Bit().constData());
@@ -129,7 +130,7 @@ int CommandLineInterface::run()
             m_databaseError = error;
     });
     // The driver's host scans while the database is checked.
-    if (m_options.command == u"scan")
+    if (m_options.command == u"scan" || m_options.command == u"channels")
         startScan(delegate);
     if (const std::optional<DatabaseRepair::MovedAside> movedAside = delegate.checkDatabase())
         std::fprintf(stderr, "zorvi: %s\n", movedAside->description().toLocal8Bit().constData());
@@ -140,6 +141,7 @@ int CommandLineInterface::run()
     using Command = int (CommandLineInterface::*)(UITableViewExAppDelegate &);
     const std::tuple<const char16_t *, const char16_t *, Command> commands[] = {
         {u"scan", u"", &CommandLineInterface::printScan},
+        {u"channels", u"", &CommandLineInterface::printChannels},
         {u"autojoin", u"", &CommandLineInterface::autojoin},
         {u"join", u"", &CommandLineInterface::join},
         {u"status", u"", &CommandLineInterface::printStatus},
@@ -350,22 +352,28 @@ void CommandLineInterface::startScan(UITableViewExAppDelegate &delegate)
         [this] { m_scanOver = true; });
 }
 
-int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
+struct CommandLineInterface::ListedScan
+{
+    QList<UITableViewExAppDelegate::ListedNetwork> listed;
+    std::optional<WirelessDriver::CurrentNetwork> current;
+};
+
+int CommandLineInterface::withFreshScan(UITableViewExAppDelegate &delegate,
+                                        const std::function<int(const ListedScan &)> &print)
 {
     waitUntil([this] { return m_scanOver; });
     const std::optional<Scanned> &answered = m_scanned;
     struct Listed
     {
         std::optional<qsizetype> inRange;
-        QList<UITableViewExAppDelegate::ListedNetwork> listed;
-        std::optional<WirelessDriver::CurrentNetwork> current;
+        ListedScan scan;
     };
     std::optional<Listed> scanned;
     if (answered)
         scanned = Listed{
             answered->scan ? std::optional(answered->scan->size()) : std::nullopt,
-            UITableViewExAppDelegate::listedNetworksOf(delegate.listPlan(answered->scan), answered->scan),
-            answered->current};
+            {UITableViewExAppDelegate::listedNetworksOf(delegate.listPlan(answered->scan), answered->scan),
+             answered->current}};
     // An empty table would pass for no networks in range, a table without marks for none known.
     if (!scanned)
         return fail(notAnswering(delegate));
@@ -376,11 +384,32 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
     if (!scanned->inRange)
         return fail(QStringLiteral("The wireless driver %1 gave no list of networks.")
                         .arg(delegate.networkService().driverLibrary()));
+    if (scanned->scan.listed.isEmpty() && !m_options.json) {
+        const qsizetype inRange = *scanned->inRange;
+        if (inRange == 0)
+            m_out << "No networks in range.\n";
+        else
+            m_out << "No networks to list: "
+                  << (inRange == 1 ? QStringLiteral("the one in range is")
+                                   : QStringLiteral("the %1 in range are").arg(inRange))
+                  << " ignored or hidden by the display settings.\n";
+        return 0;
+    }
+    return print(scanned->scan);
+}
+
+int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
+{
+    return withFreshScan(delegate, [this](const ListedScan &scanned) { return printListedScan(scanned); });
+}
+
+int CommandLineInterface::printListedScan(const ListedScan &scanned)
+{
     // Null where the driver cannot tell which network the device is joined to.
     const auto connected = [&](const ScanRecord &record) -> QJsonValue {
-        if (!scanned->current)
+        if (!scanned.current)
             return QJsonValue::Null;
-        const std::optional<ScanRecord> &joined = scanned->current->network;
+        const std::optional<ScanRecord> &joined = scanned.current->network;
         return joined && joined->mac() == record.mac();
     };
     if (m_options.json) {
@@ -390,7 +419,7 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
                                        QStringLiteral("known"), QStringLiteral("connected")};
         return writeJson([&](JsonStream &json) {
             json.beginArray();
-            for (const auto &[record, network] : scanned->listed) {
+            for (const auto &[record, network] : scanned.listed) {
                 json.beginObject();
                 for (const auto &[name, value] : network.fields()) {
                     if (!record.dictionary.contains(name) && !marks.contains(name)) {
@@ -418,20 +447,9 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
             json.endArray();
         });
     }
-    if (scanned->listed.isEmpty()) {
-        const qsizetype inRange = *scanned->inRange;
-        if (inRange == 0)
-            m_out << "No networks in range.\n";
-        else
-            m_out << "No networks to list: "
-                  << (inRange == 1 ? QStringLiteral("the one in range is")
-                                   : QStringLiteral("the %1 in range are").arg(inRange))
-                  << " ignored or hidden by the display settings.\n";
-        return 0;
-    }
     QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("CHANNEL"),
                              QStringLiteral("SECURITY"), QStringLiteral("SIGNAL"), QStringLiteral("KIND")}};
-    for (const auto &[record, network] : scanned->listed) {
+    for (const auto &[record, network] : scanned.listed) {
         QStringList kind;
         if (connected(record).toBool())
             kind << QStringLiteral("connected");
@@ -446,6 +464,50 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
     }
     m_out << alignedTable(rows);
     return 0;
+}
+
+int CommandLineInterface::printChannels(UITableViewExAppDelegate &delegate)
+{
+    return withFreshScan(delegate, [this](const ListedScan &scanned) {
+        QList<ChannelSummary::Network> networks;
+        for (const auto &[record, network] : scanned.listed)
+            networks.append({network.SSID_STR(), network.BSSID(), network.RSSI(), network.span()});
+        const QList<ChannelSummary> channels = ChannelSummary::of(networks);
+        if (m_options.json)
+            return writeJson([&](JsonStream &json) {
+                json.beginArray();
+                for (const ChannelSummary &channel : channels) {
+                    json.beginObject();
+                    json.key(u"band");
+                    json.value(ChannelSpan::bandName(channel.band));
+                    json.key(u"channel");
+                    json.value(channel.channel);
+                    json.key(u"networks");
+                    json.value(channel.count);
+                    json.key(u"strongest");
+                    json.beginObject();
+                    json.key(u"ssid");
+                    json.value(channel.strongest.name);
+                    json.key(u"mac");
+                    json.value(channel.strongest.mac);
+                    json.key(u"rssi");
+                    json.value(channel.strongest.rssi);
+                    json.endObject();
+                    json.endObject();
+                }
+                json.endArray();
+            });
+        QList<QStringList> rows{{QStringLiteral("BAND"), QStringLiteral("CHANNEL"),
+                                 QStringLiteral("NETWORKS"), QStringLiteral("STRONGEST"),
+                                 QStringLiteral("SIGNAL")}};
+        for (const ChannelSummary &channel : channels)
+            rows.append({ChannelSpan::bandName(channel.band), QString::number(channel.channel),
+                         QString::number(channel.count),
+                         PrintableText::strictlyEscaped(channel.strongest.name),
+                         QStringLiteral("%1 dBm").arg(channel.strongest.rssi)});
+        m_out << alignedTable(rows);
+        return 0;
+    });
 }
 
 int CommandLineInterface::printStatus(UITableViewExAppDelegate &delegate)

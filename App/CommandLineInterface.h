@@ -30,9 +30,17 @@ private:
     int autojoin(UITableViewExAppDelegate &delegate);
     int join(UITableViewExAppDelegate &delegate);
     int ignore(UITableViewExAppDelegate &delegate);
-    // Puts the scan to the driver, to be awaited by printScan.
+    // Puts the scan to the driver, to be awaited by withFreshScan.
     void startScan(UITableViewExAppDelegate &delegate);
     int printScan(UITableViewExAppDelegate &delegate);
+    // Per channel, how many networks the list has there and the strongest of them.
+    int printChannels(UITableViewExAppDelegate &delegate);
+    struct ListedScan;
+    // Scans once and hands `print` the networks as the window would list them; a failure, or a
+    // list with nothing in it, is said here instead.
+    int withFreshScan(UITableViewExAppDelegate &delegate,
+                      const std::function<int(const ListedScan &)> &print);
+    int printListedScan(const ListedScan &scanned);
     int printStatus(UITableViewExAppDelegate &delegate);
     int printSettings(UITableViewExAppDelegate &delegate);
     // The wireless services asked, what each answered, and the driver in use.

@@ -16,6 +16,8 @@ struct Command
 
 constexpr Command commands[] = {
     {"scan", "", "", 0, "Scan once and list the networks in range, as the window would."},
+    {"channels", "", "", 0,
+     "Scan once and print, per channel, how many networks are listed there and the strongest of them."},
     {"autojoin", "", "", 0,
      "Join a network by the automatic-join rules, check the internet; exit 0 when online, or already was."},
     {"join", "", "NAME", 1, "Join the network of this name by hand, check the internet; exit 0 when online."},

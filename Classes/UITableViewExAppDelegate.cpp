@@ -235,7 +235,7 @@ UITableViewExAppDelegate::listedNetworksOf(const ListPlan &plan, const std::opti
             const int type = known ? (record.isOpen() ? 1 : 0) : (record.isOpen() ? 2 : 3);
             result.append({record, SingleNetwork(record.displayName(), record.BSSID, record.securityWord,
                                                  record.securityName, record.RSSI, record.CHANNEL,
-                                                 record.AP_MODE, record.NOISE, type)});
+                                                 record.AP_MODE, record.NOISE, type, record.span)});
             const SingleNetwork &network = result.constLast().network;
             if (SystemLog::isTracing())
                 SystemLog::trace(u"known " % network.printable());

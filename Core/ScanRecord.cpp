@@ -45,6 +45,7 @@ ScanRecord ScanRecord::fromDictionary(const QJsonObject &dictionary)
         record.SSID_STR = name->toString();
     record.RSSI = dictionary.value(QLatin1String("RSSI")).toInt();
     record.CHANNEL = dictionary.value(QLatin1String("CHANNEL")).toInt();
+    record.span = ChannelSpan::fromDictionary(dictionary);
     record.NOISE = dictionary.value(QLatin1String("NOISE")).toInt();
     record.AP_MODE = dictionary.value(QLatin1String("AP_MODE")).toInt();
     record.securityWord = securityWordOf(dictionary);

@@ -119,8 +119,8 @@ private slots:
     {
         QTest::addColumn<QString>("screen");
         for (const char *screen :
-             {"list", "detail", "setup", "action", "sound", "known", "ignored", "help of a group", "legend",
-              "about", "prompt", "joining", "sheet", "share sheet", "share"})
+             {"list", "channels", "detail", "setup", "action", "sound", "known", "ignored", "help of a group",
+              "legend", "about", "prompt", "joining", "sheet", "share sheet", "share"})
             QTest::newRow(screen) << screen;
     }
 
@@ -142,6 +142,8 @@ private:
         QWidget *root = fixture.window.get();
         if (screen == u"detail") {
             fixture.root().selectRow(0);
+        } else if (screen == u"channels") {
+            fixture.root().showChannels();
         } else if (screen == u"setup") {
             fixture.window->tabs()->setCurrentIndex(1);
         } else if (screen == u"action" || screen == u"sound") {
@@ -233,8 +235,10 @@ private slots:
         for (QLabel *label : root->findChildren<QLabel *>()) {
             if (!label->isVisibleTo(root) || label->text().trimmed().isEmpty() || label->width() < 4)
                 continue;
+            // What is in view of it: a label scrolled out of its page is drawn by nothing.
+            const QRect inView = label->visibleRegion().boundingRect();
             const QRect area =
-                QRect(label->mapTo(root, QPoint(0, 0)), label->size()).intersected(picture.rect());
+                QRect(label->mapTo(root, inView.topLeft()), inView.size()).intersected(picture.rect());
             QHash<QRgb, int> counts;
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)

@@ -249,6 +249,99 @@ private slots:
                  result.err);
     }
 
+    void channelsCountEachChannelAndNameItsStrongest_data()
+    {
+        QTest::addColumn<QByteArray>("networks"); // the world's list
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("out"); // the whole of standard output, blanks simplified a line
+        const QByteArray crowded = R"([
+            {"BSSID": "aa:00:00:00:00:01", "SSID_STR": "Far", "RSSI": -80, "CHANNEL": 6, "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:02", "SSID_STR": "Linden Flat", "RSSI": -41, "CHANNEL": 6, "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:03", "SSID_STR": "Tie", "RSSI": -41, "CHANNEL": 6, "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:04", "SSID_STR": "Wide", "RSSI": -60, "CHANNEL": 44, "CHANNEL_WIDTH": 80,
+             "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:05", "SSID_STR": "Six", "RSSI": -70, "CHANNEL": 5, "FREQUENCY": 5975,
+             "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:06", "SSID_STR": "Five", "RSSI": -75, "CHANNEL": 5, "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:07", "SSID_STR": "Ignored", "RSSI": -20, "CHANNEL": 11, "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:08", "RSSI": -50, "CHANNEL": 11, "AP_MODE": 2}
+        ])";
+        QTest::newRow("table: by band, then channel; a tie keeps the first; the ignored one left out")
+            << crowded << QStringList()
+            << QByteArray("BAND CHANNEL NETWORKS STRONGEST SIGNAL\n"
+                          "2.4 GHz 5 1 Five -75 dBm\n"
+                          "2.4 GHz 6 3 Linden Flat -41 dBm\n"
+                          "2.4 GHz 11 1 [hidden] -50 dBm\n"
+                          "5 GHz 44 1 Wide -60 dBm\n"
+                          "6 GHz 5 1 Six -70 dBm\n");
+        QTest::newRow("JSON, one channel a line")
+            << crowded << QStringList{QStringLiteral("--json")}
+            << QByteArray("[\n"
+                          R"({"band":"2.4 GHz","channel":5,"networks":1,)"
+                          R"("strongest":{"ssid":"Five","mac":"aa:00:00:00:00:06","rssi":-75}},)"
+                          "\n"
+                          R"({"band":"2.4 GHz","channel":6,"networks":3,)"
+                          R"("strongest":{"ssid":"Linden Flat","mac":"aa:00:00:00:00:02","rssi":-41}},)"
+                          "\n"
+                          R"({"band":"2.4 GHz","channel":11,"networks":1,)"
+                          R"("strongest":{"ssid":"[hidden]","mac":"aa:00:00:00:00:08","rssi":-50}},)"
+                          "\n"
+                          R"({"band":"5 GHz","channel":44,"networks":1,)"
+                          R"("strongest":{"ssid":"Wide","mac":"aa:00:00:00:00:04","rssi":-60}},)"
+                          "\n"
+                          R"({"band":"6 GHz","channel":5,"networks":1,)"
+                          R"("strongest":{"ssid":"Six","mac":"aa:00:00:00:00:05","rssi":-70}})"
+                          "\n]\n");
+        // moc misreads \u inside a raw string: these are plain ones.
+        const QByteArray hostile = "[{\"BSSID\": \"aa:00:00:00:00:01\", \"SSID_STR\": \"Cafe\\u001b[2J\\n\", "
+                                   "\"RSSI\": -60, \"CHANNEL\": 1}]";
+        QTest::newRow("table: a name from the air cannot steer the terminal")
+            << hostile << QStringList()
+            << QByteArray("BAND CHANNEL NETWORKS STRONGEST SIGNAL\n"
+                          "2.4 GHz 1 1 Cafe\\x1b[2J\\x0a -60 dBm\n");
+        QTest::newRow("JSON: the name as it is")
+            << hostile << QStringList{QStringLiteral("--json")}
+            << QByteArray(
+                   "[\n{\"band\":\"2.4 GHz\",\"channel\":1,\"networks\":1,\"strongest\":"
+                   "{\"ssid\":\"Cafe\\u001b[2J\\n\",\"mac\":\"aa:00:00:00:00:01\",\"rssi\":-60}}\n]\n");
+        QTest::newRow("table: nothing in range is said")
+            << QByteArray("[]") << QStringList() << QByteArray("No networks in range.\n");
+        QTest::newRow("JSON: nothing in range is an empty list")
+            << QByteArray("[]") << QStringList{QStringLiteral("--json")} << QByteArray("[\n]\n");
+        QTest::newRow("table: only ignored ones in range is said")
+            << QByteArray(R"([{"BSSID": "aa:00:00:00:00:07", "SSID_STR": "Ignored", "CHANNEL": 1}])")
+            << QStringList()
+            << QByteArray(
+                   "No networks to list: the one in range is ignored or hidden by the display settings.\n");
+    }
+
+    void channelsCountEachChannelAndNameItsStrongest()
+    {
+        QFETCH(QByteArray, networks);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, out);
+        TestDatabase database;
+        database.exec(
+            QStringLiteral("insert into ignore_list "
+                           "values('AA:00:00:00:00:07','Ignored','OPEN',NULL,'2026-01-01 00:00:00')"));
+        const QString world = database.directory() + QStringLiteral("/world.json");
+        QFile file(world);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"networks\": " + networks + '}');
+        file.close();
+        const Result result = zorvi(QStringList{QStringLiteral("channels"), QStringLiteral("--data-dir"),
+                                                database.directory(), QStringLiteral("--keychain"),
+                                                QStringLiteral("memory"), QStringLiteral("--driver"),
+                                                QStringLiteral("sim"), QStringLiteral("--world"), world} +
+                                    options);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QByteArray());
+        QByteArrayList lines = result.out.split('\n');
+        for (QByteArray &line : lines)
+            line = line.simplified();
+        QCOMPARE(lines.join('\n'), out);
+    }
+
     void autojoinPrintsItsAlertsAndExitsByTheOutcome_data()
     {
         QTest::addColumn<QString>("storedPassphrase");
@@ -939,6 +1032,13 @@ private slots:
                                               << "Cannot load the wireless driver";
         QTest::newRow("scan, plugin that crashes")
             << hostile << QByteArray("crash-in-scan") << scan << "crashed (signal 11, Segmentation fault)";
+        QTest::newRow("channels, plugin that crashes")
+            << hostile << QByteArray("crash-in-scan") << QStringList{QStringLiteral("channels")}
+            << "crashed (signal 11, Segmentation fault)";
+        QTest::newRow("channels as JSON, missing plugin")
+            << "/nonexistent/libzorvi-driver-x.so" << QByteArray()
+            << QStringList{QStringLiteral("channels"), QStringLiteral("--json")}
+            << "Cannot load the wireless driver";
         QTest::newRow("scan as JSON, plugin that exits")
             << hostile << QByteArray("exit-in-scan")
             << QStringList{QStringLiteral("scan"), QStringLiteral("--json")} << "exited with status 3";
