@@ -232,7 +232,9 @@ std::optional<QByteArray> IwdRadio::scan()
 {
     if (m_stationPath.isEmpty())
         return std::nullopt;
-    freshScan();
+    const QList<KernelAccessPoint> kernel =
+        m_kernel->accessPointsFoundDuring(m_interfaceName, [this] { freshScan(); })
+            .value_or(QList<KernelAccessPoint>());
     QDBusMessage failure;
     const std::optional<ManagedObjects> objects = m_bus.managedObjects(&failure);
     const std::optional<QList<IwdNetwork>> listed = objects ? networks(*objects) : std::nullopt;
@@ -240,8 +242,6 @@ std::optional<QByteArray> IwdRadio::scan()
         m_lastError = QStringLiteral("iwd did not list the networks of %1").arg(m_interfaceName);
         return std::nullopt;
     }
-    const QList<KernelAccessPoint> kernel =
-        m_kernel->accessPointsOn(m_interfaceName).value_or(QList<KernelAccessPoint>());
     return QJsonDocument(NetworkRecords::build(*listed, hiddenAccessPoints(), kernel))
         .toJson(QJsonDocument::Compact);
 }
