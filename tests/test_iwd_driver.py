@@ -275,6 +275,35 @@ class Iwd23Test(IwdDriverTest):
         self.assertEqual(int(result.stdout), NOT_IN_RANGE, result.stderr)
         self.assertEqual(self.calls(STATION_PATH, 'ConnectHiddenNetwork'), [])
 
+    def test_a_hidden_network_is_joined_by_its_name(self):
+        cases = [
+            # what, name typed, the hidden access points added, code, hidden joins asked for
+            ('a hidden one', 'Secret', [], JOINED, ['Secret']),
+            # iwd would refuse a hidden join of a name it lists (NotHidden).
+            ('one iwd lists', 'Open Cafe', [], JOINED, []),
+            ('none of that name', 'Nobody', [], NOT_IN_SCAN, ['Nobody']),
+            ('two of that name, differently secured', 'Secret',
+             [('AA:BB:CC:00:00:06', -7000, 'open', 'Secret', '')], FAILED, ['Secret']),
+        ]
+        for index, (what, name, more, code, asked) in enumerate(cases):
+            with self.subTest(what):
+                if index:
+                    # Each in a world of its own: a join leaves iwd a known network.
+                    self.doCleanups()
+                    self.setUp()
+                for access_point in more:
+                    self.mock.AddHiddenAccessPoint(*access_point)
+                self.records()
+                # As a join by hand gives it: the name alone.
+                record = json.dumps({'SSID_STR': name, 'SSID': name})
+                result = self.session('join-record', record, 'hidden horse')
+                self.assertEqual(int(result.stdout), code, result.stderr)
+                self.assertEqual(self.calls(STATION_PATH, 'ConnectHiddenNetwork'), [[n] for n in asked])
+                self.assert_agent_gone()
+                if code == FAILED:
+                    self.assertIn('each secured differently', result.stderr)
+                self.assertEqual(self.known_networks(), [name] if code == JOINED else [])
+
     def test_the_agent_answers_iwd_alone(self):
         self.mock.SetJoinOutcome(self.networks['Home'], 'stall')
         answers = {}

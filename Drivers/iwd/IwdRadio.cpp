@@ -103,6 +103,12 @@ JoinResult codeFor(const QDBusMessage &reply, const PassphraseAgent &agent, cons
                         .arg(name));
     else if (reason == u"InProgress")
         IwdBus::log(QStringLiteral("iwd is already joining %1").arg(name));
+    else if (reason == u"NotHidden")
+        IwdBus::log(QStringLiteral("iwd lists %1 as a network that is not hidden").arg(name));
+    else if (reason == u"ServiceSetOverlap")
+        IwdBus::log(QStringLiteral("More than one hidden network answers to %1, each secured differently: "
+                                   "iwd will not choose")
+                        .arg(name));
     else
         IwdBus::logFailure(QStringLiteral("Joining %1").arg(name), reply);
     return JoinResult::Failed;
