@@ -223,9 +223,15 @@ class Iwd23Test(IwdDriverTest):
         self.assertEqual(self.station()['State'], 'connected')
         [[agent]] = self.calls('/net/connman/iwd', 'RegisterAgent')
         self.assert_agent_gone()
-        # Known now, iwd joins with the key it kept and asks no agent.
+        # Known now, iwd joins with the key it kept and asks no agent, whatever key is given;
+        # the key it kept stays, and the log says the one given was not tried.
         self.assertEqual(self.join_code('Home', 'right horse'), JOINED)
-        self.assertEqual(len(self.calls(self.networks['Home'], 'Connect')), 2)
+        self.session('disconnect')
+        result = self.session('join', self.record_named('Home')['BSSID'], 'wrong horse')
+        self.assertEqual(int(result.stdout), JOINED, result.stderr)
+        self.assertIn('with the pass phrase it keeps; the one given was not tried', result.stderr)
+        self.assertEqual(len(self.calls(self.networks['Home'], 'Connect')), 3)
+        self.assertEqual(self.known_networks(), ['Home'])
 
     def test_an_open_network_is_joined_without_a_pass_phrase(self):
         result = self.zorvi('join', 'Open Cafe')

@@ -352,6 +352,12 @@ JoinResult IwdRadio::join(const QJsonObject &wanted, const std::optional<QString
                     : m_bus.message(m_stationPath, IwdBus::stationInterface,
                                     QStringLiteral("ConnectHiddenNetwork"), {ssid});
         code = codeFor(waitFor(call), agent, ssid);
+        // iwd offers no way to try another pass phrase but forgetting its own, which would lose
+        // a working one to a wrong one: the person is told which one joined.
+        if (code == JoinResult::Joined && passphrase && !agent.answered())
+            IwdBus::log(QStringLiteral("iwd joined %1 with the pass phrase it keeps; the one given was not "
+                                       "tried")
+                            .arg(ssid));
     }
     if (code == JoinResult::Joined && !settlesConnected(deadline)) {
         IwdBus::log(QStringLiteral("iwd answered the join of %1, and the station did not connect").arg(ssid));
