@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package from the build, checks its fields and contents, installs it into a
 # throw-away root and runs the installed zorvi from there; lintian judges it where it is installed.
-#   test_package.sh BUILD APP_ID
+#   test_package.sh BUILD APP_ID plain|sanitized
 set -euo pipefail
-build=$1 id=$2
+build=$1 id=$2 build_kind=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -61,7 +61,11 @@ scan=$("$installed" scan --driver sim --data-dir "$work/data" --keychain memory 
   fail "the installed zorvi scan --driver sim failed: $(cat "$work/scan.err")"
 grep -q '^Linden Flat ' <<<"$scan" || fail "the installed zorvi did not list the demo world: $scan"
 
-if command -v lintian >/dev/null; then
+if [ "$build_kind" = sanitized ]; then
+  # The sanitizers' runtime stands in for parts of libc, which lintian rightly faults in a
+  # package; no package is made from such a build but to test it.
+  echo "a sanitizer build: its package was not checked against Debian's policy"
+elif command -v lintian >/dev/null; then
   findings=$(lintian --fail-on error,warning "$deb" 2>&1) ||
     fail "lintian found faults in the package: $(grep -v 'running with root privileges' <<<"$findings")"
 else
