@@ -61,6 +61,12 @@ struct Parser
         QStringLiteral("world"),
         QStringLiteral("The world file of the simulated radio (the demo world when not given)."),
         QStringLiteral("FILE")};
+    QCommandLineOption language{
+        QStringLiteral("language"),
+        QStringLiteral("The language of the texts: 'de' (German) or 'en' (English). Taken from the desktop "
+                       "when not given (LANGUAGE, then LC_ALL, LC_MESSAGES and LANG); a language Zorvi "
+                       "has no texts in gives English."),
+        QStringLiteral("de|en")};
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON.")};
     QCommandLineOption passphraseStdin{
         QStringLiteral("passphrase-stdin"),
@@ -88,8 +94,8 @@ struct Parser
                                .arg(QString::fromLatin1(command.summary));
         }
         parser.setApplicationDescription(description);
-        parser.addOptions(
-            {dataDirectory, driver, world, keychain, json, passphraseStdin, verbose, help, version});
+        parser.addOptions({dataDirectory, driver, world, keychain, language, json, passphraseStdin, verbose,
+                           help, version});
         parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                      QStringLiteral("[command]"));
     }
@@ -113,6 +119,7 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
     options.dataDirectory = parser.parser.value(parser.dataDirectory);
     options.driver = parser.parser.value(parser.driver);
     options.world = parser.parser.value(parser.world);
+    options.language = parser.parser.value(parser.language);
     if (parser.parser.isSet(parser.keychain)) {
         const QString keychain = parser.parser.value(parser.keychain);
         if (keychain == u"memory")

@@ -10,9 +10,11 @@
 #include "Gui/ApplicationLook.h"
 #include "Gui/DesktopServicesUrlOpener.h"
 #include "Gui/QtAlertPresenter.h"
+#include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPointer>
 
 #include <cstdio>
@@ -26,6 +28,25 @@ void setUpApplication(const CommandLineOptions &options)
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVI_VERSION));
     if (options.verbose)
         SystemLog::setTracing(true);
+}
+
+// Before the first text is looked up. Dates follow the desktop's locale, or the language asked
+// for when that is another one.
+void chooseLanguage(const CommandLineOptions &options)
+{
+    Language language = LanguageChoice::ofEnvironment(QProcessEnvironment::systemEnvironment());
+    if (!options.language.isEmpty()) {
+        const std::optional<Language> named = LanguageChoice::named(options.language);
+        if (!named)
+            std::fprintf(stderr, "zorvi: Zorvi has no texts in '%s' (it speaks %s); the texts are English.\n",
+                         options.language.toLocal8Bit().constData(),
+                         LanguageChoice::spokenCodes().toLocal8Bit().constData());
+        language = named.value_or(Language::English);
+        const QLocale asked(LanguageChoice::code(language));
+        if (QLocale::system().language() != asked.language())
+            QLocale::setDefault(asked);
+    }
+    LocalizedStringTable::use(language);
 }
 
 } // namespace
@@ -82,6 +103,7 @@ int ZorviApplication::run(int argc, char *argv[])
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
+    chooseLanguage(*options);
     if (options->command.isEmpty() && !options->help && !options->version)
         return runWindow(argc, argv, *options);
     QCoreApplication application(argc, argv);
