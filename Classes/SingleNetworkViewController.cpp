@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -171,8 +172,10 @@ void SingleNetworkViewController::getKnownNetworkDataIf(const ManualConnection::
             continue;
         m_PasswordVal = saved.passphraseOf(entry);
         // A date not in the stored pattern (an empty one, or one written by hand) shows no date.
-        const std::optional<QString> date = StoredDate::reformatted(entry.lastLoginDate);
-        m_ui->lablLastLoginDate->setText(date ? localizedString("lastLoginDateKey") + u' ' + *date
+        // In the user's locale; the moment is wall-clock time, so it is shown with no zone.
+        const std::optional<QDateTime> date = StoredDate::read(entry.lastLoginDate);
+        m_ui->lablLastLoginDate->setText(date ? localizedString("lastLoginDateKey") + u' ' +
+                                                    QLocale().toString(*date, QLocale::ShortFormat)
                                               : localizedString("lastLoginDateKey"));
     }
 }
