@@ -36,20 +36,31 @@ const QHash<QString, QString> &english()
 }
 
 // English with its letters accented and 40 % more of them, as German and Finnish need: a text
-// that fits in this fits in any language. Placeholders (%1) and line breaks stay as they are.
+// that fits in this fits in any language. Each word grows, as a long compound would; what is
+// still missing comes as words at the end. Placeholders (%1) and line breaks stay as they are.
 QString pseudoText(const QString &text)
 {
     static const QString plain = QStringLiteral("aceinorsuyACEINORSUY");
     static const QString accented = QStringLiteral("áçéîñöŕšüýÁÇÉÎÑÖŔŠÜÝ");
-    QString pseudo = text;
-    for (QChar &character : pseudo) {
-        if (const qsizetype index = plain.indexOf(character); index >= 0)
-            character = accented[index];
+    const qsizetype wanted = (text.size() * 14 + 9) / 10;
+    QString pseudo = QStringLiteral("[");
+    qsizetype word = 0;
+    const auto endWord = [&] {
+        pseudo += QString((word * 4 + 9) / 10, u'ẅ');
+        word = 0;
+    };
+    for (const QChar character : text) {
+        if (!character.isLetter())
+            endWord();
+        else
+            ++word;
+        const qsizetype index = plain.indexOf(character);
+        pseudo += index >= 0 ? accented[index] : character;
     }
-    const qsizetype extra = (text.size() * 4 + 9) / 10;
-    // Added as one long word, which no line break can save.
-    pseudo += QString(std::max<qsizetype>(extra - 1, 0), u'ẅ');
-    return u'[' + pseudo + u']';
+    endWord();
+    while (pseudo.size() + 1 < wanted)
+        pseudo += u' ' + QString(std::min<qsizetype>(wanted - pseudo.size() - 2, 6), u'ẅ');
+    return pseudo + u']';
 }
 
 } // namespace
