@@ -21,8 +21,6 @@ struct CommandLineOptions
     QString dataDirectory;
     QString driver; // empty: chosen by itself
     QString world;
-    // The word given with --language; empty: the desktop's language.
-    QString language;
     Keychain keychain = Keychain::System;
     bool json = false;
     bool passphraseFromStandardInput = false;

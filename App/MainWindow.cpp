@@ -28,7 +28,7 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
 {
     // Qt's platform plugin adds the application's display name (set at start-up) to any other
     // title: "Simulated radio — Zorvi".
-    setWindowTitle(simulated ? QStringLiteral("Simulated radio") : QStringLiteral("Zorvi"));
+    setWindowTitle(simulated ? localizedString("aboutSimulatedDriverMsgKey") : QStringLiteral("Zorvi"));
     resize(360, 640);
     setMinimumSize(320, 480);
     // The keyboard's place is drawn from the first focus on, not only once Tab has been pressed.
@@ -120,9 +120,11 @@ void MainWindow::setDriverReason(const QString &reason)
 void MainWindow::setSimulatedWorld(const QString &worldFile)
 {
     if (m_simulationNotice)
-        m_simulationNotice->setText(
-            QStringLiteral("Simulated radio: %1 · Ctrl+Shift+S to shake")
-                .arg(worldFile.isEmpty() ? QStringLiteral("demo world") : QFileInfo(worldFile).fileName()));
+        m_simulationNotice->setText(QStringLiteral("%1: %2 · %3")
+                                        .arg(localizedString("aboutSimulatedDriverMsgKey"),
+                                             worldFile.isEmpty() ? localizedString("simulatedDemoWorldKey")
+                                                                 : QFileInfo(worldFile).fileName(),
+                                             localizedString("simulatedShakeKey")));
 }
 
 void MainWindow::addTab(const char *image, const char *titleKey, std::function<QWidget *()> make)

@@ -30,21 +30,31 @@ void setUpApplication(const CommandLineOptions &options)
         SystemLog::setTracing(true);
 }
 
-// Before the first text is looked up. Dates follow the desktop's locale, or the language asked
-// for when that is another one.
-void chooseLanguage(const CommandLineOptions &options)
+// Before the first text is looked up, the command line's mistakes included: the --language
+// word is picked out ahead of the parser, whose messages are in the language chosen. Dates follow
+// the desktop's locale, or the language asked for when that is another one.
+void chooseLanguage(const QStringList &arguments)
 {
     Language language = LanguageChoice::ofEnvironment(QProcessEnvironment::systemEnvironment());
-    if (!options.language.isEmpty()) {
-        const std::optional<Language> named = LanguageChoice::named(options.language);
+    std::optional<QString> asked;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        if (arguments[index] == u"--")
+            break;
+        if (arguments[index] == u"--language" && index + 1 < arguments.size())
+            asked = arguments[index + 1];
+        else if (arguments[index].startsWith(u"--language="))
+            asked = arguments[index].section(u'=', 1);
+    }
+    if (asked) {
+        const std::optional<Language> named = LanguageChoice::named(*asked);
         if (!named)
             std::fprintf(stderr, "zorvi: Zorvi has no texts in '%s' (it speaks %s); the texts are English.\n",
-                         options.language.toLocal8Bit().constData(),
+                         asked->toLocal8Bit().constData(),
                          LanguageChoice::spokenCodes().toLocal8Bit().constData());
         language = named.value_or(Language::English);
-        const QLocale asked(LanguageChoice::code(language));
-        if (QLocale::system().language() != asked.language())
-            QLocale::setDefault(asked);
+        const QLocale locale(LanguageChoice::code(language));
+        if (QLocale::system().language() != locale.language())
+            QLocale::setDefault(locale);
     }
     LocalizedStringTable::use(language);
 }
@@ -97,13 +107,13 @@ int ZorviApplication::run(int argc, char *argv[])
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
         arguments << QString::fromLocal8Bit(argv[index]);
+    chooseLanguage(arguments);
     QString error;
     std::optional<CommandLineOptions> options = CommandLineOptions::parse(arguments, error);
     if (!options) {
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
-    chooseLanguage(*options);
     if (options->command.isEmpty() && !options->help && !options->version)
         return runWindow(argc, argv, *options);
     QCoreApplication application(argc, argv);

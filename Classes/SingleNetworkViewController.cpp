@@ -1,6 +1,7 @@
 #include "Classes/SingleNetworkViewController.h"
 
 #include "Classes/JoinOtherNetworkDialog.h"
+#include "Classes/SingleNetwork.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/BuildSettings.h"
 #include "Core/PrintableText.h"
@@ -74,7 +75,7 @@ void SingleNetworkViewController::fill(const Fields &fields)
     m_ui->lablNetworkName->setText(PrintableText::escaped(fields.networkName));
     // A MAC address is read character by character: nothing in it may hide or reorder.
     m_ui->lablMAC->setText(PrintableText::strictlyEscaped(fields.mac));
-    m_ui->lablAuthentication->setText(fields.securityName);
+    m_ui->lablAuthentication->setText(SingleNetwork::shownSecurity(fields.securityName));
     // The figure of 100 the auto-connect setting speaks of, and the driver's dBm, unit and all.
     m_ui->lablStrength->setText(QStringLiteral("%1 (%2 dBm)").arg(fields.strength).arg(fields.rssiDbm));
     m_ui->lablChannel->setText(fields.channel);

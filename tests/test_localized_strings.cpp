@@ -50,7 +50,9 @@ private slots:
         for (const QString &key : keys) {
             const QString text = LocalizedStringTable::text(key.toLatin1().constData());
             QVERIFY2(!text.isEmpty(), qPrintable(key));
-            QVERIFY2(!text.contains(u'%') && !text.contains(u'<'), qPrintable(key));
+            // A per cent sign only as a placeholder the code fills in (%1 to %9).
+            QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("%(?![1-9])"))) && !text.contains(u'<'),
+                     qPrintable(key));
         }
     }
 
