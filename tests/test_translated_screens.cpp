@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
@@ -141,6 +142,44 @@ private:
     }
 
 private slots:
+    // The check itself, on widgets made to fit or not: a check that finds nothing proves nothing.
+    void theCheckFindsEachWayATextIsCutOff_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("label that fits") << "label" << QSize(300, 30) << false;
+        QTest::newRow("label too narrow") << "label" << QSize(60, 30) << true;
+        QTest::newRow("wrapped label that fits") << "wrapped" << QSize(120, 200) << false;
+        QTest::newRow("wrapped label too short") << "wrapped" << QSize(120, 20) << true;
+        QTest::newRow("text cut short") << "elided" << QSize(300, 30) << true;
+        QTest::newRow("button that fits") << "button" << QSize(300, 40) << false;
+        QTest::newRow("button too narrow") << "button" << QSize(40, 40) << true;
+        QTest::newRow("label past its holder's side") << "outside" << QSize(100, 30) << true;
+    }
+
+    void theCheckFindsEachWayATextIsCutOff()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QSize, size);
+        QFETCH(bool, cut);
+        QWidget holder;
+        holder.resize(400, 300);
+        const QString text = QStringLiteral("Automatisch verbinden");
+        QWidget *shown = nullptr;
+        if (widget == u"button") {
+            shown = new QPushButton(text, &holder);
+        } else {
+            auto *label =
+                new QLabel(widget == u"elided" ? QStringLiteral("Automatisch ver…") : text, &holder);
+            label->setWordWrap(widget == u"wrapped");
+            shown = label;
+        }
+        shown->setGeometry(QRect(widget == u"outside" ? QPoint(350, 0) : QPoint(), size));
+        holder.show();
+        QCOMPARE(!clippedTexts(&holder).isEmpty(), cut);
+    }
+
     void noTextIsCutOffAtAPhonesWidth_data()
     {
         QTest::addColumn<Language>("language");
@@ -170,12 +209,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 texts cut off, listed above").arg(clipped.size())));
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<Language>("language");
-        QTest::newRow("German") << Language::German;
-        QTest::newRow("long pseudo texts") << Language::Pseudo;
-    }
+    void screenshots_data() { noTextIsCutOffAtAPhonesWidth_data(); }
 
     // Pictures to look at: every screen at a phone's and a laptop's width.
     void screenshots()
