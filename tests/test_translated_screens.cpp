@@ -35,6 +35,9 @@ private:
         explicit Fixture(Language language, QSize size) : language(language)
         {
             LocalizedStringTable::use(language);
+            // Dates as a German desktop writes them, under German texts.
+            if (language == Language::German)
+                QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
             QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
             if (!demo.open(QIODevice::ReadOnly))
                 qFatal("no demo world");
@@ -60,6 +63,7 @@ private:
         {
             qApp->setStyleSheet(QString());
             LocalizedStringTable::use(Language::English);
+            QLocale::setDefault(QLocale::system());
         }
 
         RootViewController &root() { return *window->rootViewController(); }
