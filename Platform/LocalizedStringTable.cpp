@@ -20,18 +20,29 @@ Tables &tables()
     return tables;
 }
 
+// The table at the path; empty, and said in the log, when it cannot be read.
+QHash<QString, QString> readTable(const QString &path)
+{
+    QHash<QString, QString> texts;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SystemLog::write(QStringLiteral("Cannot read the texts %1: %2").arg(path, file.errorString()));
+        return texts;
+    }
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(file.readAll(), &error).object();
+    if (error.error != QJsonParseError::NoError)
+        SystemLog::write(QStringLiteral("Cannot read the texts %1: %2 at byte %3")
+                             .arg(path, error.errorString())
+                             .arg(error.offset));
+    for (auto it = object.begin(); it != object.end(); ++it)
+        texts.insert(it.key(), it.value().toString());
+    return texts;
+}
+
 const QHash<QString, QString> &english()
 {
-    static const QHash<QString, QString> table = [] {
-        QHash<QString, QString> texts;
-        QFile file(QStringLiteral(":/strings/en.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return texts;
-        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            texts.insert(it.key(), it.value().toString());
-        return texts;
-    }();
+    static const QHash<QString, QString> table = readTable(QStringLiteral(":/strings/en.json"));
     return table;
 }
 
@@ -75,23 +86,8 @@ QHash<QString, QString> LocalizedStringTable::load(Language language)
             texts.insert(it.key(), pseudoText(it.value()));
         return texts;
     }
-    QHash<QString, QString> texts;
-    const QString path = QStringLiteral(":/strings/%1.json").arg(LanguageChoice::code(language));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        SystemLog::write(QStringLiteral("Cannot read the texts %1: %2; the texts are English.")
-                             .arg(path, file.errorString()));
-        return texts;
-    }
-    QJsonParseError error;
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll(), &error).object();
-    if (error.error != QJsonParseError::NoError)
-        SystemLog::write(QStringLiteral("Cannot read the texts %1: %2 at byte %3; the texts are English.")
-                             .arg(path, error.errorString())
-                             .arg(error.offset));
-    for (auto it = object.begin(); it != object.end(); ++it)
-        texts.insert(it.key(), it.value().toString());
-    return texts;
+    // What is missing from it is English.
+    return readTable(QStringLiteral(":/strings/%1.json").arg(LanguageChoice::code(language)));
 }
 
 QString LocalizedStringTable::text(const char *key)
