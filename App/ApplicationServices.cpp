@@ -2,14 +2,14 @@
 
 #include "Core/BuildSettings.h"
 #include "Core/DriverChoice.h"
-#include "Platform/CanberraSoundPlayer.h"
-
 #include "Platform/DocumentsDirectory.h"
 #include "Platform/EventLoopApplicationExit.h"
 #include "Platform/HttpPageViewTracker.h"
 #include "Platform/IioAccelerometer.h"
-#include "Platform/LinuxReachability.h"
 #include "Platform/MemoryCredentialStore.h"
+#include "Platform/PluginReachability.h"
+#include "Platform/PluginSoundPlayer.h"
+#include "Platform/PluginWebClient.h"
 #include "Platform/SimulatedReachability.h"
 #include "Platform/SystemCredentialStore.h"
 
@@ -19,13 +19,27 @@
 
 namespace {
 
-// The host built beside the program; the program itself, which hosts a driver too, when it was
-// copied somewhere alone.
+// The host built beside the program, else the installed one; the program itself, which hosts a
+// driver too, when it was copied somewhere alone.
 QString driverHostProgram()
 {
-    const QFileInfo host(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zorvi-driver-host")));
-    return host.isExecutable() ? host.filePath() : QCoreApplication::applicationFilePath();
+    const QDir binary(QCoreApplication::applicationDirPath());
+    const QString name = QStringLiteral("zorvi-driver-host");
+    for (const QString &candidate :
+         {binary.filePath(name),
+          QDir(binary.filePath(QString::fromUtf8(BuildSettings::hostDirectoryFromBinary))).filePath(name)}) {
+        if (QFileInfo(candidate).isExecutable())
+            return QDir::cleanPath(candidate);
+    }
+    return QCoreApplication::applicationFilePath();
+}
+
+// Beside the program in the build, and where the installation puts them.
+QStringList platformPluginDirectories()
+{
+    const QDir binary(QCoreApplication::applicationDirPath());
+    return {binary.filePath(QStringLiteral("platform")),
+            QDir::cleanPath(binary.filePath(QString::fromUtf8(BuildSettings::platformDirectoryFromBinary)))};
 }
 
 } // namespace
@@ -50,19 +64,22 @@ ApplicationServices::ApplicationServices(const CommandLineOptions &options, Aler
                                          UrlOpener &urlOpener, QString driverLibrary, QString driverReason)
     : m_credentialStore(options.keychain == CommandLineOptions::Keychain::Memory
                             ? std::unique_ptr<CredentialStore>(std::make_unique<MemoryCredentialStore>())
-                            : std::unique_ptr<CredentialStore>(std::make_unique<SystemCredentialStore>())),
-      m_alerts(alerts), m_sounds(std::make_unique<CanberraSoundPlayer>()), m_urlOpener(urlOpener),
-      m_applicationExit(std::make_unique<EventLoopApplicationExit>()),
+                            : std::unique_ptr<CredentialStore>(
+                                  std::make_unique<SystemCredentialStore>(platformPluginDirectories()))),
+      m_alerts(alerts), m_sounds(std::make_unique<PluginSoundPlayer>(platformPluginDirectories())),
+      m_urlOpener(urlOpener), m_applicationExit(std::make_unique<EventLoopApplicationExit>()),
       m_accelerometer(std::make_unique<IioAccelerometer>(m_runLoop)),
+      m_web(std::make_unique<PluginWebClient>(platformPluginDirectories())),
       m_analytics(std::make_unique<HttpPageViewTracker>(QUrl(QString::fromUtf8(BuildSettings::analyticsUrl)),
-                                                        m_runLoop)),
+                                                        m_runLoop, *m_web)),
       m_documentsDirectory(DocumentsDirectory::resolve(options.dataDirectory)),
       m_driverLibrary(std::move(driverLibrary)), m_driverReason(std::move(driverReason)),
       m_driverChosen(options.driver.isEmpty())
 {
     if (!DriverChoice::isSimulated(m_driverLibrary)) {
-        m_reachability = std::make_unique<LinuxReachability>(QUrl(QString::fromUtf8(BuildSettings::probeUrl)),
-                                                             QString::fromUtf8(BuildSettings::probeAnswer));
+        m_reachability = std::make_unique<PluginReachability>(
+            platformPluginDirectories(), QUrl(QString::fromUtf8(BuildSettings::probeUrl)),
+            QString::fromUtf8(BuildSettings::probeAnswer));
         return;
     }
     // The simulated radio is told its world through the environment, as it is loaded anew for
@@ -92,6 +109,8 @@ PlatformServices ApplicationServices::platform()
             *m_applicationExit,
             *m_accelerometer,
             *m_analytics,
+            m_qrEncoder,
+            *m_web,
             m_documentsDirectory,
             m_driverLibrary,
             {binary.filePath(QStringLiteral("sounds")),

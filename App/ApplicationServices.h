@@ -6,10 +6,12 @@
 #include "Platform/ApplicationExit.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/PageViewTracker.h"
+#include "Platform/QrencodeEncoder.h"
 #include "Platform/QtRunLoop.h"
 #include "Platform/Reachability.h"
 #include "Platform/SoundPlayer.h"
 #include "Platform/UrlOpener.h"
+#include "Platform/WebClient.h"
 
 #include <memory>
 
@@ -42,7 +44,9 @@ private:
     UrlOpener &m_urlOpener;
     std::unique_ptr<ApplicationExit> m_applicationExit;
     std::unique_ptr<Accelerometer> m_accelerometer;
+    std::unique_ptr<WebClient> m_web;
     std::unique_ptr<PageViewTracker> m_analytics;
+    QrencodeEncoder m_qrEncoder;
     QString m_documentsDirectory;
     QString m_driverLibrary;
     QString m_driverReason;

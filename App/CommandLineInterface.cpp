@@ -6,12 +6,16 @@
 #include "Classes/SetupTabColumn.h"
 #include "Classes/SingleNetwork.h"
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Core/ChannelSummary.h"
 #include "Core/DatabaseRepair.h"
 #include "Core/DriverChoice.h"
 #include "Core/JsonStream.h"
+#include "Core/NetworkShare.h"
 #include "Core/PrintableText.h"
+#include "Core/QrBlockText.h"
 #include "Core/SavedNetworks.h"
 #include "Core/StoredDate.h"
+#include "Gui/QrCodePicture.h"
 #include "Platform/DesktopUrlOpener.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
@@ -22,12 +26,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -111,9 +118,9 @@ int CommandLineInterface::run()
     }
     // Falling back to the simulated radio is never silent where its networks would be taken for
     // the air's.
-    const bool radioCommand = m_options.command == u"scan" || m_options.command == u"join" ||
-                              m_options.command == u"autojoin" || m_options.command == u"status" ||
-                              m_options.command == u"ignore";
+    const bool radioCommand = m_options.command == u"scan" || m_options.command == u"channels" ||
+                              m_options.command == u"join" || m_options.command == u"autojoin" ||
+                              m_options.command == u"status" || m_options.command == u"ignore";
     if (radioCommand && services->driverChosen() &&
         DriverChoice::isSimulated(services->platform().driverLibrary))
         std::fprintf(stderr, "zorvi: %s\n", services->driverReason().toLocal8Bit().constData());
@@ -124,6 +131,9 @@ int CommandLineInterface::run()
         if (!m_databaseError)
             m_databaseError = error;
     });
+    // The driver's host scans while the database is checked.
+    if (m_options.command == u"scan" || m_options.command == u"channels")
+        startScan(delegate);
     if (const std::optional<DatabaseRepair::MovedAside> movedAside = delegate.checkDatabase())
         std::fprintf(stderr, "zorvi: %s\n", movedAside->description().toLocal8Bit().constData());
     delegate.getSetupDataFromDB();
@@ -133,6 +143,7 @@ int CommandLineInterface::run()
     using Command = int (CommandLineInterface::*)(UITableViewExAppDelegate &);
     const std::tuple<const char16_t *, const char16_t *, Command> commands[] = {
         {u"scan", u"", &CommandLineInterface::printScan},
+        {u"channels", u"", &CommandLineInterface::printChannels},
         {u"autojoin", u"", &CommandLineInterface::autojoin},
         {u"join", u"", &CommandLineInterface::join},
         {u"status", u"", &CommandLineInterface::printStatus},
@@ -143,6 +154,7 @@ int CommandLineInterface::run()
         {u"known", u"delete", &CommandLineInterface::deleteKnown},
         {u"ignored", u"", &CommandLineInterface::printIgnored},
         {u"ignored", u"delete", &CommandLineInterface::deleteIgnored},
+        {u"share", u"", &CommandLineInterface::share},
     };
     Command chosen = &CommandLineInterface::printSettings;
     for (const auto &[name, subcommand, command] : commands) {
@@ -322,35 +334,39 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
     return fail(localizedString("cliNothingIgnoredKey").arg(PrintableText::escaped(mac)));
 }
 
-int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
+void CommandLineInterface::startScan(UITableViewExAppDelegate &delegate)
 {
-    struct Scanned
-    {
-        std::optional<QList<ScanRecord>> scan;
-        std::optional<WirelessDriver::CurrentNetwork> current;
-    };
-    const auto answered = awaited<Scanned>([&](auto answer, auto overdue) {
-        delegate.networkService().run<Scanned>(
-            [](WirelessDriver &driver, const std::atomic<bool> &) {
-                std::optional<QList<ScanRecord>> scan = driver.scan();
-                if (!scan)
-                    return Scanned{};
-                return Scanned{std::move(scan), driver.currentNetwork()};
-            },
-            answer, overdue);
-    });
+    delegate.networkService().run<Scanned>(
+        [](WirelessDriver &driver, const std::atomic<bool> &) { return driver.scanWithCurrentNetwork(); },
+        [this](Scanned scanned) {
+            m_scanned = std::move(scanned);
+            m_scanOver = true;
+        },
+        [this] { m_scanOver = true; });
+}
+
+struct CommandLineInterface::ListedScan
+{
+    QList<UITableViewExAppDelegate::ListedNetwork> listed;
+    std::optional<WirelessDriver::CurrentNetwork> current;
+};
+
+int CommandLineInterface::withFreshScan(UITableViewExAppDelegate &delegate,
+                                        const std::function<int(const ListedScan &)> &print)
+{
+    waitUntil([this] { return m_scanOver; });
+    const std::optional<Scanned> &answered = m_scanned;
     struct Listed
     {
         std::optional<qsizetype> inRange;
-        QList<UITableViewExAppDelegate::ListedNetwork> listed;
-        std::optional<WirelessDriver::CurrentNetwork> current;
+        ListedScan scan;
     };
     std::optional<Listed> scanned;
     if (answered)
         scanned = Listed{
             answered->scan ? std::optional(answered->scan->size()) : std::nullopt,
-            UITableViewExAppDelegate::listedNetworksOf(delegate.listPlan(answered->scan), answered->scan),
-            answered->current};
+            {UITableViewExAppDelegate::listedNetworksOf(delegate.listPlan(answered->scan), answered->scan),
+             answered->current}};
     // An empty table would pass for no networks in range, a table without marks for none known.
     if (!scanned)
         return fail(notAnswering(delegate));
@@ -360,11 +376,31 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
         return fail(QString());
     if (!scanned->inRange)
         return fail(localizedString("cliNoListKey").arg(delegate.networkService().driverLibrary()));
+    if (scanned->scan.listed.isEmpty() && !m_options.json) {
+        const qsizetype inRange = *scanned->inRange;
+        if (inRange == 0)
+            m_out << localizedString("cliNoNetworksInRangeKey") << '\n';
+        else
+            m_out << (inRange == 1 ? localizedString("cliNothingListedOneKey")
+                                   : localizedString("cliNothingListedManyKey").arg(inRange))
+                  << '\n';
+        return 0;
+    }
+    return print(scanned->scan);
+}
+
+int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
+{
+    return withFreshScan(delegate, [this](const ListedScan &scanned) { return printListedScan(scanned); });
+}
+
+int CommandLineInterface::printListedScan(const ListedScan &scanned)
+{
     // Null where the driver cannot tell which network the device is joined to.
     const auto connected = [&](const ScanRecord &record) -> QJsonValue {
-        if (!scanned->current)
+        if (!scanned.current)
             return QJsonValue::Null;
-        const std::optional<ScanRecord> &joined = scanned->current->network;
+        const std::optional<ScanRecord> &joined = scanned.current->network;
         return joined && joined->mac() == record.mac();
     };
     if (m_options.json) {
@@ -374,7 +410,7 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
                                        QStringLiteral("known"), QStringLiteral("connected")};
         return writeJson([&](JsonStream &json) {
             json.beginArray();
-            for (const auto &[record, network] : scanned->listed) {
+            for (const auto &[record, network] : scanned.listed) {
                 json.beginObject();
                 for (const auto &[name, value] : network.fields()) {
                     if (!record.dictionary.contains(name) && !marks.contains(name)) {
@@ -402,20 +438,10 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
             json.endArray();
         });
     }
-    if (scanned->listed.isEmpty()) {
-        const qsizetype inRange = *scanned->inRange;
-        if (inRange == 0)
-            m_out << localizedString("cliNoNetworksInRangeKey") << '\n';
-        else
-            m_out << (inRange == 1 ? localizedString("cliNothingListedOneKey")
-                                   : localizedString("cliNothingListedManyKey").arg(inRange))
-                  << '\n';
-        return 0;
-    }
     QList<QStringList> rows{{localizedString("cliNameColumnKey"), QStringLiteral("MAC"),
                              localizedString("cliChannelColumnKey"), localizedString("cliSecurityColumnKey"),
                              localizedString("cliSignalColumnKey"), localizedString("cliKindColumnKey")}};
-    for (const auto &[record, network] : scanned->listed) {
+    for (const auto &[record, network] : scanned.listed) {
         QStringList kind;
         if (connected(record).toBool())
             kind << localizedString("cliConnectedKindKey");
@@ -431,6 +457,50 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
     }
     m_out << alignedTable(rows);
     return 0;
+}
+
+int CommandLineInterface::printChannels(UITableViewExAppDelegate &delegate)
+{
+    return withFreshScan(delegate, [this](const ListedScan &scanned) {
+        QList<ChannelSummary::Network> networks;
+        for (const auto &[record, network] : scanned.listed)
+            networks.append({network.SSID_STR(), network.BSSID(), network.RSSI(), network.span()});
+        const QList<ChannelSummary> channels = ChannelSummary::of(networks);
+        if (m_options.json)
+            return writeJson([&](JsonStream &json) {
+                json.beginArray();
+                for (const ChannelSummary &channel : channels) {
+                    json.beginObject();
+                    json.key(u"band");
+                    json.value(ChannelSpan::bandName(channel.band));
+                    json.key(u"channel");
+                    json.value(channel.channel);
+                    json.key(u"networks");
+                    json.value(channel.count);
+                    json.key(u"strongest");
+                    json.beginObject();
+                    json.key(u"ssid");
+                    json.value(channel.strongest.name);
+                    json.key(u"mac");
+                    json.value(channel.strongest.mac);
+                    json.key(u"rssi");
+                    json.value(channel.strongest.rssi);
+                    json.endObject();
+                    json.endObject();
+                }
+                json.endArray();
+            });
+        QList<QStringList> rows{{QStringLiteral("BAND"), QStringLiteral("CHANNEL"),
+                                 QStringLiteral("NETWORKS"), QStringLiteral("STRONGEST"),
+                                 QStringLiteral("SIGNAL")}};
+        for (const ChannelSummary &channel : channels)
+            rows.append({ChannelSpan::bandName(channel.band), QString::number(channel.channel),
+                         QString::number(channel.count),
+                         PrintableText::strictlyEscaped(channel.strongest.name),
+                         QStringLiteral("%1 dBm").arg(channel.strongest.rssi)});
+        m_out << alignedTable(rows);
+        return 0;
+    });
 }
 
 int CommandLineInterface::printStatus(UITableViewExAppDelegate &delegate)
@@ -622,5 +692,73 @@ int CommandLineInterface::deleteListed(UITableViewExAppDelegate &delegate,
         return fail(localizedString(noMatchKey).arg(PrintableText::escaped(mac)));
     for (const QString &text : stored)
         (saved.*remove)(text);
+    return 0;
+}
+
+int CommandLineInterface::share(UITableViewExAppDelegate &delegate)
+{
+    const QString &mac = m_options.commandArguments[0];
+    SavedNetworks saved = delegate.savedNetworks();
+    std::optional<NetworkShare::Refusal> refusal;
+    // The network refused, as the messages name it.
+    QString refused;
+    std::optional<NetworkShare> shared;
+    for (const QString &stored : saved.knownMacsMatching(mac)) {
+        for (const KnownNetworkEntry &entry : saved.knownEntriesOf(stored)) {
+            auto share = NetworkShare::of(entry, saved.passphraseOf(entry), delegate.platform().qrEncoder);
+            if (auto *network = std::get_if<NetworkShare>(&share)) {
+                shared = std::move(*network);
+                break;
+            }
+            refusal = std::get<NetworkShare::Refusal>(share);
+            refused = QStringLiteral("%1 (%2)").arg(PrintableText::escaped(entry.ssid),
+                                                    PrintableText::escaped(entry.mac));
+        }
+        if (shared)
+            break;
+    }
+    if (m_databaseError)
+        return fail(QString());
+    if (!shared && !refusal)
+        return fail(QStringLiteral("No known network has the MAC address %1 ('zorvi known' lists them).")
+                        .arg(PrintableText::escaped(mac)));
+    if (!shared) {
+        using Refusal = NetworkShare::Refusal;
+        return fail(*refusal == Refusal::NoPassphrase
+                        ? QStringLiteral("No pass phrase is saved for %1; join it once "
+                                         "with its pass phrase to share it.")
+                              .arg(refused)
+                    : *refusal == Refusal::NotSharable
+                        ? QStringLiteral("%1 is not joined by a pass phrase alone "
+                                         "(an enterprise network), so it has no code to share.")
+                              .arg(refused)
+                        : QStringLiteral("The name and pass phrase of %1 are too long "
+                                         "for a QR code.")
+                              .arg(refused));
+    }
+    if (!m_options.pngFile.isEmpty())
+        return writePicture(*shared);
+    m_out << QrBlockText::text(shared->code, isatty(STDOUT_FILENO) ? QrBlockText::Colours::Terminal
+                                                                   : QrBlockText::Colours::None)
+          << alignedTable({{QStringLiteral("NAME"), PrintableText::typable(shared->ssid)},
+                           {QStringLiteral("PASS PHRASE"),
+                            shared->passphrase.isEmpty() ? QStringLiteral("- (open network)")
+                                                         : PrintableText::typable(shared->passphrase)}});
+    return 0;
+}
+
+int CommandLineInterface::writePicture(const NetworkShare &shared)
+{
+    // Ten pixels a module: sharp on paper and on a screen alike, and still a small file.
+    constexpr int modulePixels = 10;
+    const QString &path = m_options.pngFile;
+    QSaveFile file(path);
+    // The picture holds the pass phrase, so only its owner reads it, however the file was before.
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                         QrCodePicture::image(shared.code, modulePixels).save(&file, "PNG") && file.commit();
+    if (!written)
+        return fail(
+            QStringLiteral("cannot write %1: %2").arg(PrintableText::escaped(path), file.errorString()));
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "App/CommandLineOptions.h"
 #include "Core/DatabaseError.h"
 #include "Core/ListedNetworkEntry.h"
+#include "Core/ScanRecord.h"
+#include "Core/WirelessDriver.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -11,6 +13,7 @@
 #include <optional>
 
 class JsonStream;
+struct NetworkShare;
 class SavedNetworks;
 class UITableViewExAppDelegate;
 
@@ -27,7 +30,17 @@ private:
     int autojoin(UITableViewExAppDelegate &delegate);
     int join(UITableViewExAppDelegate &delegate);
     int ignore(UITableViewExAppDelegate &delegate);
+    // Puts the scan to the driver, to be awaited by withFreshScan.
+    void startScan(UITableViewExAppDelegate &delegate);
     int printScan(UITableViewExAppDelegate &delegate);
+    // Per channel, how many networks the list has there and the strongest of them.
+    int printChannels(UITableViewExAppDelegate &delegate);
+    struct ListedScan;
+    // Scans once and hands `print` the networks as the window would list them; a failure, or a
+    // list with nothing in it, is said here instead.
+    int withFreshScan(UITableViewExAppDelegate &delegate,
+                      const std::function<int(const ListedScan &)> &print);
+    int printListedScan(const ListedScan &scanned);
     int printStatus(UITableViewExAppDelegate &delegate);
     int printSettings(UITableViewExAppDelegate &delegate);
     // The wireless services asked, what each answered, and the driver in use.
@@ -37,9 +50,13 @@ private:
     int setSetting(UITableViewExAppDelegate &delegate);
     int deleteKnown(UITableViewExAppDelegate &delegate);
     int deleteIgnored(UITableViewExAppDelegate &delegate);
+    int share(UITableViewExAppDelegate &delegate);
     int deleteListed(UITableViewExAppDelegate &delegate,
                      QStringList (SavedNetworks::*matching)(const QString &),
                      void (SavedNetworks::*remove)(const QString &), const char *noMatchKey);
+
+    // The code of --png, replacing the file of that name.
+    int writePicture(const NetworkShare &shared);
 
     // `emptyKey` says that the list is empty.
     int printListed(const QList<ListedNetworkEntry> &entries, const char *emptyKey);
@@ -57,4 +74,9 @@ private:
     // The first failure of the database file in this run.
     std::optional<DatabaseError> m_databaseError;
     bool m_databaseErrorSaid = false;
+
+    using Scanned = WirelessDriver::ScanWithCurrentNetwork;
+    // The started scan's answer, once it is over; nothing when the driver did not answer in time.
+    std::optional<Scanned> m_scanned;
+    bool m_scanOver = false;
 };

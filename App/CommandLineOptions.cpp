@@ -18,6 +18,7 @@ struct Command
 
 constexpr Command commands[] = {
     {"scan", "", "", 0, "cliScanHelpKey"},
+    {"channels", "", "", 0, "cliChannelsHelpKey"},
     {"autojoin", "", "", 0, "cliAutojoinHelpKey"},
     {"join", "", "NAME", 1, "cliJoinHelpKey"},
     {"status", "", "", 0, "cliStatusHelpKey"},
@@ -30,6 +31,7 @@ constexpr Command commands[] = {
     {"known", "delete", "MAC", 1, "cliKnownDeleteHelpKey"},
     {"ignored", "", "", 0, "cliIgnoredHelpKey"},
     {"ignored", "delete", "MAC", 1, "cliIgnoredDeleteHelpKey"},
+    {"share", "", "MAC", 1, "cliShareHelpKey"},
 };
 
 struct Parser
@@ -48,6 +50,7 @@ struct Parser
     QCommandLineOption json{QStringLiteral("json"), localizedString("cliJsonHelpKey")};
     QCommandLineOption passphraseStdin{QStringLiteral("passphrase-stdin"),
                                        localizedString("cliPassphraseStdinHelpKey")};
+    QCommandLineOption png{QStringLiteral("png"), localizedString("cliPngHelpKey"), QStringLiteral("FILE")};
     QCommandLineOption verbose{QStringLiteral("verbose"), localizedString("cliVerboseHelpKey")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, localizedString("cliHelpHelpKey")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -66,8 +69,8 @@ struct Parser
         }
         parser.setApplicationDescription(description);
         // Taken before the options are parsed (ZorviApplication), so that their messages are in it.
-        parser.addOptions({dataDirectory, driver, world, keychain, language, json, passphraseStdin, verbose,
-                           help, version});
+        parser.addOptions({dataDirectory, driver, world, keychain, language, json, passphraseStdin, png,
+                           verbose, help, version});
         parser.addPositionalArgument(QStringLiteral("command"), localizedString("cliCommandArgumentHelpKey"),
                                      QStringLiteral("[command]"));
     }
@@ -91,6 +94,11 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
     options.dataDirectory = parser.parser.value(parser.dataDirectory);
     options.driver = parser.parser.value(parser.driver);
     options.world = parser.parser.value(parser.world);
+    options.pngFile = parser.parser.value(parser.png);
+    if (parser.parser.isSet(parser.png) && options.pngFile.isEmpty()) {
+        error = localizedString("cliPngNeedsFileKey");
+        return std::nullopt;
+    }
     if (parser.parser.isSet(parser.keychain)) {
         const QString keychain = parser.parser.value(parser.keychain);
         if (keychain == u"memory")
@@ -101,6 +109,10 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
         }
     }
     const QStringList positional = parser.parser.positionalArguments();
+    if (parser.parser.isSet(parser.png) && positional.value(0) != u"share") {
+        error = localizedString("cliPngWithShareKey");
+        return std::nullopt;
+    }
     if (positional.isEmpty())
         return options;
     options.command = positional.first();

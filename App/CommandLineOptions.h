@@ -24,6 +24,8 @@ struct CommandLineOptions
     Keychain keychain = Keychain::System;
     bool json = false;
     bool passphraseFromStandardInput = false;
+    // Where `share` writes its code as a picture; empty: to the terminal.
+    QString pngFile;
     // The log's ordinary steps too, not only what went wrong.
     bool verbose = false;
     bool help = false;

@@ -7,6 +7,7 @@
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Gui/FocusAnnouncement.h"
 #include "Gui/NavigationStack.h"
+#include "Gui/TabView.h"
 #include "Gui/ViewController.h"
 #include "Platform/LocalizedStringTable.h"
 
@@ -23,7 +24,7 @@
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidget *parent)
-    : QWidget(parent), m_tabs(new QTabWidget(this)), m_delegate(delegate), m_driverNotice(new QLabel),
+    : QWidget(parent), m_tabs(new TabView(this)), m_delegate(delegate), m_driverNotice(new QLabel),
       m_databaseNotice(new QLabel), m_root(new RootViewController(delegate))
 {
     // Qt's platform plugin adds the application's display name (set at start-up) to any other

@@ -34,6 +34,11 @@ JoinOtherNetworkDialog::JoinOtherNetworkDialog(const QString &mac, QWidget *pare
     for (QWidget *control :
          std::initializer_list<QWidget *>{m_ui->editName, m_ui->comboSecurity, m_ui->editPassword})
         control->setMinimumHeight(44);
+    // Each label in line with the middle of its field, not with its top.
+    for (QLabel *label : {m_ui->lablName, m_ui->lablSecurity, m_ui->lablPassword}) {
+        label->setMinimumHeight(44);
+        label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    }
 
     QPushButton *cancel =
         m_ui->buttons->addButton(localizedString("CancelButtonKey"), QDialogButtonBox::ActionRole);
@@ -85,6 +90,16 @@ void JoinOtherNetworkDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void JoinOtherNetworkDialog::fill(const QString &name, const QString &security, const QString &passphrase)
+{
+    m_ui->editName->setText(name);
+    // WPA is the first of the "WPA/WPA2" choice.
+    const QString offered = security == u"WPA" ? QStringLiteral("WPA2") : security;
+    if (const int choice = m_ui->comboSecurity->findData(offered); choice >= 0)
+        m_ui->comboSecurity->setCurrentIndex(choice);
+    m_ui->editPassword->setText(passphrase);
 }
 
 ManualConnection::Network JoinOtherNetworkDialog::network() const

@@ -25,6 +25,10 @@ public:
     // The security words offered, in order, as the saved networks keep them.
     static QStringList securityWords();
 
+    // The fields as a hidden network of the list has them: its security from the scan, and its
+    // name and pass phrase once it is known. A security not offered leaves the choice as it is.
+    void fill(const QString &name, const QString &security, const QString &passphrase);
+
     ManualConnection::Network network() const;
     // None for an open network.
     std::optional<QString> passphrase() const;

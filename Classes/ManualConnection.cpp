@@ -62,7 +62,11 @@ NetworkService::OperationId ManualConnection::ConnectToNetwork(UITableViewExAppD
             // join, so it has to keep the join from starting.
             if (cancelled)
                 return Attempt{JoinResult::Failed, std::nullopt};
-            return Attempt{driver.associate(*chosen, passphrase), chosen};
+            const JoinResult result = driver.associate(*chosen, passphrase);
+            // Joined by the name alone, the access point is the one the driver is on now.
+            if (result == JoinResult::Joined && chosen->mac().isEmpty())
+                chosen = joinedByName(driver, wanted, *chosen);
+            return Attempt{result, chosen};
         },
         std::move(answer), std::move(overdue));
 }
@@ -83,9 +87,16 @@ std::optional<ScanRecord> ManualConnection::hiddenNamed(const QList<ScanRecord> 
     }
     if (!record)
         return std::nullopt;
-    record->insert(QStringLiteral("SSID_STR"), wanted.name);
-    record->insert(QStringLiteral("SSID"), wanted.name);
-    return ScanRecord::fromDictionary(*record);
+    return ScanRecord::fromDictionary(*record).named(wanted.name);
+}
+
+ScanRecord ManualConnection::joinedByName(WirelessDriver &driver, const Network &wanted,
+                                          const ScanRecord &asked)
+{
+    const std::optional<WirelessDriver::CurrentNetwork> current = driver.currentNetwork();
+    if (!current || !current->network || current->network->mac().isEmpty())
+        return asked;
+    return current->network->named(wanted.name);
 }
 
 void ManualConnection::connect(const Network &network, const std::optional<QString> &passphrase,
@@ -202,6 +213,10 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
         }
         outcome = ConnectionAlerts::outcome(m_online ? "connectSuccessMsgKey" : "internetAccessErrorMsgKey",
                                             "OkButtonKey");
+        // Known networks are found again by their access point's address: without it there is
+        // nothing to keep, and the person is told rather than left to look for it.
+        if (m_delegate.currentSettings().save_password_flg() == 1 && knownMac(network).isEmpty())
+            outcome.message += u' ' + localizedString("notKeptWithoutMacMsgKey");
     }
     finish();
     m_delegate.platform().alerts.show(outcome, receiver);
@@ -210,14 +225,25 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
     m_CONNECT_RESULT = int(JoinResult::NotInScan);
 }
 
-void ManualConnection::savePassword(const Network &network, const std::optional<QString> &passphrase)
+QString ManualConnection::knownMac(const Network &network) const
 {
     // A network typed by hand is kept under the access point that was joined, with its name.
-    const QString mac = network.nameFrom == NameFrom::Typed && m_joined && !m_joined->mac().isEmpty()
-                            ? m_joined->mac()
-                            : network.mac;
+    return joinedByHand(network) ? m_joined->mac() : network.mac;
+}
+
+bool ManualConnection::joinedByHand(const Network &network) const
+{
+    return network.nameFrom == NameFrom::Typed && m_joined && !m_joined->mac().isEmpty();
+}
+
+void ManualConnection::savePassword(const Network &network, const std::optional<QString> &passphrase)
+{
+    const QString mac = knownMac(network);
     if (mac.isEmpty())
         return;
-    m_delegate.savedNetworks().replaceKnown(mac, network.name, network.security, passphrase,
+    // Kept under the access point joined, the entry takes its security as its scans will say it,
+    // whichever of the offered choices covered it.
+    const QString security = joinedByHand(network) ? m_joined->securityWord : network.security;
+    m_delegate.savedNetworks().replaceKnown(mac, network.name, security, passphrase,
                                             StoredDate::text(m_delegate.platform().runLoop.now()));
 }

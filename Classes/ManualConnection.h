@@ -78,6 +78,13 @@ public:
 private:
     // The record a network typed by hand is joined with: a hidden one's, its name added.
     static std::optional<ScanRecord> hiddenNamed(const QList<ScanRecord> &scanned, const Network &wanted);
+    // The access point a join by name reached, as the driver tells it, with the name added;
+    // the record asked for when the driver cannot tell.
+    static ScanRecord joinedByName(WirelessDriver &driver, const Network &wanted, const ScanRecord &asked);
+    // The MAC address the network's known entry goes under; empty when none is known.
+    QString knownMac(const Network &network) const;
+    // A network typed by hand that reached an access point whose address is known.
+    bool joinedByHand(const Network &network) const;
     void driverAnswered(const Network &network, const std::optional<QString> &passphrase,
                         const AlertPresenter::Receiver &outcomeReceiver, const Followers &followers,
                         const Attempt &attempt);

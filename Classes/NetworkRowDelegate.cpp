@@ -14,19 +14,41 @@ constexpr int designWidth = 320;
 // rather than scrolling sideways.
 constexpr int narrowestShortfall = 40;
 
-constexpr int smallestReadableSize = 10;
-
 // Draws the text in the rectangle, shrunk to fit its width down to a readable size.
 void drawFitted(QPainter *painter, const QRectF &rect, QFont font, const QString &text,
                 Qt::Alignment alignment)
 {
-    font.setPixelSize(FittedText::pixelSize(font, text, rect.width(), smallestReadableSize));
+    font.setPixelSize(
+        FittedText::pixelSize(font, text, rect.width(), NetworkRowDelegate::smallestReadableSize));
     painter->setFont(font);
     painter->drawText(rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
                       QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
+// Everything right of the name moves with the right edge.
+qreal stretchOf(const QRect &row)
+{
+    return qMax(-narrowestShortfall, row.width() - designWidth);
+}
+
 } // namespace
+
+QFont NetworkRowDelegate::detailFont(const QStyleOptionViewItem &option)
+{
+    QFont small = option.font;
+    small.setPixelSize(12);
+    return small;
+}
+
+QRectF NetworkRowDelegate::detailRect(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    // The detail line reaches as far as the security word on its right leaves room; on the
+    // connected row the mark takes the line above, beside the name, which has room to give.
+    const qreal security = QFontMetricsF(detailFont(option))
+                               .horizontalAdvance(index.data(NetworkListModel::SecurityRole).toString());
+    const qreal detailWidth = qMax<qreal>(160, 260 - 6 - qMin<qreal>(security, 68) - 45);
+    return {option.rect.left() + 45.0, option.rect.top() + 25.0, detailWidth + stretchOf(option.rect), 15};
+}
 
 const QIcon &NetworkRowDelegate::icon(const QString &name) const
 {
@@ -61,8 +83,7 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (focused)
         painter->fillRect(QRect(row.left(), row.top(), 4, row.height()), QColor(47, 111, 176));
 
-    // Everything right of the name moves with the right edge.
-    const qreal stretch = qMax(-narrowestShortfall, row.width() - designWidth);
+    const qreal stretch = stretchOf(row);
     const auto at = [&](qreal x, qreal y, qreal w, qreal h) {
         return QRectF(row.left() + x, row.top() + y, w, h);
     };
@@ -72,36 +93,32 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     icon(index.data(NetworkListModel::SignalIconRole).toString())
         .paint(painter, at(280 + stretch, 13.333, 30, 30).toRect());
 
+    const bool connected = index.data(NetworkListModel::ConnectedRole).toBool();
+    const QFont small = detailFont(option);
+    QFont mark = small;
+    mark.setBold(true);
+    const QString connectedText = localizedString("connectedMsgKey");
+    const qreal markWidth = qMin<qreal>(QFontMetricsF(mark).horizontalAdvance(connectedText), 68);
+
     QFont name = option.font;
     name.setBold(true);
     name.setPixelSize(16);
     painter->setPen(QColor(30, 34, 38));
-    drawFitted(painter, at(45, 1, 160 + stretch, 26), name, index.data(NetworkListModel::NameRole).toString(),
+    const qreal nameWidth = connected ? qMin<qreal>(160, 260 - 6 - markWidth - 45) : 160;
+    drawFitted(painter, at(45, 1, nameWidth + stretch, 26), name,
+               index.data(NetworkListModel::NameRole).toString(), Qt::AlignLeft);
+
+    painter->setPen(QColor(74, 112, 139));
+    drawFitted(painter, detailRect(option, index), small, index.data(NetworkListModel::DetailRole).toString(),
                Qt::AlignLeft);
 
-    QFont small = option.font;
-    small.setPixelSize(12);
-    painter->setPen(QColor(74, 112, 139));
-    // The detail line (MAC address, channel) reaches as far as the words right of it leave
-    // room: the security word, or on the connected row its mark, which sits on the same line.
-    const bool connected = index.data(NetworkListModel::ConnectedRole).toBool();
     const QString security = index.data(NetworkListModel::SecurityRole).toString();
-    QFont mark = small;
-    mark.setBold(true);
-    const qreal rightWords = connected
-                                 ? QFontMetricsF(mark).horizontalAdvance(localizedString("connectedMsgKey"))
-                                 : QFontMetricsF(small).horizontalAdvance(security);
-    const qreal detailWidth = qMax<qreal>(connected ? 145 : 160, 260 - 6 - qMin<qreal>(rightWords, 68) - 45);
-    drawFitted(painter, at(45, 25, detailWidth + stretch, 15), small,
-               index.data(NetworkListModel::DetailRole).toString(), Qt::AlignLeft);
-
     painter->setPen(QColor(60, 66, 72));
     if (connected) {
-        // Said in words too, not by the icon alone.
-        drawFitted(painter, at(192 + stretch, 4, 68, 20), small, security, Qt::AlignRight);
+        // Said in words too, not by the icon alone; the security word keeps the detail line.
+        drawFitted(painter, at(192 + stretch, 23, 68, 18), small, security, Qt::AlignRight);
         painter->setPen(QColor(25, 113, 63));
-        drawFitted(painter, at(192 + stretch, 23, 68, 18), mark, localizedString("connectedMsgKey"),
-                   Qt::AlignRight);
+        drawFitted(painter, at(192 + stretch, 4, 68, 20), mark, connectedText, Qt::AlignRight);
     } else {
         drawFitted(painter, at(210 + stretch, 16, 50, 26), small, security, Qt::AlignRight);
     }

@@ -20,6 +20,10 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Where the row's detail line (MAC address, channel) is drawn, in its font before fitting.
+    static QRectF detailRect(const QStyleOptionViewItem &option, const QModelIndex &index);
+    static QFont detailFont(const QStyleOptionViewItem &option);
+    static constexpr int smallestReadableSize = 10;
 
 private:
     // Each picture is decoded once, not at every paint of every row.

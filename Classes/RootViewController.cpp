@@ -1,5 +1,6 @@
 #include "Classes/RootViewController.h"
 
+#include "Classes/ChannelViewController.h"
 #include "Classes/NetworkIcons.h"
 #include "Classes/NetworkListModel.h"
 #include "Classes/NetworkRowDelegate.h"
@@ -46,7 +47,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     : ViewController(parent), m_delegate(delegate), m_model(new NetworkListModel(this)),
       m_list(new QListView(this)), m_message(new QLabel), m_rightSlot(new QStackedWidget),
       m_scanAnnouncement(new PoliteAnnouncement(this)),
-      m_adBanner(new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)),
+      m_adBanner(new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)), delegate.platform().web,
                                   delegate.platform().urlOpener, this))
 {
     m_list->setModel(m_model);
@@ -135,7 +136,22 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_message->setObjectName(QStringLiteral("HeaderMessage"));
     m_message->setTextFormat(Qt::PlainText);
     setCentreItem(m_message);
-    setRightItem(m_rightSlot);
+    // The channels a small button of their own, beside Scan again.
+    auto *channels = new QToolButton;
+    channels->setObjectName(QStringLiteral("ChannelsButton"));
+    channels->setIcon(QIcon(QStringLiteral(":/images/channels.png")));
+    channels->setAccessibleName(localizedString("showChannelsKey"));
+    channels->setToolTip(localizedString("showChannelsKey"));
+    channels->setAutoRaise(true);
+    channels->setMinimumSize(44, 44);
+    connect(channels, &QToolButton::clicked, this, &RootViewController::showChannels);
+    auto *right = new QWidget;
+    auto *rightLayout = new QHBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(4);
+    rightLayout->addWidget(channels);
+    rightLayout->addWidget(m_rightSlot);
+    setRightItem(right);
 
     m_bannerRowCount = 0;
     m_adBanner->hide();
@@ -502,6 +518,14 @@ void RootViewController::keyPressEvent(QKeyEvent *event)
         showRowMenu(m_list->currentIndex(), rowMenuPlace(m_list->currentIndex())))
         return;
     ViewController::keyPressEvent(event);
+}
+
+void RootViewController::showChannels()
+{
+    if (!m_channelView)
+        m_channelView = new ChannelViewController(*m_model, this);
+    if (navigationStack())
+        navigationStack()->push(m_channelView);
 }
 
 void RootViewController::selectRow(int row)

@@ -13,6 +13,7 @@
 #include <optional>
 
 class AdBannerView;
+class ChannelViewController;
 class NetworkListModel;
 class PoliteAnnouncement;
 class SingleNetworkViewController;
@@ -59,6 +60,9 @@ public:
     QMenu *rowMenu() const { return m_rowMenu; }
     // The detail screen, once a row has been chosen.
     SingleNetworkViewController *fruitView() const { return m_fruitView; }
+    // The channels screen, once it has been opened.
+    ChannelViewController *channelView() const { return m_channelView; }
+    void showChannels();
     // Fills the detail screen with the row's network and pushes it.
     void selectRow(int row);
     QString headerMessage() const;
@@ -120,6 +124,7 @@ private:
     ShakeFilter m_myAccelerometer;
 
     SingleNetworkViewController *m_fruitView = nullptr;
+    ChannelViewController *m_channelView = nullptr;
     NetworkListModel *m_model;
     QListView *m_list;
     QLabel *m_message;

@@ -9,9 +9,10 @@
 
 SingleNetwork::SingleNetwork(const QString &name, const QString &BSSID, const QString &security,
                              const QString &securityName, int RSSI, int CHANNEL, int AP_MODE, int NOISE,
-                             int network_type_flg)
+                             int network_type_flg, std::optional<ChannelSpan> span)
     : m_SSID_STR(name), m_BSSID(BSSID), m_OPEN_NETWORK(security), m_securityName(securityName), m_RSSI(RSSI),
-      m_CHANNEL(CHANNEL), m_AP_MODE(AP_MODE), m_NOISE(NOISE), m_network_type_flg(network_type_flg)
+      m_CHANNEL(CHANNEL), m_AP_MODE(AP_MODE), m_NOISE(NOISE), m_network_type_flg(network_type_flg),
+      m_span(span.value_or(ChannelSpan::ofChannel(CHANNEL)))
 {
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Core/ChannelSpan.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 // One access point of a scan, as the network list shows it. Never changed once built.
@@ -13,7 +16,7 @@ class SingleNetwork
 public:
     SingleNetwork(const QString &name, const QString &BSSID, const QString &security,
                   const QString &securityName, int RSSI, int CHANNEL, int AP_MODE, int NOISE,
-                  int network_type_flg);
+                  int network_type_flg, std::optional<ChannelSpan> span = std::nullopt);
 
     const QString &SSID() const { return m_SSID_STR; }
     const QString &SSID_STR() const { return m_SSID_STR; }
@@ -31,6 +34,9 @@ public:
     int NOISE() const { return m_NOISE; }
     // 0 known secured, 1 known open, 2 other open, 3 other secured.
     int network_type_flg() const { return m_network_type_flg; }
+
+    // Band, channel and width; a record built without one takes CHANNEL at the default width.
+    const ChannelSpan &span() const { return m_span; }
 
     bool isAdHoc() const { return m_AP_MODE == 1; }
     bool isKnown() const { return m_network_type_flg <= 1; }
@@ -51,4 +57,5 @@ private:
     int m_AP_MODE;
     int m_NOISE;
     int m_network_type_flg;
+    ChannelSpan m_span;
 };

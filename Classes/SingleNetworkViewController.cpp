@@ -1,13 +1,17 @@
 #include "Classes/SingleNetworkViewController.h"
 
 #include "Classes/JoinOtherNetworkDialog.h"
+#include "Classes/ShareNetworkViewController.h"
 #include "Classes/SingleNetwork.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/BuildSettings.h"
 #include "Core/PrintableText.h"
 #include "Core/StoredDate.h"
+#include "Core/WifiShareText.h"
 #include "Gui/AdBannerView.h"
+#include "Gui/AlertShade.h"
 #include "Gui/NavigationStack.h"
+#include "Platform/CredentialStore.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
 #include "ui_SingleNetworkViewController.h"
@@ -50,6 +54,11 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
         caption->setObjectName(caption->objectName() + QStringLiteral("Caption"));
     m_ui->lablNetworkName->setObjectName(QStringLiteral("DetailName"));
     connect(m_ui->btnConnect, &QPushButton::clicked, this, &SingleNetworkViewController::inputPWD);
+    m_ui->btnShare->setObjectName(QStringLiteral("ShareButton"));
+    m_ui->btnShare->setText(localizedString("shareButtonKey"));
+    m_ui->btnShare->setToolTip(localizedString("shareButtonTipKey"));
+    m_ui->btnShare->setAccessibleDescription(localizedString("shareButtonTipKey"));
+    connect(m_ui->btnShare, &QPushButton::clicked, this, &SingleNetworkViewController::confirmShare);
     m_ui->btnDisconnect->setObjectName(QStringLiteral("DisconnectButton"));
     m_ui->btnDisconnect->setText(localizedString("DisconnectButtonKey"));
     connect(m_ui->btnDisconnect, &QPushButton::clicked, this,
@@ -60,8 +69,8 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
             &SingleNetworkViewController::showConnectionState);
 
     // The screen lives as long as the application, and so does its one banner.
-    auto *banner =
-        new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)), delegate.platform().urlOpener);
+    auto *banner = new AdBannerView(QUrl(QString::fromUtf8(BuildSettings::adUrl)), delegate.platform().web,
+                                    delegate.platform().urlOpener);
     m_ui->screenLayout->addWidget(banner, 0, Qt::AlignHCenter);
     banner->loadAd(QString::fromUtf8(BuildSettings::adUnit));
 }
@@ -162,16 +171,27 @@ void SingleNetworkViewController::viewWillDisappear()
 {
     m_ui->lablLastLoginDate->clear();
     m_PasswordVal.reset();
+    m_sharedEntry.reset();
+    showShareButton();
 }
 
 void SingleNetworkViewController::getKnownNetworkDataIf(const ManualConnection::Network &shown)
 {
+    m_sharedEntry.reset();
+    m_knownName.reset();
     SavedNetworks saved = m_delegate.savedNetworks();
     for (const KnownNetworkEntry &entry : saved.knownEntriesOf(shown.mac)) {
         // Another network under a copied MAC address gets neither the pass phrase nor the date.
         if (!entry.isSavedFor(shown.mac, shown.name, shown.security))
             continue;
         m_PasswordVal = saved.passphraseOf(entry);
+        if (entry.hasName())
+            m_knownName = entry.ssid;
+        const std::optional<WifiShareText::Security> security = WifiShareText::securityOf(entry.security);
+        // As the pass phrase, the last of several rows decides.
+        m_sharedEntry.reset();
+        if (!m_PasswordVal->isEmpty() && security && *security != WifiShareText::Security::Open)
+            m_sharedEntry = entry;
         // A date not in the stored pattern (an empty one, or one written by hand) shows no date.
         // In the user's locale; the moment is wall-clock time, so it is shown with no zone.
         const std::optional<QDateTime> date = StoredDate::read(entry.lastLoginDate);
@@ -179,6 +199,7 @@ void SingleNetworkViewController::getKnownNetworkDataIf(const ManualConnection::
                                                     QLocale().toString(*date, QLocale::ShortFormat)
                                               : localizedString("lastLoginDateKey"));
     }
+    showShareButton();
 }
 
 ManualConnection::Network SingleNetworkViewController::network() const
@@ -189,9 +210,11 @@ ManualConnection::Network SingleNetworkViewController::network() const
 void SingleNetworkViewController::inputPWD()
 {
     const auto outcomeAnswered = [this](int index) { promptAnswered(index); };
-    // A hidden network is joined by its name, which only the person knows.
+    // A hidden network is joined by its name, which only the person knows, or the known entry.
     if (m_fields.networkName == u"[hidden]") {
-        joinOther(m_fields.mac);
+        joinOther(m_fields.mac)
+            ->fill(m_knownName.value_or(QString()), m_fields.authentication,
+                   m_PasswordVal.value_or(QString()));
         return;
     }
     if (m_fields.authentication == u"OPEN") {
@@ -201,17 +224,18 @@ void SingleNetworkViewController::inputPWD()
     askForPassphrase(m_PasswordVal.value_or(QString()));
 }
 
-void SingleNetworkViewController::joinOther(const QString &mac)
+JoinOtherNetworkDialog *SingleNetworkViewController::joinOther(const QString &mac)
 {
     auto *dialog = new JoinOtherNetworkDialog(mac, window());
     connect(dialog, &JoinOtherNetworkDialog::joinAsked, this, [this, dialog] {
         m_connection.connect(dialog->network(), dialog->passphrase(),
                              [this](int index) { promptAnswered(index); });
     });
+    // Over the dimmed window, in its middle, as every alert is.
+    auto *shade = new AlertShade(window(), dialog, AlertShade::Place::Centre);
     dialog->open();
-    // Without a window manager nobody else puts it in the window's middle.
-    dialog->adjustSize();
-    dialog->move(window()->frameGeometry().center() - dialog->rect().center());
+    shade->placeDialog();
+    return dialog;
 }
 
 void SingleNetworkViewController::askForPassphrase(const QString &text)
@@ -303,10 +327,76 @@ void SingleNetworkViewController::updateDatabase(const QString &mac, QStringView
                      StoredDate::text(m_delegate.platform().runLoop.now()));
     }
     m_PasswordVal.reset();
+    m_sharedEntry.reset();
+    showShareButton();
     emit savedNetworksChanged();
     // An ignored network is no longer listed, so its screen closes with it; one the file could
     // not take is still listed, and its screen stays.
     if (action == u"IgnoreNetwork" && navigationStack() && navigationStack()->top() == this &&
         saved.ignoredMacs().contains(mac))
         navigationStack()->pop();
+}
+
+void SingleNetworkViewController::showShareButton()
+{
+    m_ui->btnShare->setVisible(canShare());
+    m_ui->btnShare->setEnabled(true);
+}
+
+void SingleNetworkViewController::confirmShare()
+{
+    if (!canShare())
+        return;
+    AlertRequest confirmation;
+    confirmation.style = AlertRequest::Style::ActionSheet;
+    confirmation.title = localizedString("shareConfirmTitleKey");
+    confirmation.message = PrintableText::escaped(m_sharedEntry->ssid) + QStringLiteral("\n\n") +
+                           localizedString("shareConfirmMsgKey");
+    confirmation.buttons = {localizedString("shareShowButtonKey"), localizedString("CancelButtonKey")};
+    // The sheet starts on Cancel: Escape or a hasty Enter keeps the pass phrase hidden.
+    confirmation.cancelButton = 1;
+    const QPointer<SingleNetworkViewController> screen(this);
+    m_delegate.platform().alerts.show(confirmation, [screen](int index) {
+        if (screen && index == 0)
+            screen->share();
+    });
+}
+
+void SingleNetworkViewController::share()
+{
+    if (!canShare())
+        return;
+    m_ui->btnShare->setEnabled(false);
+    CredentialStore &store = m_delegate.platform().credentialStore;
+    const QrEncoder &encoder = m_delegate.platform().qrEncoder;
+    m_credentialReads.start([this, entry = *m_sharedEntry, &store, &encoder] {
+        // The Secret Service may have to unlock its keyring first, asking the user.
+        const auto share =
+            NetworkShare::of(entry, store.read(entry.mac).value_or(entry.legacyPassword), encoder);
+        // Queued to the screen, whose destruction waits for this read and drops what is queued.
+        QMetaObject::invokeMethod(
+            this, [this, mac = entry.mac, share] { shareReady(mac, share); }, Qt::QueuedConnection);
+    });
+}
+
+void SingleNetworkViewController::shareReady(const QString &mac,
+                                             const std::variant<NetworkShare, NetworkShare::Refusal> &share)
+{
+    showShareButton();
+    // The person has moved on to another network, or away from this one.
+    if (!canShare() || m_sharedEntry->mac != mac || !navigationStack() || navigationStack()->top() != this)
+        return;
+    if (const auto *shared = std::get_if<NetworkShare>(&share)) {
+        navigationStack()->push(new ShareNetworkViewController(*shared), NavigationStack::Visit::Once);
+        return;
+    }
+    using Refusal = NetworkShare::Refusal;
+    const Refusal refusal = std::get<Refusal>(share);
+    AlertRequest failed;
+    failed.title = localizedString("shareFailedTitleKey");
+    failed.message = localizedString(refusal == Refusal::NoPassphrase  ? "shareNoPassphraseMsgKey"
+                                     : refusal == Refusal::NotSharable ? "shareNotSharableMsgKey"
+                                                                       : "shareTooLongMsgKey");
+    failed.buttons = {localizedString("OkButtonKey")};
+    m_delegate.platform().alerts.show(failed, [](int) {});
 }

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "Classes/ManualConnection.h"
+#include "Core/KnownNetworkEntry.h"
+#include "Core/NetworkShare.h"
 #include "Gui/ViewController.h"
 
-#include <memory>
+#include <QThreadPool>
 
+#include <memory>
+#include <variant>
+
+class JoinOtherNetworkDialog;
 class UITableViewExAppDelegate;
 
 namespace Ui {
@@ -48,7 +54,7 @@ public:
     void inputPWD();
     // Asks for a network by name, security and pass phrase and joins it: a hidden network of
     // the list at that MAC address, or with none given, any network.
-    void joinOther(const QString &mac);
+    JoinOtherNetworkDialog *joinOther(const QString &mac);
     // The header bar's add button: forget or ignore the network.
     void showDialogActionButtons();
     // A row of the list's network taken in out of sight, for the row's menu: what is saved of
@@ -59,6 +65,10 @@ public:
     void forgetNetwork();
     void ignoreNetwork();
     const std::optional<QString> &PasswordVal() const { return m_PasswordVal; }
+    // Whether the network is a known one whose saved pass phrase joins it: Share is offered then.
+    bool canShare() const { return m_sharedEntry.has_value(); }
+    // The Share button: asks before the pass phrase is shown, then shows the network's code.
+    void confirmShare();
     QString lastLoginLine() const;
 
     void viewDidAppear() override;
@@ -88,11 +98,21 @@ private:
     void showConnectionState();
     void disconnectNetwork();
     ManualConnection::Network network() const;
+    void showShareButton();
+    // Reads the pass phrase afresh away from the window's thread and shows the code made of it.
+    void share();
+    void shareReady(const QString &mac, const std::variant<NetworkShare, NetworkShare::Refusal> &share);
 
     std::unique_ptr<Ui::SingleNetworkViewController> m_ui;
     Fields m_fields;
     ManualConnection m_connection;
     std::optional<QString> m_PasswordVal;
+    // The name a known hidden network was saved under; the scan gives none.
+    std::optional<QString> m_knownName;
     std::shared_ptr<Alert> m_prompt;
+    // The known entry Share hands on, when its pass phrase joins it.
+    std::optional<KnownNetworkEntry> m_sharedEntry;
     UITableViewExAppDelegate &m_delegate;
+    // Last, so that it is gone first: the screen waits for a read under way before it goes.
+    QThreadPool m_credentialReads;
 };

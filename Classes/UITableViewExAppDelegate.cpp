@@ -235,7 +235,7 @@ UITableViewExAppDelegate::listedNetworksOf(const ListPlan &plan, const std::opti
             const int type = known ? (record.isOpen() ? 1 : 0) : (record.isOpen() ? 2 : 3);
             result.append({record, SingleNetwork(record.displayName(), record.BSSID, record.securityWord,
                                                  record.securityName, record.RSSI, record.CHANNEL,
-                                                 record.AP_MODE, record.NOISE, type)});
+                                                 record.AP_MODE, record.NOISE, type, record.span)});
             const SingleNetwork &network = result.constLast().network;
             if (SystemLog::isTracing())
                 SystemLog::trace(u"known " % network.printable());
@@ -343,9 +343,11 @@ void UITableViewExAppDelegate::autoJoinWithDriver()
                 if (network.isOpen() || isImpostor(plan.known, network))
                     continue;
                 const KnownNetworkEntry *entry = plan.known.entryFor(network);
+                // A hidden network is joined under the name it was saved with.
                 if (!plan.ignoredMacs.contains(network.mac()) && entry && network.RSSI >= threshold &&
-                    plan.settings.display_secure_network() == 1 && !network.isAdHoc() && network.SSID_STR)
-                    candidates.append({network, *entry});
+                    plan.settings.display_secure_network() == 1 && !network.isAdHoc() &&
+                    (network.SSID_STR || entry->hasName()))
+                    candidates.append({network.SSID_STR ? network : network.named(entry->ssid), *entry});
             }
             for (const ScanRecord &network : *list) {
                 if (network.isOpen() && !plan.ignoredMacs.contains(network.mac()) &&

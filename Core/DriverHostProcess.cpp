@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -204,16 +205,27 @@ void DriverHostProcess::end(bool kill)
         return;
     const Clock::time_point deadline = Clock::now() + m_grace;
     // Its channel is closed as it exits: it is on its way out, so the wait is short. It is
-    // waited for unreaped, so that its number stays its own for abandon() until it is reaped.
+    // waited for unreaped, so that its number stays its own for abandon() until it is reaped;
+    // its pidfd, where the kernel has them, says at once when it has exited.
+    const int exitSignal = kill ? -1 : static_cast<int>(syscall(SYS_pidfd_open, m_pid, 0));
     siginfo_t exited{};
     while (!kill &&
            (waitid(P_PID, id_t(m_pid), &exited, WEXITED | WNOHANG | WNOWAIT) != 0 || exited.si_pid == 0)) {
-        if (Clock::now() >= deadline) {
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
             kill = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (exitSignal < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        pollfd exit{exitSignal, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+        poll(&exit, 1, int(std::min<qint64>(left, 60'000)));
     }
+    if (exitSignal >= 0)
+        close(exitSignal);
     std::lock_guard lock(m_channelMutex);
     if (kill)
         ::kill(m_pid, SIGKILL);

@@ -4,8 +4,8 @@
 
 namespace {
 
-// A network without a name is saved under the empty text by an automatic join and under the
-// list's "[hidden]" by a join by hand.
+// A network without a name is listed as "[hidden]", and an automatic join saves it under the
+// empty text.
 bool isHiddenName(const QString &name)
 {
     return name.isEmpty() || name == u"[hidden]";
@@ -21,6 +21,12 @@ bool KnownNetworkEntry::isSavedFor(const ScanRecord &network) const
 bool KnownNetworkEntry::isSavedFor(const QString &networkMac, const QString &name,
                                    const QString &securityWord) const
 {
-    return mac == networkMac && (ssid == name || (isHiddenName(ssid) && isHiddenName(name))) &&
-           security == securityWord;
+    // A hidden network does not say its name, so none can differ from the one it was joined
+    // under: its access point and security say which entry is its.
+    return mac == networkMac && (ssid == name || isHiddenName(name)) && security == securityWord;
+}
+
+bool KnownNetworkEntry::hasName() const
+{
+    return !isHiddenName(ssid);
 }

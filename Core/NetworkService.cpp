@@ -91,19 +91,20 @@ void NetworkService::workOff()
         Delivery delivery;
         std::optional<QString> failure;
         bool overdue = false;
+        std::unique_ptr<WirelessDriver> driver;
         // One given up on while it waited is not started at all.
         if (!operation->cancelled) {
-            WirelessDriver driver(m_driver);
+            driver = std::make_unique<WirelessDriver>(m_driver);
             {
                 std::lock_guard lock(m_mutex);
-                m_runningDriver = &driver;
+                m_runningDriver = driver.get();
                 // A cancel while the driver's host started did not reach it.
                 if (operation->cancelled)
-                    driver.cancelAssociate();
+                    driver->cancelAssociate();
             }
-            delivery = operation->work(driver, operation->cancelled);
-            failure = driver.failure();
-            overdue = driver.wasOverdue();
+            delivery = operation->work(*driver, operation->cancelled);
+            failure = driver->failure();
+            overdue = driver->wasOverdue();
             std::lock_guard lock(m_mutex);
             m_runningDriver = nullptr;
         }
@@ -116,6 +117,8 @@ void NetworkService::workOff()
             [this, id = operation->id, delivery = std::move(delivery), failure = std::move(failure),
              overdue] { finished(id, delivery, failure, overdue); },
             Qt::QueuedConnection);
+        // The answer is in: the host closes and ends while the caller goes on with it.
+        driver.reset();
     }
 }
 

@@ -7,6 +7,7 @@
 
 class Accelerometer;
 class PageViewTracker;
+class QrEncoder;
 class AlertPresenter;
 class ApplicationExit;
 class CredentialStore;
@@ -14,6 +15,7 @@ class Reachability;
 class RunLoop;
 class SoundPlayer;
 class UrlOpener;
+class WebClient;
 
 // What the application core needs from the system it runs on.
 struct PlatformServices
@@ -27,6 +29,8 @@ struct PlatformServices
     ApplicationExit &applicationExit;
     Accelerometer &accelerometer;
     PageViewTracker &analytics;
+    const QrEncoder &qrEncoder;
+    WebClient &web;
     QString documentsDirectory;
     // The wireless driver plugin to load for every scan and join.
     QString driverLibrary;

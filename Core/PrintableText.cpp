@@ -96,6 +96,12 @@ QString PrintableText::strictlyEscaped(const QString &text)
     return result;
 }
 
+QString PrintableText::typable(const QString &text)
+{
+    const QString strict = strictlyEscaped(text);
+    return strict.size() == text.size() + text.count(u'\\') ? text : strict;
+}
+
 QString PrintableText::withoutLoneSurrogates(const QString &text)
 {
     QString result = text;

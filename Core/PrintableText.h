@@ -13,6 +13,9 @@ public:
     // lone surrogate: for text that must read as exactly the code points it holds, a table's
     // column or a MAC address, where an invisible character could make two look alike.
     static QString strictlyEscaped(const QString &text);
+    // For text a person copies by typing it, a pass phrase or a name: the text itself, a
+    // backslash as one, when every character shows; strictly escaped when any would not.
+    static QString typable(const QString &text);
     // A lone surrogate cannot be written as UTF-8, and strict JSON readers refuse its escape:
     // each becomes U+FFFD.
     static QString withoutLoneSurrogates(const QString &text);

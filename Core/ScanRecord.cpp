@@ -45,9 +45,18 @@ ScanRecord ScanRecord::fromDictionary(const QJsonObject &dictionary)
         record.SSID_STR = name->toString();
     record.RSSI = dictionary.value(QLatin1String("RSSI")).toInt();
     record.CHANNEL = dictionary.value(QLatin1String("CHANNEL")).toInt();
+    record.span = ChannelSpan::fromDictionary(dictionary);
     record.NOISE = dictionary.value(QLatin1String("NOISE")).toInt();
     record.AP_MODE = dictionary.value(QLatin1String("AP_MODE")).toInt();
     record.securityWord = securityWordOf(dictionary);
     record.securityName = securityNameOf(dictionary, record.securityWord);
     return record;
+}
+
+ScanRecord ScanRecord::named(const QString &name) const
+{
+    QJsonObject named = dictionary;
+    named.insert(QStringLiteral("SSID_STR"), name);
+    named.insert(QStringLiteral("SSID"), name);
+    return fromDictionary(named);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/ChannelSpan.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -17,6 +19,8 @@ struct ScanRecord
     int RSSI = 0;
     int CHANNEL = 0;
     int NOISE = 0;
+    // Where in the air the network is: its band, channel and width.
+    ChannelSpan span;
     int AP_MODE = 0;
     // "WEP", "WPA", "WPA2" or "OPEN", by the first rule that applies to the driver's keys.
     QString securityWord;
@@ -32,4 +36,7 @@ struct ScanRecord
     bool isAdHoc() const { return AP_MODE == 1; }
     // The name, or "[hidden]" when the driver gives none.
     QString displayName() const { return SSID_STR.value_or(QStringLiteral("[hidden]")); }
+    // The record under a name of its own: a hidden network's, to be joined under the name a
+    // person gave it.
+    ScanRecord named(const QString &name) const;
 };

@@ -23,6 +23,10 @@ int statusOf(const DriverHostProcess::Answer &answer)
     return answer.header.value(QLatin1String("status")).toInt();
 }
 
+// What each answer is, as a failure names it.
+const QString listAnswer = QStringLiteral("a list");
+const QString networkAnswer = QStringLiteral("a network");
+
 std::optional<QJsonDocument> parsed(const std::optional<QByteArray> &text)
 {
     if (!text)
@@ -101,8 +105,27 @@ void WirelessDriver::report(const QString &failure)
 
 std::optional<QList<ScanRecord>> WirelessDriver::scan()
 {
-    const QString what = QStringLiteral("a list");
-    const std::optional<DriverHostProcess::Answer> answer = call(request(QStringLiteral("scan")), what);
+    return listIn(call(request(QStringLiteral("scan")), listAnswer));
+}
+
+WirelessDriver::ScanWithCurrentNetwork WirelessDriver::scanWithCurrentNetwork()
+{
+    if (!m_loaded || !m_canTellCurrentNetwork)
+        return {scan(), std::nullopt};
+    // Both asked at once: the host tells the current network while this reads the list.
+    m_host.send(line(request(QStringLiteral("scan"))));
+    m_host.send(line(request(QStringLiteral("current"))));
+    std::optional<QList<ScanRecord>> list = listIn(answer(listAnswer));
+    // Read without a list too, while the host runs: its next answer is then the next question's.
+    std::optional<CurrentNetwork> current = m_loaded ? currentIn(answer(networkAnswer)) : std::nullopt;
+    if (!list)
+        return {};
+    return {std::move(list), std::move(current)};
+}
+
+std::optional<QList<ScanRecord>>
+WirelessDriver::listIn(const std::optional<DriverHostProcess::Answer> &answer)
+{
     if (!answer)
         return std::nullopt;
     if (!answer->text) {
@@ -176,8 +199,12 @@ std::optional<WirelessDriver::CurrentNetwork> WirelessDriver::currentNetwork()
 {
     if (!m_canTellCurrentNetwork)
         return std::nullopt;
-    const std::optional<DriverHostProcess::Answer> answer =
-        call(request(QStringLiteral("current")), QStringLiteral("a network"));
+    return currentIn(call(request(QStringLiteral("current")), networkAnswer));
+}
+
+std::optional<WirelessDriver::CurrentNetwork>
+WirelessDriver::currentIn(const std::optional<DriverHostProcess::Answer> &answer)
+{
     // A plugin built without a way to tell says so by its answer.
     if (!answer || statusOf(*answer) != 0)
         return std::nullopt;

@@ -55,6 +55,13 @@ public:
         std::optional<ScanRecord> network;
     };
     std::optional<CurrentNetwork> currentNetwork();
+    // Both in one round trip to the host; no current network without a list.
+    struct ScanWithCurrentNetwork
+    {
+        std::optional<QList<ScanRecord>> scan;
+        std::optional<CurrentNetwork> current;
+    };
+    ScanWithCurrentNetwork scanWithCurrentNetwork();
     bool canDisconnect() const { return m_canDisconnect; }
     // True when the device is joined to no network afterwards.
     bool disconnect();
@@ -64,6 +71,8 @@ private:
     // answer in the failure.
     std::optional<DriverHostProcess::Answer> call(const QJsonObject &request, const QString &what);
     std::optional<DriverHostProcess::Answer> answer(const QString &what);
+    std::optional<QList<ScanRecord>> listIn(const std::optional<DriverHostProcess::Answer> &answer);
+    static std::optional<CurrentNetwork> currentIn(const std::optional<DriverHostProcess::Answer> &answer);
     void fail(const QString &reason);
     void report(const QString &failure);
 

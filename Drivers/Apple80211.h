@@ -11,7 +11,10 @@
  * keys: "BSSID" (string), "RSSI", "CHANNEL", "NOISE", "AP_MODE" (integers; AP_MODE 1 is
  * ad-hoc), "SSID_STR" (string), "SSID" (any), "WEP" (boolean), "WPA_IE", "RSN_IE" (any). Every
  * key but BSSID may be missing, and Zorvi leaves out a network without it; keys a plugin adds are
- * passed through untouched. A list may hold at most 16 MiB of JSON.
+ * passed through untouched. A plugin that knows them may add "FREQUENCY" (the primary channel's, in
+ * MHz; it tells a 6 GHz channel from a 2.4 GHz one of the same number) and "CHANNEL_WIDTH" (MHz:
+ * 20, 40, 80, 160 or 320); without them a network takes one 20 MHz channel, in the 2.4 GHz band for
+ * channels 1 to 14 and the 5 GHz band for the others. A list may hold at most 16 MiB of JSON.
  *
  * The status results of Open, BindToInterface, Scan and Close are not examined by Zorvi.
  */

@@ -1,14 +1,13 @@
 #include "Gui/AdBannerView.h"
 
 #include "Platform/UrlOpener.h"
+#include "Platform/WebClient.h"
 
 #include <QHBoxLayout>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPixmap>
 #include <QStyle>
 #include <QTimer>
@@ -26,8 +25,9 @@ bool isWebAddress(const QUrl &url)
 
 } // namespace
 
-AdBannerView::AdBannerView(QUrl endpoint, UrlOpener &urlOpener, QWidget *parent)
-    : QWidget(parent), m_endpoint(std::move(endpoint)), m_urlOpener(urlOpener), m_picture(new QLabel(this))
+AdBannerView::AdBannerView(QUrl endpoint, WebClient &web, UrlOpener &urlOpener, QWidget *parent)
+    : QWidget(parent), m_endpoint(std::move(endpoint)), m_web(web), m_urlOpener(urlOpener),
+      m_picture(new QLabel(this))
 {
     setObjectName(QStringLiteral("AdBanner"));
     setAttribute(Qt::WA_StyledBackground);
@@ -47,51 +47,39 @@ void AdBannerView::loadAd(const QString &adUnit)
                            [this] { emit adFailed(QStringLiteral("no ad endpoint is set in this build")); });
         return;
     }
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
     QUrl url = m_endpoint;
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("unit"), adUnit);
     url.setQuery(query);
-    QNetworkReply *reply = m_network->get(QNetworkRequest(url));
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            emit adFailed(reply->errorString());
+    m_web.get(url, 64 * 1024, this, [this](const WebClient::Reply &reply) {
+        if (reply.error) {
+            emit adFailed(*reply.error);
             return;
         }
-        const QJsonObject ad = QJsonDocument::fromJson(reply->read(64 * 1024)).object();
-        const QUrl image = reply->url().resolved(QUrl(ad.value(QLatin1String("image")).toString()));
+        const QJsonObject ad = QJsonDocument::fromJson(reply.body).object();
+        const QUrl image = reply.url.resolved(QUrl(ad.value(QLatin1String("image")).toString()));
         const QUrl link(ad.value(QLatin1String("link")).toString());
         if (!isWebAddress(image) || !isWebAddress(link)) {
             emit adFailed(QStringLiteral("the ad names no picture or no web address"));
             return;
         }
-        QNetworkReply *picture = m_network->get(QNetworkRequest(image));
-        connect(picture, &QNetworkReply::finished, this,
-                [this, picture, link] { pictureArrived(picture, link); });
+        m_web.get(image, largestPicture, this, [this, link](const WebClient::Reply &picture) {
+            const QImage decoded = QImage::fromData(picture.body);
+            if (picture.error || decoded.isNull()) {
+                emit adFailed(picture.error.value_or(QStringLiteral("the ad's picture cannot be read")));
+                return;
+            }
+            m_picture->setPixmap(
+                QPixmap::fromImage(decoded.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            m_link = link;
+            setCursor(Qt::PointingHandCursor);
+            // Until an ad arrives the banner's place stays blank, not an empty box.
+            setProperty("loaded", true);
+            style()->unpolish(this);
+            style()->polish(this);
+            emit adReceived();
+        });
     });
-}
-
-void AdBannerView::pictureArrived(QNetworkReply *reply, const QUrl &link)
-{
-    reply->deleteLater();
-    const QImage image = QImage::fromData(reply->read(largestPicture));
-    if (reply->error() != QNetworkReply::NoError || image.isNull()) {
-        emit adFailed(reply->error() != QNetworkReply::NoError
-                          ? reply->errorString()
-                          : QStringLiteral("the ad's picture cannot be read"));
-        return;
-    }
-    m_picture->setPixmap(
-        QPixmap::fromImage(image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    m_link = link;
-    setCursor(Qt::PointingHandCursor);
-    // Until an ad arrives the banner's place stays blank, not an empty box.
-    setProperty("loaded", true);
-    style()->unpolish(this);
-    style()->polish(this);
-    emit adReceived();
 }
 
 void AdBannerView::mouseReleaseEvent(QMouseEvent *event)

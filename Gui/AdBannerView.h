@@ -4,9 +4,8 @@
 #include <QWidget>
 
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 class UrlOpener;
+class WebClient;
 
 // The advertising banner: a picture and the web address it leads to, named by the ad endpoint
 // of the build as {"image": URL, "link": URL}. A build without an endpoint shows no ad and
@@ -16,7 +15,7 @@ class AdBannerView : public QWidget
     Q_OBJECT
 
 public:
-    AdBannerView(QUrl endpoint, UrlOpener &urlOpener, QWidget *parent = nullptr);
+    AdBannerView(QUrl endpoint, WebClient &web, UrlOpener &urlOpener, QWidget *parent = nullptr);
     ~AdBannerView() override;
 
     void loadAd(const QString &adUnit);
@@ -30,11 +29,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void pictureArrived(QNetworkReply *reply, const QUrl &link);
-
     QUrl m_endpoint;
+    WebClient &m_web;
     UrlOpener &m_urlOpener;
     QLabel *m_picture;
     QUrl m_link;
-    QNetworkAccessManager *m_network = nullptr;
 };

@@ -1,21 +1,10 @@
 #include "Gui/PoliteAnnouncement.h"
 
-#include <QAccessibleWidget>
-
-namespace {
-
-QAccessibleInterface *accessibleFor(const QString &, QObject *object)
-{
-    if (auto *announcement = qobject_cast<PoliteAnnouncement *>(object))
-        return new QAccessibleWidget(announcement, QAccessible::Notification);
-    return nullptr;
-}
-
-} // namespace
+#include "Gui/AccessibleRole.h"
 
 PoliteAnnouncement::PoliteAnnouncement(QWidget *parent) : QWidget(parent)
 {
-    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
+    useAccessibleRole<PoliteAnnouncement, QAccessible::Notification>();
     setObjectName(QStringLiteral("PoliteAnnouncement"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

@@ -1,8 +1,8 @@
 #include "Gui/QtAlertPresenter.h"
 
 #include "Gui/AlertDialog.h"
+#include "Gui/AlertShade.h"
 
-#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,50 +29,6 @@ private:
     QPointer<AlertDialog> m_dialog;
 };
 
-// Dims the whole window behind an alert and keeps the alert in its place, however the window
-// is resized meanwhile: without a window manager nobody else moves it.
-class AlertShade : public QWidget
-{
-public:
-    AlertShade(QWidget *window, AlertDialog *dialog, bool sheet)
-        : QWidget(window), m_dialog(dialog), m_sheet(sheet)
-    {
-        setObjectName(QStringLiteral("AlertShade"));
-        setAttribute(Qt::WA_StyledBackground);
-        setGeometry(window->rect());
-        window->installEventFilter(this);
-    }
-
-    // A sheet along the window's bottom edge over its whole width; an alert in its middle.
-    void placeDialog()
-    {
-        if (!m_dialog)
-            return;
-        const QRect window = parentWidget()->frameGeometry();
-        if (m_sheet) {
-            m_dialog->setFixedWidth(parentWidget()->width());
-            m_dialog->adjustSize();
-            m_dialog->move(window.left(), window.bottom() + 1 - m_dialog->frameGeometry().height());
-        } else {
-            m_dialog->move(window.center() - (m_dialog->frameGeometry().center() - m_dialog->pos()));
-        }
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parentWidget() && event->type() == QEvent::Resize) {
-            setGeometry(parentWidget()->rect());
-            placeDialog();
-        }
-        return false;
-    }
-
-private:
-    QPointer<AlertDialog> m_dialog;
-    bool m_sheet;
-};
-
 } // namespace
 
 std::shared_ptr<Alert> QtAlertPresenter::show(const AlertRequest &request, Receiver receiver)
@@ -86,16 +42,15 @@ std::shared_ptr<Alert> QtAlertPresenter::show(const AlertRequest &request, Recei
     AlertShade *shade = nullptr;
     if (m_window) {
         // The window dims behind the alert while it is open.
-        shade = new AlertShade(m_window, dialog, request.style == AlertRequest::Style::ActionSheet);
-        shade->show();
-        QObject::connect(dialog, &QObject::destroyed, shade, &QObject::deleteLater);
+        shade = new AlertShade(m_window, dialog,
+                               request.style == AlertRequest::Style::ActionSheet ? AlertShade::Place::Bottom
+                                                                                 : AlertShade::Place::Centre);
         // The keyboard goes back to the window: without a window manager nobody else hands it back.
         QObject::connect(dialog, &QDialog::finished, m_window,
                          [window = m_window] { window->activateWindow(); });
     }
     dialog->open();
-    // A sheet covers the whole window, tab bar included.
-    if (shade && request.style == AlertRequest::Style::ActionSheet)
+    if (shade)
         shade->placeDialog();
     return std::make_shared<DialogAlert>(dialog);
 }

@@ -5,11 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
-HttpPageViewTracker::HttpPageViewTracker(QUrl endpoint, RunLoop &runLoop)
-    : m_endpoint(std::move(endpoint)), m_runLoop(runLoop)
+HttpPageViewTracker::HttpPageViewTracker(QUrl endpoint, RunLoop &runLoop, WebClient &web)
+    : m_endpoint(std::move(endpoint)), m_runLoop(runLoop), m_web(web)
 {
 }
 
@@ -20,7 +18,6 @@ void HttpPageViewTracker::start(const QString &account, int dispatchPeriodSecond
     m_account = account;
     if (m_endpoint.isEmpty() || m_dispatchTimer)
         return;
-    m_network = std::make_unique<QNetworkAccessManager>();
     m_dispatchTimer = m_runLoop.repeating(m_runLoop.now().addSecs(dispatchPeriodSeconds),
                                           dispatchPeriodSeconds, [this] { dispatch(); });
 }
@@ -39,17 +36,13 @@ void HttpPageViewTracker::dispatch()
 {
     if (m_pending.isEmpty())
         return;
-    QNetworkRequest request(m_endpoint);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("account"), m_account},
                                   {QStringLiteral("pages"), QJsonArray::fromStringList(m_pending)}})
             .toJson(QJsonDocument::Compact);
     m_pending.clear();
-    QNetworkReply *reply = m_network->post(request, body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply] {
-        if (reply->error() != QNetworkReply::NoError)
-            SystemLog::trace(QStringLiteral("Page views not reported: %1").arg(reply->errorString()));
-        reply->deleteLater();
+    m_web.postJson(m_endpoint, body, &m_replies, [](const WebClient::Reply &reply) {
+        if (reply.error)
+            SystemLog::trace(QStringLiteral("Page views not reported: %1").arg(*reply.error));
     });
 }

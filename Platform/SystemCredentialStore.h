@@ -2,15 +2,18 @@
 
 #include "Platform/CredentialStore.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <mutex>
 
 // The desktop's Secret Service when one answers, else memory, announced by one log line. The
-// choice is made on first use, so a command that needs no pass phrase never asks the bus.
+// choice is made on first use, so a command that needs no pass phrase never asks the bus, and
+// the keychain's libraries come with libzorvi-keychain.so, loaded from pluginDirectories then.
 class SystemCredentialStore : public CredentialStore
 {
 public:
-    SystemCredentialStore();
+    explicit SystemCredentialStore(QStringList pluginDirectories);
     ~SystemCredentialStore() override;
 
     bool isPersistent() const override;
@@ -21,6 +24,7 @@ public:
 private:
     CredentialStore &chosen() const;
 
+    QStringList m_pluginDirectories;
     mutable std::once_flag m_choice;
     mutable std::unique_ptr<CredentialStore> m_chosen;
 };

@@ -118,8 +118,9 @@ private slots:
     void everyScreenNamesItsControls_data()
     {
         QTest::addColumn<QString>("screen");
-        for (const char *screen : {"list", "detail", "setup", "action", "sound", "known", "ignored",
-                                   "help of a group", "legend", "about", "prompt", "joining", "sheet"})
+        for (const char *screen :
+             {"list", "channels", "detail", "setup", "action", "sound", "known", "ignored", "help of a group",
+              "legend", "about", "prompt", "joining", "sheet", "share sheet", "share"})
             QTest::newRow(screen) << screen;
     }
 
@@ -141,6 +142,8 @@ private:
         QWidget *root = fixture.window.get();
         if (screen == u"detail") {
             fixture.root().selectRow(0);
+        } else if (screen == u"channels") {
+            fixture.root().showChannels();
         } else if (screen == u"setup") {
             fixture.window->tabs()->setCurrentIndex(1);
         } else if (screen == u"action" || screen == u"sound") {
@@ -153,11 +156,22 @@ private:
                             Qt::Key_Space);
         } else if (screen == u"legend" || screen == u"about") {
             fixture.window->tabs()->setCurrentIndex(screen == u"legend" ? 2 : 3);
-        } else if (screen == u"prompt" || screen == u"joining" || screen == u"sheet") {
+        } else if (screen == u"share") {
+            fixture.root().selectRow(0);
+            fixture.root().fruitView()->confirmShare();
+            fixture.base.alerts.answer(fixture.base.alerts.alerts.last(), 0);
+            fixture.base.runLoop.advance(0);
+            // None when the code did not come: the caller fails on it.
+            if (!QTest::qWaitFor([&] { return fixture.root().navigationStack()->depth() == 3; }))
+                root = nullptr;
+        } else if (screen == u"prompt" || screen == u"joining" || screen == u"sheet" ||
+                   screen == u"share sheet") {
             fixture.root().selectRow(0);
             SingleNetworkViewController &detail = *fixture.root().fruitView();
             if (screen == u"sheet") {
                 detail.showDialogActionButtons();
+            } else if (screen == u"share sheet") {
+                detail.confirmShare();
             } else {
                 detail.inputPWD();
                 if (screen == u"joining") {
@@ -221,8 +235,10 @@ private slots:
         for (QLabel *label : root->findChildren<QLabel *>()) {
             if (!label->isVisibleTo(root) || label->text().trimmed().isEmpty() || label->width() < 4)
                 continue;
+            // What is in view of it: a label scrolled out of its page is drawn by nothing.
+            const QRect inView = label->visibleRegion().boundingRect();
             const QRect area =
-                QRect(label->mapTo(root, QPoint(0, 0)), label->size()).intersected(picture.rect());
+                QRect(label->mapTo(root, inView.topLeft()), inView.size()).intersected(picture.rect());
             QHash<QRgb, int> counts;
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
@@ -282,6 +298,22 @@ private slots:
                 "Linden Flat, WPA2, signal 3 of 5 | MAC: AA:00:00:00:00:02  Channel: 6",
                 "Old Mill, WEP, signal 1 of 5 | MAC: AA:00:00:00:00:04  Channel: 6",
             }));
+    }
+
+    // The code is a picture a screen reader names; the words beside it are read as shown.
+    void theShareScreenSaysWhatItsCodeIs()
+    {
+        Fixture fixture;
+        QWidget *window = open(fixture, QStringLiteral("share"));
+        QVERIFY(window);
+        QAccessibleInterface *share =
+            AccessibleTree::find(window, QAccessible::Button, localizedString("shareButtonKey"));
+        QVERIFY(!share); // the detail screen is out of sight
+        QVERIFY(AccessibleTree::find(window, QAccessible::Graphic,
+                                     localizedString("shareCodeNameKey") + QStringLiteral(" Linden Flat")));
+        QVERIFY(AccessibleTree::find(window, QAccessible::StaticText, QStringLiteral("right")));
+        fixture.root().navigationStack()->pop();
+        QVERIFY(AccessibleTree::find(window, QAccessible::Button, localizedString("shareButtonKey")));
     }
 
     void theDetailPictureSaysWhatTheRowSays()

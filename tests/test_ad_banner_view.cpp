@@ -1,4 +1,5 @@
 #include "Gui/AdBannerView.h"
+#include "Platform/QtWebClient.h"
 #include "support/RecordingUrlOpener.h"
 
 #include <QBuffer>
@@ -64,8 +65,9 @@ private slots:
     {
         AdServer server({{"/ad", ad("{\"image\": \"/banner.png\", \"link\": \"https://example.org/offer\"}")},
                          {"/banner.png", picture()}});
+        QtWebClient web;
         RecordingUrlOpener opener;
-        AdBannerView banner(server.url("/ad"), opener);
+        AdBannerView banner(server.url("/ad"), web, opener);
         QSignalSpy received(&banner, &AdBannerView::adReceived);
         banner.loadAd(QStringLiteral("zorvi-list"));
         QVERIFY(received.wait(5000));
@@ -91,8 +93,9 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         AdServer server({{"/ad", answer}, {"/banner.png", picture()}});
+        QtWebClient web;
         RecordingUrlOpener opener;
-        AdBannerView banner(server.url("/ad"), opener);
+        AdBannerView banner(server.url("/ad"), web, opener);
         QSignalSpy failed(&banner, &AdBannerView::adFailed);
         banner.loadAd(QStringLiteral("zorvi-list"));
         QVERIFY(failed.wait(5000));
@@ -103,8 +106,9 @@ private slots:
 
     void noEndpointNoAd()
     {
+        QtWebClient web;
         RecordingUrlOpener opener;
-        AdBannerView banner{QUrl(), opener};
+        AdBannerView banner{QUrl(), web, opener};
         QSignalSpy failed(&banner, &AdBannerView::adFailed);
         banner.loadAd(QStringLiteral("zorvi-list"));
         QCOMPARE(failed.size(), 0); // reported from the event loop, like a real answer

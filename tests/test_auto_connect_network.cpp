@@ -229,6 +229,11 @@ private slots:
                                          << "OPEN" << false;
         QTest::newRow("other name, open") << "Free"
                                           << "OPEN" << false;
+        // A hidden network says no name to differ from the saved one, and is joined under it.
+        QTest::newRow("hidden") << ""
+                                << "WPA2" << true;
+        QTest::newRow("hidden, WPA") << ""
+                                     << "WPA" << false;
     }
 
     void aCopiedMacAddressNeverGetsThePassPhrase()
@@ -239,7 +244,10 @@ private slots:
         const QString mac = QStringLiteral("aa:00:00:00:00:02");
         DelegateFixture fixture;
         // The network takes the saved pass phrase: had it been given, the join would succeed.
-        fixture.setWorld({worldNetwork(name, mac, -40, security, passphrase(QStringLiteral("s3cret")))});
+        QJsonObject simulation = passphrase(QStringLiteral("s3cret"));
+        if (name.isEmpty())
+            simulation.insert(QStringLiteral("name"), QStringLiteral("Home Net"));
+        fixture.setWorld({worldNetwork(name.isEmpty() ? QString() : name, mac, -40, security, simulation)});
         remember(fixture, mac.toUpper(), QStringLiteral("s3cret"), QStringLiteral("Home Net"),
                  QStringLiteral("WPA2"));
         switchOn(fixture, 1.0);

@@ -1,5 +1,6 @@
 #include "Core/PrintableText.h"
 #include "Platform/SecretServiceCredentialStore.h"
+#include "support/QrReader.h"
 #include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
@@ -246,6 +247,99 @@ private slots:
         QVERIFY2(result.err.contains("gave no list: the world file") &&
                      result.err.contains("is not a JSON object"),
                  result.err);
+    }
+
+    void channelsCountEachChannelAndNameItsStrongest_data()
+    {
+        QTest::addColumn<QByteArray>("networks"); // the world's list
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("out"); // the whole of standard output, blanks simplified a line
+        const QByteArray crowded = R"([
+            {"BSSID": "aa:00:00:00:00:01", "SSID_STR": "Far", "RSSI": -80, "CHANNEL": 6, "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:02", "SSID_STR": "Linden Flat", "RSSI": -41, "CHANNEL": 6, "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:03", "SSID_STR": "Tie", "RSSI": -41, "CHANNEL": 6, "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:04", "SSID_STR": "Wide", "RSSI": -60, "CHANNEL": 44, "CHANNEL_WIDTH": 80,
+             "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:05", "SSID_STR": "Six", "RSSI": -70, "CHANNEL": 5, "FREQUENCY": 5975,
+             "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:06", "SSID_STR": "Five", "RSSI": -75, "CHANNEL": 5, "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:07", "SSID_STR": "Ignored", "RSSI": -20, "CHANNEL": 11, "AP_MODE": 2},
+            {"BSSID": "aa:00:00:00:00:08", "RSSI": -50, "CHANNEL": 11, "AP_MODE": 2}
+        ])";
+        QTest::newRow("table: by band, then channel; a tie keeps the first; the ignored one left out")
+            << crowded << QStringList()
+            << QByteArray("BAND CHANNEL NETWORKS STRONGEST SIGNAL\n"
+                          "2.4 GHz 5 1 Five -75 dBm\n"
+                          "2.4 GHz 6 3 Linden Flat -41 dBm\n"
+                          "2.4 GHz 11 1 [hidden] -50 dBm\n"
+                          "5 GHz 44 1 Wide -60 dBm\n"
+                          "6 GHz 5 1 Six -70 dBm\n");
+        QTest::newRow("JSON, one channel a line")
+            << crowded << QStringList{QStringLiteral("--json")}
+            << QByteArray("[\n"
+                          R"({"band":"2.4 GHz","channel":5,"networks":1,)"
+                          R"("strongest":{"ssid":"Five","mac":"aa:00:00:00:00:06","rssi":-75}},)"
+                          "\n"
+                          R"({"band":"2.4 GHz","channel":6,"networks":3,)"
+                          R"("strongest":{"ssid":"Linden Flat","mac":"aa:00:00:00:00:02","rssi":-41}},)"
+                          "\n"
+                          R"({"band":"2.4 GHz","channel":11,"networks":1,)"
+                          R"("strongest":{"ssid":"[hidden]","mac":"aa:00:00:00:00:08","rssi":-50}},)"
+                          "\n"
+                          R"({"band":"5 GHz","channel":44,"networks":1,)"
+                          R"("strongest":{"ssid":"Wide","mac":"aa:00:00:00:00:04","rssi":-60}},)"
+                          "\n"
+                          R"({"band":"6 GHz","channel":5,"networks":1,)"
+                          R"("strongest":{"ssid":"Six","mac":"aa:00:00:00:00:05","rssi":-70}})"
+                          "\n]\n");
+        // moc misreads \u inside a raw string: these are plain ones.
+        const QByteArray hostile = "[{\"BSSID\": \"aa:00:00:00:00:01\", \"SSID_STR\": \"Cafe\\u001b[2J\\n\", "
+                                   "\"RSSI\": -60, \"CHANNEL\": 1}]";
+        QTest::newRow("table: a name from the air cannot steer the terminal")
+            << hostile << QStringList()
+            << QByteArray("BAND CHANNEL NETWORKS STRONGEST SIGNAL\n"
+                          "2.4 GHz 1 1 Cafe\\x1b[2J\\x0a -60 dBm\n");
+        QTest::newRow("JSON: the name as it is")
+            << hostile << QStringList{QStringLiteral("--json")}
+            << QByteArray(
+                   "[\n{\"band\":\"2.4 GHz\",\"channel\":1,\"networks\":1,\"strongest\":"
+                   "{\"ssid\":\"Cafe\\u001b[2J\\n\",\"mac\":\"aa:00:00:00:00:01\",\"rssi\":-60}}\n]\n");
+        QTest::newRow("table: nothing in range is said")
+            << QByteArray("[]") << QStringList() << QByteArray("No networks in range.\n");
+        QTest::newRow("JSON: nothing in range is an empty list")
+            << QByteArray("[]") << QStringList{QStringLiteral("--json")} << QByteArray("[\n]\n");
+        QTest::newRow("table: only ignored ones in range is said")
+            << QByteArray(R"([{"BSSID": "aa:00:00:00:00:07", "SSID_STR": "Ignored", "CHANNEL": 1}])")
+            << QStringList()
+            << QByteArray(
+                   "No networks to list: the one in range is ignored or hidden by the display settings.\n");
+    }
+
+    void channelsCountEachChannelAndNameItsStrongest()
+    {
+        QFETCH(QByteArray, networks);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, out);
+        TestDatabase database;
+        database.exec(
+            QStringLiteral("insert into ignore_list "
+                           "values('AA:00:00:00:00:07','Ignored','OPEN',NULL,'2026-01-01 00:00:00')"));
+        const QString world = database.directory() + QStringLiteral("/world.json");
+        QFile file(world);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"networks\": " + networks + '}');
+        file.close();
+        const Result result = zorvi(QStringList{QStringLiteral("channels"), QStringLiteral("--data-dir"),
+                                                database.directory(), QStringLiteral("--keychain"),
+                                                QStringLiteral("memory"), QStringLiteral("--driver"),
+                                                QStringLiteral("sim"), QStringLiteral("--world"), world} +
+                                    options);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QByteArray());
+        QByteArrayList lines = result.out.split('\n');
+        for (QByteArray &line : lines)
+            line = line.simplified();
+        QCOMPARE(lines.join('\n'), out);
     }
 
     void autojoinPrintsItsAlertsAndExitsByTheOutcome_data()
@@ -786,6 +880,88 @@ private slots:
         QVERIFY(withoutPassphrase.err.contains("--passphrase-stdin"));
     }
 
+    void shareDrawsTheCodeOrSaysWhyNot_data()
+    {
+        QTest::addColumn<QString>("mac");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("code");   // what the printed code says; empty: none printed
+        QTest::addColumn<QByteArray>("err"); // in the one line on standard error; empty: none
+        QTest::newRow("secured, in any letter case")
+            << "aa:bb:cc:00:00:01" << 0
+            << "WIFI:T:WPA;S:Flat\\;3\\, \\\"A\\:B\\\"\\\\;P:hunter\\:22\\;;H:false;;" << QByteArray();
+        QTest::newRow("open: no pass phrase in the code")
+            << "AA:BB:CC:00:00:02" << 0 << "WIFI:T:nopass;S:Cafe;H:false;;" << QByteArray();
+        QTest::newRow("secured without a saved pass phrase")
+            << "AA:BB:CC:00:00:03" << 1 << ""
+            << QByteArray("No pass phrase is saved for Work (AA:BB:CC:00:00:03)");
+        QTest::newRow("enterprise") << "AA:BB:CC:00:00:04" << 1 << ""
+                                    << QByteArray(
+                                           "Campus (AA:BB:CC:00:00:04) is not joined by a pass phrase alone");
+        QTest::newRow("not known") << "AA:BB:CC:00:00:09" << 1 << ""
+                                   << QByteArray("No known network has the MAC address AA:BB:CC:00:00:09");
+    }
+
+    void shareDrawsTheCodeOrSaysWhyNot()
+    {
+        QFETCH(QString, mac);
+        QFETCH(int, exitCode);
+        QFETCH(QString, code);
+        QFETCH(QByteArray, err);
+        TestDatabase database;
+        database.exec(QStringLiteral(
+            "insert into known_list(mac,ssid,security,password) values"
+            "('AA:BB:CC:00:00:01','Flat;3, \"A:B\"\\','WPA2','hunter:22;'),"
+            "('AA:BB:CC:00:00:02','Cafe','OPEN','stale'),('AA:BB:CC:00:00:03','Work','WPA2',''),"
+            "('AA:BB:CC:00:00:04','Campus','WPA2 Enterprise','secret');"));
+        const QStringList arguments{QStringLiteral("share"),      mac,
+                                    QStringLiteral("--data-dir"), database.directory(),
+                                    QStringLiteral("--keychain"), QStringLiteral("memory")};
+        const Result printed = zorvi(arguments);
+        QCOMPARE(printed.exitCode, exitCode);
+        if (!err.isEmpty()) {
+            QCOMPARE(printed.out, QByteArray());
+            QCOMPARE(printed.err.count('\n'), 1);
+            QVERIFY2(printed.err.contains(err), printed.err.constData());
+            QVERIFY(!printed.err.contains("secret"));
+            return;
+        }
+        QCOMPARE(printed.err, QByteArray());
+        // Not a terminal: plain blocks, without colours, then the name and pass phrase for typing.
+        QVERIFY(!printed.out.contains('\x1b'));
+        const QString out = QString::fromUtf8(printed.out);
+        const QString blocks = out.section(QStringLiteral("\nNAME"), 0, 0);
+        QVERIFY(out.contains(code.contains(u"nopass") ? QStringLiteral("PASS PHRASE  - (open network)")
+                                                      : QStringLiteral("PASS PHRASE  hunter:22;")));
+        QVERIFY(!out.contains(u"stale"));
+        if (!QrReader::isAvailable())
+            QSKIP(QrReader::missing());
+        QCOMPARE(QrReader::decodedBlocks(blocks), code);
+
+        // The file named is replaced, readable by its owner alone: the code holds the pass phrase.
+        const QString png = database.directory() + QStringLiteral("/code.png");
+        QFile old(png);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        QVERIFY(old.setPermissions(old.permissions() | QFileDevice::ReadOther));
+        const Result written = zorvi(arguments + QStringList{QStringLiteral("--png"), png});
+        QCOMPARE(written.exitCode, 0);
+        QCOMPARE(written.out + written.err, QByteArray());
+        QCOMPARE(QFileInfo(png).permissions() &
+                     ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(QrReader::decoded(png), code);
+
+        // A file that cannot be written is said in one line, and nothing is left half written.
+        for (const QString &unwritable : {database.directory(), png + QStringLiteral(".d/code.png")}) {
+            const Result failed = zorvi(arguments + QStringList{QStringLiteral("--png"), unwritable});
+            QCOMPARE(failed.exitCode, 1);
+            QCOMPARE(failed.err.count('\n'), 1);
+            QVERIFY2(failed.err.startsWith("zorvi: cannot write " + QFile::encodeName(unwritable) + ": "),
+                     failed.err.constData());
+        }
+        QCOMPARE(QrReader::decoded(png), code);
+    }
+
     void statusTellsTheJoinedNetworkAndWhetherTheInternetAnswers_data()
     {
         QTest::addColumn<QString>("joined");
@@ -856,6 +1032,13 @@ private slots:
                                               << "Cannot load the wireless driver";
         QTest::newRow("scan, plugin that crashes")
             << hostile << QByteArray("crash-in-scan") << scan << "crashed (signal 11, Segmentation fault)";
+        QTest::newRow("channels, plugin that crashes")
+            << hostile << QByteArray("crash-in-scan") << QStringList{QStringLiteral("channels")}
+            << "crashed (signal 11, Segmentation fault)";
+        QTest::newRow("channels as JSON, missing plugin")
+            << "/nonexistent/libzorvi-driver-x.so" << QByteArray()
+            << QStringList{QStringLiteral("channels"), QStringLiteral("--json")}
+            << "Cannot load the wireless driver";
         QTest::newRow("scan as JSON, plugin that exits")
             << hostile << QByteArray("exit-in-scan")
             << QStringList{QStringLiteral("scan"), QStringLiteral("--json")} << "exited with status 3";
@@ -903,6 +1086,11 @@ private slots:
             QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("display_ad_hoc")};
         QTest::newRow("unknown keychain")
             << QStringList{QStringLiteral("--keychain"), QStringLiteral("paper")};
+        QTest::newRow("picture for a command that draws none")
+            << QStringList{QStringLiteral("known"), QStringLiteral("--png"), QStringLiteral("/tmp/x.png")};
+        QTest::newRow("picture for the window")
+            << QStringList{QStringLiteral("--png"), QStringLiteral("x.png")};
+        QTest::newRow("share without a MAC") << QStringList{QStringLiteral("share")};
         QTest::newRow("option without value") << QStringList{QStringLiteral("--data-dir")};
         QTest::newRow("unknown driver")
             << QStringList{QStringLiteral("scan"), QStringLiteral("--driver"), QStringLiteral("wext")};

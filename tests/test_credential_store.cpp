@@ -3,6 +3,7 @@
 #include "Platform/SystemCredentialStore.h"
 
 #include <QTest>
+#include <QThreadPool>
 #include <QUuid>
 
 // The pass-phrase stores: the Secret Service, and memory for when there is none.
@@ -42,15 +43,23 @@ private slots:
                 QFAIL("no Secret Service on the session bus");
             QSKIP("no Secret Service on the session bus");
         }
-        SystemCredentialStore store;
+        SystemCredentialStore store({QStringLiteral(ZORVI_PLATFORM_PLUGINS)});
         QVERIFY(store.isPersistent());
         roundTrip(store);
 
         // What one store object kept, another finds: it lives in the service, not in the object.
-        SecretServiceCredentialStore writer;
+        // Through the plugin, as the program does: QtKeychain's jobs must all come from the one
+        // copy of the store's code in the process.
+        SystemCredentialStore writer({QStringLiteral(ZORVI_PLATFORM_PLUGINS)});
         QVERIFY(writer.store(QStringLiteral("11:22:33:44:55:66"), QStringLiteral("kept")));
-        SecretServiceCredentialStore reader;
+        SystemCredentialStore reader({QStringLiteral(ZORVI_PLATFORM_PLUGINS)});
         QCOMPARE(reader.read(QStringLiteral("11:22:33:44:55:66")), QStringLiteral("kept"));
+        // The share screen reads on a thread of its own, away from the window's.
+        std::optional<QString> readAway;
+        QThreadPool away;
+        away.start([&] { readAway = store.read(QStringLiteral("11:22:33:44:55:66")); });
+        QVERIFY(away.waitForDone(30'000));
+        QCOMPARE(readAway, QStringLiteral("kept"));
         reader.remove(QStringLiteral("11:22:33:44:55:66"));
     }
 };

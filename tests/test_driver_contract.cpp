@@ -3,6 +3,7 @@
 #include "support/HostedDriver.h"
 #include "support/IwdStandIn.h"
 #include "support/LogCapture.h"
+#include "support/NetworkManagerStandIn.h"
 #include "support/SimulatedWorld.h"
 #include "support/SupplicantStandIn.h"
 
@@ -80,21 +81,30 @@ private:
     IwdStandIn m_iwd;
 };
 
-// wpa_supplicant refuses a WEP key of three characters, and joins a WEP network only by its name.
+// The contract's networks for a daemon that refuses a WEP key of three characters, and joins a
+// WEP network only by its name.
+QList<QJsonObject> namedNetworks()
+{
+    QList<QJsonObject> networks;
+    for (
+        const char *json :
+        {R"({"BSSID": "aa:bb:cc:00:00:01", "SSID_STR": "Open Cafe", "RSSI": -50, "CHANNEL": 6, "AP_MODE": 2})",
+         R"({"BSSID": "aa:bb:cc:00:00:02", "SSID_STR": "Home", "RSSI": -40, "CHANNEL": 36, "AP_MODE": 2,
+                  "RSN_IE": {"version": 1}, "sim": {"passphrase": "right horse"}})",
+         R"({"BSSID": "aa:bb:cc:00:00:03", "SSID_STR": "Old", "RSSI": -80, "CHANNEL": 11, "AP_MODE": 1,
+                  "WEP": true, "sim": {"passphrase": "olden"}})",
+         R"({"BSSID": "aa:bb:cc:00:00:04", "SSID_STR": "Slow", "AP_MODE": 2, "sim": {"delay": 5}})"})
+        networks.append(network(json));
+    return networks;
+}
+
 class SupplicantContractWorld : public ContractWorld
 {
 public:
     SupplicantContractWorld()
     {
-        for (
-            const char *json :
-            {R"({"BSSID": "aa:bb:cc:00:00:01", "SSID_STR": "Open Cafe", "RSSI": -50, "CHANNEL": 6, "AP_MODE": 2})",
-             R"({"BSSID": "aa:bb:cc:00:00:02", "SSID_STR": "Home", "RSSI": -40, "CHANNEL": 36, "AP_MODE": 2,
-                  "RSN_IE": {"version": 1}, "sim": {"passphrase": "right horse"}})",
-             R"({"BSSID": "aa:bb:cc:00:00:03", "SSID_STR": "Old", "RSSI": -80, "CHANNEL": 11, "AP_MODE": 1,
-                  "WEP": true, "sim": {"passphrase": "olden"}})",
-             R"({"BSSID": "aa:bb:cc:00:00:04", "SSID_STR": "Slow", "AP_MODE": 2, "sim": {"delay": 5}})"})
-            m_supplicant.add(network(json));
+        for (const QJsonObject &described : namedNetworks())
+            m_supplicant.add(described);
     }
     DriverLaunch driver() const override { return hostedDriver(QStringLiteral(ZORVI_WPASUPPLICANT_DRIVER)); }
     void takeTheListAway() override { m_supplicant.stopDaemon(); }
@@ -104,10 +114,26 @@ private:
     SupplicantStandIn m_supplicant;
 };
 
+class NetworkManagerContractWorld : public ContractWorld
+{
+public:
+    NetworkManagerContractWorld()
+    {
+        for (const QJsonObject &described : namedNetworks())
+            m_networkManager.add(described);
+    }
+    DriverLaunch driver() const override { return hostedDriver(QStringLiteral(ZORVI_NETWORKMANAGER_DRIVER)); }
+    void takeTheListAway() override { m_networkManager.stop(); }
+
+private:
+    NetworkManagerStandIn m_networkManager;
+};
+
 const QString simulated = QStringLiteral("sim");
 const QString iwd = QStringLiteral("iwd");
 const QString wpasupplicant = QStringLiteral("wpasupplicant");
-const QStringList plugins{simulated, iwd, wpasupplicant};
+const QString networkmanager = QStringLiteral("networkmanager");
+const QStringList plugins{simulated, iwd, wpasupplicant, networkmanager};
 
 std::unique_ptr<ContractWorld> worldFor(const QString &plugin)
 {
@@ -115,6 +141,8 @@ std::unique_ptr<ContractWorld> worldFor(const QString &plugin)
         return std::make_unique<IwdContractWorld>();
     if (plugin == wpasupplicant)
         return std::make_unique<SupplicantContractWorld>();
+    if (plugin == networkmanager)
+        return std::make_unique<NetworkManagerContractWorld>();
     return std::make_unique<SimulatedContractWorld>();
 }
 
@@ -199,9 +227,10 @@ private slots:
         QTest::newRow("iwd") << iwd
                              << QStringList{"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02", "aa:bb:cc:00:00:04",
                                             "aa:bb:cc:00:00:03"};
-        QTest::newRow("wpasupplicant") << wpasupplicant
-                                       << QStringList{"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02",
-                                                      "aa:bb:cc:00:00:03", "aa:bb:cc:00:00:04"};
+        for (const QString &plugin : {wpasupplicant, networkmanager})
+            QTest::newRow(qPrintable(plugin)) << plugin
+                                              << QStringList{"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02",
+                                                             "aa:bb:cc:00:00:03", "aa:bb:cc:00:00:04"};
     }
 
     void scanGivesTheNetworksWithTypedKeysInDriverOrder()
@@ -236,6 +265,28 @@ private slots:
         world->takeTheListAway();
         WirelessDriver driver(world->driver());
         QVERIFY(!driver.scan());
+        const WirelessDriver::ScanWithCurrentNetwork both = driver.scanWithCurrentNetwork();
+        QVERIFY(!both.scan);
+        QVERIFY(!both.current);
+    }
+
+    void scanWithTheCurrentNetworkGivesBothAnswers_data() { eachPlugin(); }
+
+    void scanWithTheCurrentNetworkGivesBothAnswers()
+    {
+        QFETCH(QString, plugin);
+        const std::unique_ptr<ContractWorld> world = worldFor(plugin);
+        QCOMPARE(join(*world, QStringLiteral("aa:bb:cc:00:00:02"), QStringLiteral("right horse")),
+                 JoinResult::Joined);
+        WirelessDriver driver(world->driver());
+        const WirelessDriver::ScanWithCurrentNetwork both = driver.scanWithCurrentNetwork();
+        QVERIFY(both.scan);
+        QVERIFY(both.current && both.current->network);
+        QCOMPARE(both.current->network->BSSID.toLower(), QStringLiteral("aa:bb:cc:00:00:02"));
+        // Each answer went to its own question: those asked after it get theirs.
+        QCOMPARE(dictionaryBssids(driver.scan().value()), dictionaryBssids(*both.scan));
+        QCOMPARE(driver.currentNetwork().value().network.value().dictionary,
+                 both.current->network->dictionary);
     }
 
     void associateAnswersJoinedOnlyForAJoin_data()
@@ -255,7 +306,8 @@ private slots:
                                                       << "" << false;
             // To iwd, a network without a name is a hidden access point, and WEP none it joins.
             row(plugin, "wep ad-hoc")
-                << "aa:bb:cc:00:00:03" << (plugin == wpasupplicant ? "olden" : "old") << (plugin != iwd);
+                << "aa:bb:cc:00:00:03"
+                << (plugin == wpasupplicant || plugin == networkmanager ? "olden" : "old") << (plugin != iwd);
         }
     }
 
@@ -354,6 +406,8 @@ private slots:
         QTest::newRow("simulated radio") << simulated << QStringLiteral(ZORVI_SIM_DRIVER) << true;
         QTest::newRow("iwd") << iwd << QStringLiteral(ZORVI_IWD_DRIVER) << true;
         QTest::newRow("wpasupplicant") << wpasupplicant << QStringLiteral(ZORVI_WPASUPPLICANT_DRIVER) << true;
+        QTest::newRow("networkmanager")
+            << networkmanager << QStringLiteral(ZORVI_NETWORKMANAGER_DRIVER) << true;
         QTest::newRow("the five entry points alone")
             << simulated << QStringLiteral(ZORVI_MINIMAL_DRIVER) << false;
     }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix, moves the prefix somewhere else, and runs the installed
-# zorvi from there: it has to find its driver plugins and its data by itself.
-#   test_installation.sh BUILD BINDIR DRIVERDIR DATADIR SHAREDIR MANDIR APP_ID
+# zorvi from there: it has to find its driver host, its driver and platform plugins and its data
+# by itself.
+#   test_installation.sh BUILD BINDIR DRIVERDIR DATADIR SHAREDIR MANDIR APP_ID HOSTDIR PLATFORMDIR
 set -euo pipefail
-build=$1 bindir=$2 driverdir=$3 datadir=$4 sharedir=$5 mandir=$6 id=$7
+build=$1 bindir=$2 driverdir=$3 datadir=$4 sharedir=$5 mandir=$6 id=$7 hostdir=$8 platformdir=$9
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -19,6 +20,9 @@ expect "$bindir/zorvi"
 for plugin in "$build"/drivers/libzorvi-driver-*.so; do
   expect "$driverdir/$(basename "$plugin")"
 done
+for plugin in "$build"/platform/libzorvi-*.so; do
+  expect "$platformdir/$(basename "$plugin")"
+done
 for number in 1 2 3 4; do
   expect "$datadir/sounds/alert$number.wav"
 done
@@ -29,8 +33,10 @@ expect "$sharedir/icons/hicolor/scalable/apps/$id.svg"
 for size in 16 22 24 32 48 64 128 256 512; do
   expect "$sharedir/icons/hicolor/${size}x${size}/apps/$id.png"
 done
-expect "$mandir/man1/zorvi.1"
-for binary in "$prefix/$bindir/zorvi" "$prefix/$driverdir"/*.so; do
+expect "$mandir/man1/zorvi.1.gz"
+expect "$hostdir/zorvi-driver-host"
+for binary in "$prefix/$bindir/zorvi" "$prefix/$hostdir/zorvi-driver-host" "$prefix/$driverdir"/*.so \
+  "$prefix/$platformdir"/*.so; do
   if readelf -d "$binary" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
     fail "$binary still looks for libraries in the build tree"
   fi

@@ -223,9 +223,15 @@ class Iwd23Test(IwdDriverTest):
         self.assertEqual(self.station()['State'], 'connected')
         [[agent]] = self.calls('/net/connman/iwd', 'RegisterAgent')
         self.assert_agent_gone()
-        # Known now, iwd joins with the key it kept and asks no agent.
+        # Known now, iwd joins with the key it kept and asks no agent, whatever key is given;
+        # the key it kept stays, and the log says the one given was not tried.
         self.assertEqual(self.join_code('Home', 'right horse'), JOINED)
-        self.assertEqual(len(self.calls(self.networks['Home'], 'Connect')), 2)
+        self.session('disconnect')
+        result = self.session('join', self.record_named('Home')['BSSID'], 'wrong horse')
+        self.assertEqual(int(result.stdout), JOINED, result.stderr)
+        self.assertIn('with the pass phrase it keeps; the one given was not tried', result.stderr)
+        self.assertEqual(len(self.calls(self.networks['Home'], 'Connect')), 3)
+        self.assertEqual(self.known_networks(), ['Home'])
 
     def test_an_open_network_is_joined_without_a_pass_phrase(self):
         result = self.zorvi('join', 'Open Cafe')
@@ -274,6 +280,35 @@ class Iwd23Test(IwdDriverTest):
         result = self.session('join', hidden['BSSID'], 'hidden horse')
         self.assertEqual(int(result.stdout), NOT_IN_RANGE, result.stderr)
         self.assertEqual(self.calls(STATION_PATH, 'ConnectHiddenNetwork'), [])
+
+    def test_a_hidden_network_is_joined_by_its_name(self):
+        cases = [
+            # what, name typed, the hidden access points added, code, hidden joins asked for
+            ('a hidden one', 'Secret', [], JOINED, ['Secret']),
+            # iwd would refuse a hidden join of a name it lists (NotHidden).
+            ('one iwd lists', 'Open Cafe', [], JOINED, []),
+            ('none of that name', 'Nobody', [], NOT_IN_SCAN, ['Nobody']),
+            ('two of that name, differently secured', 'Secret',
+             [('AA:BB:CC:00:00:06', -7000, 'open', 'Secret', '')], FAILED, ['Secret']),
+        ]
+        for index, (what, name, more, code, asked) in enumerate(cases):
+            with self.subTest(what):
+                if index:
+                    # Each in a world of its own: a join leaves iwd a known network.
+                    self.doCleanups()
+                    self.setUp()
+                for access_point in more:
+                    self.mock.AddHiddenAccessPoint(*access_point)
+                self.records()
+                # As a join by hand gives it: the name alone.
+                record = json.dumps({'SSID_STR': name, 'SSID': name})
+                result = self.session('join-record', record, 'hidden horse')
+                self.assertEqual(int(result.stdout), code, result.stderr)
+                self.assertEqual(self.calls(STATION_PATH, 'ConnectHiddenNetwork'), [[n] for n in asked])
+                self.assert_agent_gone()
+                if code == FAILED:
+                    self.assertIn('each secured differently', result.stderr)
+                self.assertEqual(self.known_networks(), [name] if code == JOINED else [])
 
     def test_the_agent_answers_iwd_alone(self):
         self.mock.SetJoinOutcome(self.networks['Home'], 'stall')

@@ -215,6 +215,47 @@ private slots:
             QVERIFY(!entry->frequency);
     }
 
+    void readingsDuringAScanAddUp_data()
+    {
+        QTest::addColumn<QList<QList<KernelAccessPoint>>>("readings");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::addColumn<QList<int>>("strengths");
+        const KernelAccessPoint home = kernelEntry("aa:bb:cc:00:00:01", "Home", "psk", 2412, -45);
+        const KernelAccessPoint cafe = kernelEntry("aa:bb:cc:00:00:02", "Cafe", "open", 2437, -30);
+        const KernelAccessPoint twin = kernelEntry("aa:bb:cc:00:00:09", "Twins", "psk", 5180, -20);
+        // What the real kernel gave under iwd 2.3: each band's results as its part of the scan
+        // ended, the 6 GHz part finding nothing and leaving the cache empty.
+        QTest::newRow("band by band, the last one empty")
+            << QList<QList<KernelAccessPoint>>{{home, cafe}, {twin}, {}}
+            << QStringList{"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02", "aa:bb:cc:00:00:09"}
+            << QList<int>{-45, -30, -20};
+        KernelAccessPoint nearer = home;
+        nearer.signal = -35;
+        QTest::newRow("read again: as the later reading has it")
+            << QList<QList<KernelAccessPoint>>{{home, cafe}, {cafe, nearer}}
+            << QStringList{"aa:bb:cc:00:00:01", "aa:bb:cc:00:00:02"} << QList<int>{-35, -30};
+        QTest::newRow("nothing heard")
+            << QList<QList<KernelAccessPoint>>{{}, {}} << QStringList{} << QList<int>{};
+    }
+
+    void readingsDuringAScanAddUp()
+    {
+        QFETCH(QList<QList<KernelAccessPoint>>, readings);
+        QFETCH(QStringList, addresses);
+        QFETCH(QList<int>, strengths);
+        QList<KernelAccessPoint> gathered;
+        for (const QList<KernelAccessPoint> &reading : readings)
+            NetlinkScanCache::gather(gathered, reading);
+        QStringList gatheredAddresses;
+        QList<int> gatheredSignals;
+        for (const KernelAccessPoint &accessPoint : gathered) {
+            gatheredAddresses << accessPoint.address;
+            gatheredSignals << accessPoint.signal.value_or(0);
+        }
+        QCOMPARE(gatheredAddresses, addresses);
+        QCOMPARE(gatheredSignals, strengths);
+    }
+
     void theKernelsEntriesBecomeTheNetworksAccessPoints()
     {
         // iwd 2.3: a network's access points are the kernel's of the same name and type.

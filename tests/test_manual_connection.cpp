@@ -6,6 +6,7 @@
 #include "support/WorldNetwork.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 #include <QThread>
@@ -133,6 +134,65 @@ private slots:
         }
         QVERIFY(!fixture.database.fileBytes().contains("right"));
         QVERIFY(!log.lines().join(u'\n').contains(QStringLiteral("right")));
+    }
+
+    // A network typed by name, with no MAC address, is kept under the access point the driver
+    // says it joined, by the name typed. A driver that cannot say leaves nothing to keep it
+    // under: the outcome tells so, unless nothing was to be kept anyway.
+    void aNetworkJoinedByNameIsKeptUnderTheAccessPointJoined_data()
+    {
+        QTest::addColumn<bool>("driverTells");
+        QTest::addColumn<int>("savePassword");
+        QTest::newRow("the simulated radio") << true << 1;
+        QTest::newRow("a driver that cannot tell") << false << 1;
+        QTest::newRow("a driver that cannot tell, nothing kept") << false << 0;
+    }
+
+    void aNetworkJoinedByNameIsKeptUnderTheAccessPointJoined()
+    {
+        QFETCH(bool, driverTells);
+        QFETCH(int, savePassword);
+        const QJsonObject hidden =
+            worldNetwork(QString(), QStringLiteral("aa:00:00:00:00:07"), -50, QStringLiteral("WPA2"),
+                         QJsonObject{{QStringLiteral("passphrase"), QStringLiteral("pw")},
+                                     {QStringLiteral("name"), QStringLiteral("Attic")}});
+        DelegateFixture fixture(NetworkService::defaultDriverLimit,
+                                driverTells ? QStringLiteral(ZORVI_SIM_DRIVER)
+                                            : QStringLiteral(ZORVI_SCAN_LIST_DRIVER));
+        const QString scanList = fixture.database.directory() + QStringLiteral("/scan-list.json");
+        if (driverTells) {
+            fixture.setWorld({hidden});
+        } else {
+            QJsonObject listed = hidden;
+            listed.remove(QStringLiteral("sim"));
+            QFile file(scanList);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(QJsonArray{listed}).toJson());
+            qputenv("ZORVI_SCAN_LIST", QFile::encodeName(scanList));
+        }
+        fixture.database.exec(QStringLiteral("update setup_tab set save_password_flg=%1").arg(savePassword));
+        fixture.delegate.getSetupDataFromDB();
+        fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        ManualConnection connection(fixture.delegate);
+        connection.connect(
+            {QStringLiteral("Attic"), QString(), QStringLiteral("WPA2"), ManualConnection::NameFrom::Typed},
+            QStringLiteral("pw"), [](int) {});
+        fixture.settle();
+        qunsetenv("ZORVI_SCAN_LIST");
+        QVERIFY(connection.online());
+        QString message = localizedString("connectSuccessMsgKey");
+        if (!driverTells && savePassword)
+            message += u' ' + localizedString("notKeptWithoutMacMsgKey");
+        QCOMPARE(fixture.alerts.alerts.last()->request.message, message);
+        const auto rows = fixture.database.rows(QStringLiteral("select mac, ssid, security from known_list"));
+        if (driverTells) {
+            QCOMPARE(rows, QList<QVariantList>{QVariantList({"AA:00:00:00:00:07", "Attic", "WPA2"})});
+            QCOMPARE(fixture.store.read(QStringLiteral("AA:00:00:00:00:07")), QStringLiteral("pw"));
+            QCOMPARE(fixture.delegate.connectionState().mac(), QStringLiteral("AA:00:00:00:00:07"));
+        } else {
+            QVERIFY(rows.isEmpty());
+        }
     }
 
     void noInternetLeavesTheStateButStillRemembers_data()

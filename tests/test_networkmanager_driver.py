@@ -6,6 +6,7 @@ extensions, which the command does not reach, go through support/DriverSession.c
 loader running one driver command, with a cancel from another thread.
 '''
 
+import json
 import os
 import sqlite3
 import subprocess
@@ -382,6 +383,33 @@ class NetworkManagerDriverTest(DriverCommands, dbusmock.DBusTestCase):
         self.disconnect()
 
     @needs_driver_session
+    def test_the_current_network_is_where_a_join_under_way_gets_to(self):
+        home = self.access_points['wpa2']
+        cases = [
+            # the states NetworkManager's own join goes through, what it does while asked, the answer
+            ('waiting for an address', [(40, 0), (50, 0), (70, 0)], None, 'AA:BB:CC:00:00:04'),
+            ('past the key exchange', STALLED_ACTIVATION, (100, 0), 'AA:BB:CC:00:00:04'),
+            ('given up', STALLED_ACTIVATION, (120, 7), None),
+            ('not under way', [(30, 0)], None, None),
+        ]
+        for name, states, then, bssid in cases:
+            with self.subTest(name):
+                self.mock.SetDeviceDisconnected(self.device)
+                self.mock.SetJoinOutcome(states)
+                # A saved profile activated by NetworkManager itself, as after a failed join.
+                self.bus.get_object(NM, MANAGER).ActivateConnection(
+                    dbus.ObjectPath(self.add_home_profile_with_key('9')), dbus.ObjectPath(self.device),
+                    dbus.ObjectPath(home), dbus_interface=NM)
+                current = subprocess.Popen([DRIVER_SESSION, NETWORKMANAGER_DRIVER, 'current'],
+                                           stdout=subprocess.PIPE, text=True)
+                if then:
+                    time.sleep(1)
+                    self.mock.SetDeviceState(self.device, *then)
+                record = json.loads(current.communicate(timeout=20)[0])
+                self.assertEqual(record and record['BSSID'], bssid)
+                self.forget_profiles()
+
+    @needs_driver_session
     def test_a_cancelled_join_ends_at_once_and_leaves_the_profiles_as_they_were(self):
         for existing_profile in (False, True):
             with self.subTest(existing_profile=existing_profile):
@@ -539,12 +567,16 @@ class NetworkManagerDriverTest(DriverCommands, dbusmock.DBusTestCase):
     @needs_driver_session
     def test_no_address_after_the_access_point_left_is_a_failed_join(self):
         cases = [
-            # the access point leaves the air while DHCP runs, the join's answer
-            (False, JOINED),
-            (True, FAILED),
+            # how NetworkManager shows the access point leaving the air while DHCP runs (None: it
+            # stays), the join's answer
+            (None, JOINED),
+            ('no longer listed', FAILED),
+            # Listed for minutes yet: the supplicant's scans since the link was lost did not hear it.
+            ('unheard by a later scan', FAILED),
         ]
-        for leaves, code in cases:
-            with self.subTest(leaves=leaves):
+        for shown, code in cases:
+            with self.subTest(shown=shown):
+                self.mock.SetProperty(self.device, WIRELESS, 'LastScan', dbus.Int64(1000))
                 self.forget_profiles()
                 self.mock.SetJoinOutcome(STALLED_ACTIVATION + [(70, 0)])
                 join = subprocess.Popen([DRIVER_SESSION, NETWORKMANAGER_DRIVER, 'join', 'AA:BB:CC:00:00:04',
@@ -553,11 +585,13 @@ class NetworkManagerDriverTest(DriverCommands, dbusmock.DBusTestCase):
                     if self.device_state() == 70:
                         break
                     time.sleep(0.05)
-                if leaves:
+                if shown == 'no longer listed':
                     self.mock.RemoveAccessPoint(self.device, self.access_points['wpa2'])
+                if shown == 'unheard by a later scan':
+                    self.mock.SetProperty(self.device, WIRELESS, 'LastScan', dbus.Int64(4000))
                 self.mock.SetDeviceState(self.device, 120, 5)  # ip-config-unavailable
                 self.assertEqual(int(join.communicate(timeout=20)[0]), code)
-                if leaves:
+                if shown == 'no longer listed':
                     self.access_points['wpa2'] = self.add_access_point(self.device, 'wpa2_again',
                                                                        *ACCESS_POINTS['wpa2'])
 

@@ -1,4 +1,5 @@
 #include "Platform/HttpPageViewTracker.h"
+#include "Platform/QtWebClient.h"
 #include "support/LogCapture.h"
 #include "support/ManualRunLoop.h"
 
@@ -31,8 +32,9 @@ private slots:
             });
         });
         ManualRunLoop runLoop;
+        QtWebClient web;
         HttpPageViewTracker tracker(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/views").arg(server.serverPort())), runLoop);
+            QUrl(QStringLiteral("http://127.0.0.1:%1/views").arg(server.serverPort())), runLoop, web);
         tracker.start(QStringLiteral("zorvi-test"), 10);
         QCOMPARE(tracker.trackPageview(QStringLiteral("/app/iphone/zorvi/3.0/ListView")), std::nullopt);
         QCOMPARE(tracker.trackPageview(QStringLiteral("/app/iphone/zorvi/3.0/HelpView")), std::nullopt);
@@ -51,7 +53,8 @@ private slots:
     void withoutAnEndpointTheReportFails()
     {
         ManualRunLoop runLoop;
-        HttpPageViewTracker tracker{QUrl(), runLoop};
+        QtWebClient web;
+        HttpPageViewTracker tracker{QUrl(), runLoop, web};
         tracker.start(QStringLiteral("zorvi"), 10);
         QVERIFY(tracker.trackPageview(QStringLiteral("/app/iphone/zorvi/3.0/ListView")).has_value());
         QCOMPARE(runLoop.pendingCalls(), 0);
@@ -64,7 +67,9 @@ private slots:
         const quint16 port = closed.serverPort();
         closed.close();
         ManualRunLoop runLoop;
-        HttpPageViewTracker tracker(QUrl(QStringLiteral("http://127.0.0.1:%1/views").arg(port)), runLoop);
+        QtWebClient web;
+        HttpPageViewTracker tracker(QUrl(QStringLiteral("http://127.0.0.1:%1/views").arg(port)), runLoop,
+                                    web);
         tracker.start(QStringLiteral("zorvi"), 10);
         tracker.trackPageview(QStringLiteral("/app/iphone/zorvi/3.0/ListView"));
         LogCapture log;

@@ -66,6 +66,30 @@ private slots:
         QCOMPARE(PrintableText::strictlyEscaped(name), printed);
     }
 
+    // A pass phrase shown for typing keeps its backslashes single unless an escape is needed,
+    // which then doubles them so that none passes for an escape.
+    void typableTextIsItselfUnlessSomethingWouldNotShow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "correct horse"
+                               << "correct horse";
+        QTest::newRow("backslashes and the code's syntax") << "a\\b;,:\"\\"
+                                                           << "a\\b;,:\"\\";
+        QTest::newRow("wide and beyond the first plane") << "東京 🏠"
+                                                         << "東京 🏠";
+        QTest::newRow("a control character") << "a\\\tb"
+                                             << "a\\\\\\x09b";
+        QTest::newRow("a zero-width space") << QStringLiteral("a\u200Bb\\") << "a\\u200bb\\\\";
+    }
+
+    void typableTextIsItselfUnlessSomethingWouldNotShow()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(PrintableText::typable(text), shown);
+    }
+
     void loneSurrogatesBecomeReplacementCharacters_data()
     {
         QTest::addColumn<QString>("text");

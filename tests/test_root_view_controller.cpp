@@ -1,11 +1,14 @@
 #include "App/MainWindow.h"
 #include "Classes/NetworkListModel.h"
+#include "Classes/NetworkRowDelegate.h"
 #include "Classes/RootViewController.h"
+#include "Classes/ShareNetworkViewController.h"
 #include "Classes/SingleNetworkViewController.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Gui/ActivityIndicator.h"
 #include "Gui/AdBannerView.h"
 #include "Gui/ApplicationLook.h"
+#include "Gui/FittedText.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/QtAlertPresenter.h"
 #include "Platform/LocalizedStringTable.h"
@@ -1004,6 +1007,168 @@ private slots:
         qApp->setStyleSheet(QString());
     }
 
+    // Each tab's icon sits over its own text, the two centred in the tab, from a phone's width
+    // to a desktop's: measured from the pixels the bar draws.
+    void theTabIconsStayWithTheirTexts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest") << 320;
+        QTest::newRow("phone") << 360;
+        QTest::newRow("laptop") << 1280;
+        QTest::newRow("desktop") << 1920;
+    }
+
+    void theTabIconsStayWithTheirTexts()
+    {
+        QFETCH(int, width);
+        Fixture fixture;
+        ApplicationLook::apply();
+        MainWindow &window = fixture.window();
+        window.resize(width, 720);
+        window.show();
+        QTest::qWait(20);
+        QTabBar &tabs = *window.tabs()->tabBar();
+        const QImage picture = tabs.grab().toImage();
+        for (int tab = 0; tab < tabs.count(); ++tab) {
+            // Below the tab's top line, what differs from the tab's own background is ink.
+            const QRect area = tabs.tabRect(tab).adjusted(0, 3, 0, 0);
+            const QRgb background = picture.pixel(area.left() + 1, area.bottom());
+            const auto ink = [&](int x, int y) {
+                const QRgb pixel = picture.pixel(x, y);
+                return qAbs(qRed(pixel) - qRed(background)) + qAbs(qGreen(pixel) - qGreen(background)) +
+                           qAbs(qBlue(pixel) - qBlue(background)) >
+                       90;
+            };
+            // The rows with ink, as runs: the icon's, then the text's.
+            QList<QRect> runs;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                int left = area.right() + 1, right = area.left() - 1;
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (ink(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+                if (left > right)
+                    continue;
+                const QRect line(left, y, right - left + 1, 1);
+                if (!runs.isEmpty() && runs.last().bottom() == y - 1)
+                    runs.last() = runs.last().united(line);
+                else
+                    runs.append(line);
+            }
+            const QString name = tabs.tabText(tab);
+            QVERIFY2(runs.size() == 2, qPrintable(QStringLiteral("%1: %2 runs").arg(name).arg(runs.size())));
+            const QRect icon = runs.first(), text = runs.last();
+            QVERIFY2(text.top() - icon.bottom() <= 12,
+                     qPrintable(QStringLiteral("%1: icon ends at %2, text starts at %3")
+                                    .arg(name)
+                                    .arg(icon.bottom())
+                                    .arg(text.top())));
+            QVERIFY2(text.width() >= 16, qPrintable(name));
+            for (const QRect &part : {icon, text})
+                QVERIFY2(qAbs(part.center().x() - area.center().x()) <= 3,
+                         qPrintable(QStringLiteral("%1 at %2 in %3")
+                                        .arg(name)
+                                        .arg(part.center().x())
+                                        .arg(area.center().x())));
+        }
+        qApp->setStyleSheet(QString());
+    }
+
+    // At a phone's width every row of the demo world shows its MAC address and channel whole,
+    // at a readable size, the connected row with its mark included.
+    void theChannelShowsWholeOnAPhone_data()
+    {
+        QTest::addColumn<QString>("connectedMac");
+        QTest::newRow("none connected") << QString();
+        QTest::newRow("a three-digit channel connected") << QStringLiteral("DC:A6:32:5F:9E:21");
+        QTest::newRow("a long security word connected") << QStringLiteral("60:E3:27:D5:4A:8F");
+    }
+
+    void theChannelShowsWholeOnAPhone()
+    {
+        QFETCH(QString, connectedMac);
+        DelegateFixture base;
+        QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        base.setWorldText(demo.readAll());
+        startUp(base);
+        if (!connectedMac.isEmpty()) {
+            base.delegate.setConnectedSSID(QStringLiteral("connected"), connectedMac);
+            base.delegate.setConnectionStatus(QStringLiteral("YES"));
+        }
+        ApplicationLook::apply();
+        MainWindow window(base.delegate, true);
+        window.resize(360, 720);
+        window.show();
+        QTest::qWait(20);
+        QListView &list = *window.rootViewController()->listView();
+        QAbstractItemModel &rows = *list.model();
+        QVERIFY(rows.rowCount() > 15);
+        int connectedRows = 0;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QModelIndex index = rows.index(row, 0);
+            QStyleOptionViewItem option;
+            option.font = list.font();
+            option.rect = list.visualRect(index);
+            const QRectF room = NetworkRowDelegate::detailRect(option, index);
+            const QString detail = index.data(NetworkListModel::DetailRole).toString();
+            QVERIFY(detail.contains(QStringLiteral("Channel: ")));
+            QFont font = NetworkRowDelegate::detailFont(option);
+            font.setPixelSize(
+                FittedText::pixelSize(font, detail, room.width(), NetworkRowDelegate::smallestReadableSize));
+            QVERIFY2(QFontMetricsF(font).horizontalAdvance(detail) <= room.width(),
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(detail).arg(room.width())));
+            QVERIFY(room.right() <= list.viewport()->width());
+            connectedRows += index.data(NetworkListModel::ConnectedRole).toBool();
+        }
+        QCOMPARE(connectedRows, connectedMac.isEmpty() ? 0 : 1);
+        qApp->setStyleSheet(QString());
+    }
+
+    // The pass-phrase prompt and the join-other dialog both open over the dimmed window, in its
+    // middle, on a phone and on a desktop far wider than the screen Qt knows of.
+    void dialogsOpenCentredOverTheDimmedWindow_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QSize>("size");
+        for (const QString &dialog : {QStringLiteral("prompt"), QStringLiteral("join-other")}) {
+            QTest::addRow("%s, phone", qPrintable(dialog)) << dialog << QSize(360, 720);
+            QTest::addRow("%s, desktop", qPrintable(dialog)) << dialog << QSize(1920, 1080);
+        }
+    }
+
+    void dialogsOpenCentredOverTheDimmedWindow()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QSize, size);
+        Fixture fixture;
+        QtAlertPresenter presenter;
+        presenter.setWindow(&fixture.window());
+        fixture.base.alerts.display = &presenter;
+        fixture.window().resize(size);
+        fixture.window().show();
+        QTest::qWait(20);
+        RootViewController &root = fixture.root();
+        root.selectRow(0);
+        if (dialog == u"prompt")
+            root.fruitView()->inputPWD();
+        else
+            root.fruitView()->joinOther(QString());
+        QWidget *opened = QApplication::activeModalWidget();
+        QVERIFY(opened && opened != &fixture.window());
+        const auto *shade = fixture.window().findChild<QWidget *>(QStringLiteral("AlertShade"));
+        QVERIFY(shade && shade->isVisible());
+        QCOMPARE(shade->geometry(), fixture.window().rect());
+        const QPoint offset = opened->frameGeometry().center() - fixture.window().frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1, %2 off the middle").arg(offset.x()).arg(offset.y())));
+        // The shade goes with the dialog.
+        opened->close();
+        QTRY_VERIFY(!fixture.window().findChild<QWidget *>(QStringLiteral("AlertShade")));
+    }
+
     void screenshot()
     {
         const QString directory = qEnvironmentVariable("ZORVI_SCREENSHOT_DIR");
@@ -1081,7 +1246,21 @@ private slots:
                    root.WiFiList().at(secured).OPEN_NETWORK() == u"OPEN")
                 ++secured;
             root.selectRow(secured + root.bannerRowCount());
+            // Known, with its pass phrase, the network offers its code.
+            const SingleNetworkViewController::Fields &shown = root.fruitView()->fields();
+            base.delegate.addToKnownList(shown.mac, shown.networkName, shown.authentication,
+                                         QStringLiteral("correct horse battery"));
+            root.navigationStack()->pop();
+            root.selectRow(secured + root.bannerRowCount());
+            QVERIFY(root.fruitView()->canShare());
             save(QStringLiteral("detail"));
+            root.fruitView()->confirmShare();
+            save(QStringLiteral("share-sheet"));
+            base.alerts.answer(base.alerts.alerts.last(), 0);
+            base.runLoop.advance(0);
+            QTRY_VERIFY(qobject_cast<ShareNetworkViewController *>(root.navigationStack()->top()));
+            save(QStringLiteral("share"));
+            root.navigationStack()->pop();
             root.fruitView()->inputPWD();
             QWidget *prompt = QApplication::activeModalWidget();
             QVERIFY(prompt);

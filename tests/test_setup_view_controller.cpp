@@ -545,6 +545,7 @@ private slots:
         QTest::qWait(20);
         GroupedTableView &table = *fixture.setup().table();
         int rows = 0;
+        int controls = 0;
         for (int section = 0; section < table.sectionCount(); ++section) {
             for (int row = 0; row < table.rowCount(section); ++row) {
                 QWidget *line = table.rowWidget(section, row);
@@ -554,10 +555,47 @@ private slots:
                 QVERIFY(shown.width() >= qMin(size.width(), GroupedTableView::readableWidth) - 40);
                 QVERIFY2(qAbs(shown.center().x() - size.width() / 2) <= 12,
                          qPrintable(QString::number(shown.center().x())));
+                // Measured from the label's first letter to the far edge of the row's control.
+                const QList<QLabel *> labels = line->findChildren<QLabel *>();
+                const auto label = std::find_if(labels.begin(), labels.end(),
+                                                [](QLabel *text) { return !text->text().isEmpty(); });
+                QVERIFY(label != labels.end());
+                const int labelLeft = (*label)->mapTo(fixture.window.get(), QPoint()).x();
+                for (QWidget *control : line->findChildren<QWidget *>()) {
+                    if (!qobject_cast<ToggleSwitch *>(control) && !qobject_cast<ValueSlider *>(control))
+                        continue;
+                    const int controlRight =
+                        control->mapTo(fixture.window.get(), QPoint(control->width(), 0)).x();
+                    QVERIFY2(
+                        controlRight - labelLeft <= GroupedTableView::readableWidth,
+                        qPrintable(
+                            QStringLiteral("%1: %2 px").arg((*label)->text()).arg(controlRight - labelLeft)));
+                    ++controls;
+                }
                 ++rows;
             }
         }
         QVERIFY(rows > 10);
+        QVERIFY(controls >= 7);
+    }
+
+    // On a desktop the column's margins are its own background, not a band of another grey.
+    void theColumnsMarginsAreItsBackground()
+    {
+        Fixture fixture;
+        ApplicationLook::apply();
+        fixture.launch();
+        fixture.window->resize(1920, 1080);
+        QTest::qWait(20);
+        GroupedTableView &table = *fixture.setup().table();
+        const QImage picture = table.grab().toImage();
+        QWidget *content = table.widget();
+        const int y = content->height() - 4;
+        const QRgb inside = picture.pixel(content->mapTo(&table, QPoint(2, y)));
+        QVERIFY(content->x() > 100);
+        QCOMPARE(QColor(picture.pixel(QPoint(20, y))), QColor(inside));
+        QCOMPARE(QColor(picture.pixel(QPoint(table.width() - 40, y))), QColor(inside));
+        qApp->setStyleSheet(QString());
     }
 
     void anIgnoredNetworkDeletedIsListedAgain()

@@ -1,14 +1,17 @@
 #include "App/MainWindow.h"
 #include "Classes/NetworkListModel.h"
 #include "Classes/RootViewController.h"
+#include "Classes/ShareNetworkViewController.h"
 #include "Classes/SingleNetworkViewController.h"
 #include "Gui/ApplicationLook.h"
 #include "Gui/NavigationStack.h"
+#include "Gui/QrCodeView.h"
 #include "Gui/QtAlertPresenter.h"
 #include "Platform/LocalizedStringTable.h"
 #include "support/DelegateFixture.h"
 #include "support/Heartbeat.h"
 #include "support/LogCapture.h"
+#include "support/QrReader.h"
 #include "support/WorldNetwork.h"
 
 #include <QApplication>
@@ -26,7 +29,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <future>
@@ -614,7 +619,9 @@ private slots:
     }
 
     // A hidden network is joined by the name typed in the join-other dialog: from its row with
-    // its MAC address filled in, or from the list's button with none; its known entry keeps the name.
+    // its MAC address filled in, or from the list's button with none. Its known entry keeps the
+    // name, under the MAC address of the access point joined, and the list shows it known from
+    // then on.
     void aHiddenNetworkIsJoinedByItsName_data()
     {
         QTest::addColumn<bool>("fromRow");
@@ -638,6 +645,11 @@ private slots:
                                              << "WPA2"
                                              << "wrong"
                                              << "authenticationFailMsgKey";
+        // WPA is offered as "WPA/WPA2"; the entry keeps the security the scans say.
+        QTest::newRow("a WPA network") << true << "Attic"
+                                       << "WPA"
+                                       << "secret"
+                                       << "connectSuccessMsgKey";
         QTest::newRow("a name with spaces and a mark") << true << " Back\\slash \u200f"
                                                        << "OPEN" << QString() << "connectSuccessMsgKey";
     }
@@ -677,7 +689,11 @@ private slots:
         QVERIFY(!join->isEnabled());
         dialog->findChild<QLineEdit *>(QStringLiteral("editName"))->setText(name);
         auto *securityChoice = dialog->findChild<QComboBox *>();
-        securityChoice->setCurrentIndex(securityChoice->findData(security));
+        const QString offered = security == u"WPA" ? QStringLiteral("WPA2") : security;
+        // From the row, the scan's security is chosen already.
+        if (fromRow)
+            QCOMPARE(securityChoice->currentData().toString(), offered);
+        securityChoice->setCurrentIndex(securityChoice->findData(offered));
         auto *passphrase = dialog->findChild<QLineEdit *>(QStringLiteral("editPassword"));
         QCOMPARE(passphrase->echoMode(), QLineEdit::Password);
         QCOMPARE(passphrase->isEnabled(), security != u"OPEN");
@@ -688,12 +704,29 @@ private slots:
         QCOMPARE(fixture.lastAlert()->request.message, localizedString(messageKey.toLatin1().constData()));
         const QList<QVariantList> known =
             fixture.base.database.rows(QStringLiteral("select mac, ssid, security from known_list"));
-        if (messageKey == u"connectSuccessMsgKey" && !fromRow) {
-            // Joined by the name alone, the access point is not known, and nothing is kept.
-            QVERIFY(known.isEmpty());
-        } else if (messageKey == u"connectSuccessMsgKey") {
+        if (messageKey == u"connectSuccessMsgKey") {
             QCOMPARE(known, QList<QVariantList>{QVariantList({"AA:00:00:00:00:03", name, security})});
             QCOMPARE(fixture.joined().value(QLatin1String("SSID_STR")).toString(), name);
+            // The next scan still names it "[hidden]"; the list knows it by its entry.
+            fixture.root().reloadTableDataByButton();
+            fixture.base.settle();
+            const QList<SingleNetwork> &listed = fixture.root().WiFiList();
+            const auto row = std::find_if(listed.begin(), listed.end(), [](const SingleNetwork &network) {
+                return network.BSSID().toUpper() == u"AA:00:00:00:00:03";
+            });
+            QVERIFY(row != listed.end());
+            QCOMPARE(row->SSID_STR(), QStringLiteral("[hidden]"));
+            QCOMPARE(row->network_type_flg(), security == u"OPEN" ? 1 : 0);
+            // Its Connect offers the dialog again, filled in as it was saved.
+            if (fromRow)
+                fixture.back();
+            fixture.open(QStringLiteral("[hidden]")).inputPWD();
+            QWidget *again = fixture.window->findChild<QWidget *>(QStringLiteral("JoinOtherDialog"));
+            QVERIFY(again && again->isVisible());
+            QCOMPARE(again->findChild<QLineEdit *>(QStringLiteral("editName"))->text(), name);
+            QCOMPARE(again->findChild<QComboBox *>()->currentData().toString(), offered);
+            QCOMPARE(again->findChild<QLineEdit *>(QStringLiteral("editPassword"))->text(), typed);
+            again->close();
         } else {
             QVERIFY(known.isEmpty());
         }
@@ -1118,6 +1151,158 @@ private slots:
         fixture.answer(fixture.lastAlert(), int(fixture.lastAlert()->request.buttons.size()) - 1);
         QTest::keyClick(fixture.window->windowHandle(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(fixture.root().navigationStack()->depth(), 1);
+    }
+
+    static QPushButton &shareButton(SingleNetworkViewController &detail)
+    {
+        return *detail.findChild<QPushButton *>(QStringLiteral("ShareButton"));
+    }
+
+    void shareIsOfferedForASavedPassPhraseThatJoins_data()
+    {
+        QTest::addColumn<QString>("known"); // SQL for the known row of Home's MAC; empty: none
+        QTest::addColumn<QString>("passphrase");
+        QTest::addColumn<bool>("offered");
+        const QString row = QStringLiteral("insert into known_list(mac,ssid,security,password) values"
+                                           "('AA:00:00:00:00:01','%1','%2','')");
+        QTest::newRow("known with a pass phrase") << row.arg("Home", "WPA2") << "right" << true;
+        QTest::newRow("known without one") << row.arg("Home", "WPA2") << "" << false;
+        QTest::newRow("not known") << ""
+                                   << "right" << false;
+        QTest::newRow("another name under a copied MAC") << row.arg("Home2", "WPA2") << "right" << false;
+        QTest::newRow("saved under a weaker security") << row.arg("Home", "WEP") << "right" << false;
+    }
+
+    void shareIsOfferedForASavedPassPhraseThatJoins()
+    {
+        QFETCH(QString, known);
+        QFETCH(QString, passphrase);
+        QFETCH(bool, offered);
+        Fixture fixture;
+        if (!known.isEmpty())
+            fixture.base.database.exec(known);
+        if (!passphrase.isEmpty())
+            fixture.base.store.store(QStringLiteral("AA:00:00:00:00:01"), passphrase);
+        fixture.launch();
+        SingleNetworkViewController &detail = fixture.open(QStringLiteral("Home"));
+        QCOMPARE(detail.canShare(), offered);
+        QCOMPARE(shareButton(detail).isVisibleTo(&detail), offered);
+        // An open network needs no code: its name is all a phone asks for.
+        fixture.back();
+        QVERIFY(!fixture.open(QStringLiteral("Cafe")).canShare());
+        if (!offered)
+            return;
+        // Forgotten, it has nothing to share.
+        fixture.back();
+        SingleNetworkViewController &again = fixture.open(QStringLiteral("Home"));
+        fixture.sheet(again, localizedString("ForgetButtonKey"));
+        QVERIFY(!again.canShare());
+        QVERIFY(!shareButton(again).isVisibleTo(&again));
+    }
+
+    void shareAsksThenShowsTheCodeReadAwayFromTheWindow()
+    {
+        Fixture fixture(
+            {worldNetwork(QStringLiteral("Flat;3, \"A:B\"\\"), QStringLiteral("aa:00:00:00:00:01"), -40,
+                          QStringLiteral("WPA2"), withPassphrase(QStringLiteral("p;a:ss\\")))});
+        fixture.base.delegate.addToKnownList(QStringLiteral("AA:00:00:00:00:01"),
+                                             QStringLiteral("Flat;3, \"A:B\"\\"), QStringLiteral("WPA2"),
+                                             QStringLiteral("p;a:ss\\"));
+        ApplicationLook::apply();
+        fixture.launch();
+        fixture.window->resize(360, 640);
+        SingleNetworkViewController &detail = fixture.open(QString(), QStringLiteral("AA:00:00:00:00:01"));
+        QVERIFY(detail.canShare());
+
+        // The sheet asks first and starts on Cancel; cancelled, nothing is read or shown.
+        QTest::mouseClick(&shareButton(detail), Qt::LeftButton);
+        const auto sheet = fixture.lastAlert();
+        QCOMPARE(sheet->request.style, AlertRequest::Style::ActionSheet);
+        QCOMPARE(sheet->request.title, localizedString("shareConfirmTitleKey"));
+        QCOMPARE(sheet->request.buttons,
+                 QStringList({localizedString("shareShowButtonKey"), localizedString("CancelButtonKey")}));
+        QCOMPARE(sheet->request.cancelButton, 1);
+        QVERIFY(!sheet->request.message.contains(u"p;a:ss"));
+        const qsizetype reads = fixture.base.store.readThreads().size();
+        fixture.answer(sheet, 1);
+        QTest::qWait(50);
+        QCOMPARE(fixture.base.store.readThreads().size(), reads);
+        QCOMPARE(fixture.stack().top(), &detail);
+
+        // A keyring that takes its time to unlock holds neither the window nor the screen.
+        fixture.base.store.holdReads();
+        detail.confirmShare();
+        fixture.answer(fixture.lastAlert(), 0);
+        Heartbeat heartbeat;
+        QTest::qWait(300);
+        QVERIFY2(heartbeat.longestGap() < 150, qPrintable(QString::number(heartbeat.longestGap())));
+        QCOMPARE(fixture.stack().top(), &detail);
+        QVERIFY(!shareButton(detail).isEnabled());
+        fixture.base.store.releaseReads();
+        QTRY_VERIFY(fixture.stack().top() != &detail);
+        QVERIFY(fixture.base.store.readThreads().last() != QThread::currentThread());
+
+        auto *shared = qobject_cast<ShareNetworkViewController *>(fixture.stack().top());
+        QVERIFY(shared);
+        const QString text =
+            QStringLiteral("WIFI:T:WPA;S:Flat\\;3\\, \\\"A\\:B\\\"\\\\;P:p\\;a\\:ss\\\\;H:false;;");
+        QCOMPARE(shared->share().text, text);
+        QCOMPARE(shared->findChild<QLabel *>(QStringLiteral("lablPassphrase"))->text(),
+                 QStringLiteral("p;a:ss\\"));
+        QCOMPARE(shared->findChild<QLabel *>(QStringLiteral("lablNetworkName"))->text(),
+                 QStringLiteral("Flat;3, \"A:B\"\\"));
+        QTest::qWait(50);
+
+        // What is drawn is what a reader takes: sharp, black on white, whatever the window's width.
+        auto *view = shared->findChild<QrCodeView *>();
+        for (const int width : {360, 1280}) {
+            fixture.window->resize(width, 800);
+            QTest::qWait(50);
+            const QImage drawn = view->grab().toImage();
+            QVERIFY(view->width() >= 260);
+            int other = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    other += drawn.pixel(x, y) != qRgb(0, 0, 0) && drawn.pixel(x, y) != qRgb(255, 255, 255);
+            QCOMPARE(other, 0);
+            if (QrReader::isAvailable()) {
+                QTemporaryDir directory;
+                const QString path = directory.filePath(QStringLiteral("screen.png"));
+                QVERIFY(drawn.save(path));
+                QCOMPARE(QrReader::decoded(path), text);
+            }
+            // A phone's width puts the words under the code, a desktop's beside it.
+            const QLabel *passphrase = shared->findChild<QLabel *>(QStringLiteral("lablPassphrase"));
+            const QRect code(view->mapTo(shared, QPoint()), view->size());
+            const QRect words(passphrase->mapTo(shared, QPoint()), passphrase->size());
+            QVERIFY(width < 640 ? words.top() >= code.bottom() : words.left() >= code.right());
+            QVERIFY(passphrase->width() >= passphrase->fontMetrics().horizontalAdvance(passphrase->text()));
+        }
+
+        // Gone with the screen: the pass phrase is not kept once the code has been seen.
+        const QPointer<ShareNetworkViewController> gone(shared);
+        QTest::keyClick(fixture.window->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!gone);
+        QCOMPARE(fixture.stack().top(), &detail);
+        QVERIFY(shareButton(detail).isEnabled());
+    }
+
+    void aPassPhraseGoneSinceTheDisplayIsSaid()
+    {
+        Fixture fixture;
+        fixture.knowHome(QStringLiteral("right"));
+        fixture.launch();
+        SingleNetworkViewController &detail = fixture.open(QStringLiteral("Home"));
+        QVERIFY(detail.canShare());
+        // Another program, or another Zorvi, took it out of the keyring meanwhile.
+        fixture.base.store.remove(QStringLiteral("AA:00:00:00:00:01"));
+        const qsizetype alerts = fixture.base.alerts.alerts.size();
+        detail.confirmShare();
+        fixture.answer(fixture.lastAlert(), 0);
+        QTRY_COMPARE(fixture.base.alerts.alerts.size(), alerts + 2);
+        QCOMPARE(fixture.stack().top(), &detail);
+        QCOMPARE(fixture.lastAlert()->request.title, localizedString("shareFailedTitleKey"));
+        QCOMPARE(fixture.lastAlert()->request.message, localizedString("shareNoPassphraseMsgKey"));
     }
 
     void screenshots()

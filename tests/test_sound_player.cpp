@@ -1,4 +1,5 @@
 #include "Platform/CanberraSoundPlayer.h"
+#include "Platform/PluginSoundPlayer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,13 +15,18 @@ private slots:
     {
         if (!QFile::exists(qEnvironmentVariable("HOME") + QStringLiteral("/.asoundrc")))
             QSKIP("needs the test session's null sound device (scripts/with-test-session)");
-        CanberraSoundPlayer player;
-        for (int number = 1; number <= 4; ++number) {
-            const QString path = QStringLiteral(ZORVI_SOUNDS_DIR "/alert%1.wav").arg(number);
-            QVERIFY2(QFile(path).size() > 1000, qPrintable(path));
-            QVERIFY2(player.play(path), qPrintable(path));
+        CanberraSoundPlayer direct;
+        // As the program has it: from its plugin.
+        PluginSoundPlayer loaded({QStringLiteral(ZORVI_PLATFORM_PLUGINS)});
+        for (SoundPlayer *player :
+             {static_cast<SoundPlayer *>(&direct), static_cast<SoundPlayer *>(&loaded)}) {
+            for (int number = 1; number <= 4; ++number) {
+                const QString path = QStringLiteral(ZORVI_SOUNDS_DIR "/alert%1.wav").arg(number);
+                QVERIFY2(QFile(path).size() > 1000, qPrintable(path));
+                QVERIFY2(player->play(path), qPrintable(path));
+            }
+            QVERIFY(!player->play(QStringLiteral(ZORVI_SOUNDS_DIR "/alert5.wav")));
         }
-        QVERIFY(!player.play(QStringLiteral(ZORVI_SOUNDS_DIR "/alert5.wav")));
     }
 
     // The sound library's context goes with the player, while its sound may still be playing.

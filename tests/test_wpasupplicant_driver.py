@@ -49,6 +49,8 @@ ACCESS_POINTS = {
     'enterprise': (b'Office', 'aa:bb:cc:00:00:0a', 5500, -58, 'infrastructure', True, [], ['wpa-eap'], '', ''),
     'silent': (b'Far Away', 'aa:bb:cc:00:00:0b', 2437, -90, 'infrastructure', True, [], ['wpa-psk'], KEY,
                'silent'),
+    'silent-sae': (b'Far Modern', 'aa:bb:cc:00:00:0e', 5180, -91, 'infrastructure', True, [], ['sae'], KEY,
+                   'silent'),
     'owe': (b'Enhanced Open', 'aa:bb:cc:00:00:0d', 5200, -45, 'infrastructure', True, [], ['owe'], '', ''),
     'vanishing': (b'Moving Van', 'aa:bb:cc:00:00:0c', 2462, -85, 'infrastructure', False, [], [], '',
                   'vanishing'),
@@ -122,6 +124,7 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
             'AA:BB:CC:00:00:0A': ('Office', 'WPA2', -58, 100, 2),
             'AA:BB:CC:00:00:0B': ('Far Away', 'WPA2', -90, 6, 2),
             'AA:BB:CC:00:00:0C': ('Moving Van', 'OPEN', -85, 11, 2),
+            'AA:BB:CC:00:00:0E': ('Far Modern', 'WPA2', -91, 36, 2),
             # Encrypted, but with nothing to type: joined as an open network is.
             'AA:BB:CC:00:00:0D': ('Enhanced Open', 'OPEN', -45, 40, 2),
         }
@@ -207,12 +210,16 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
         cases = [
             # network, pass phrase, alert
             ('Home', 'wrong horse', 'refused'),
+            ('Modern', 'wrong horse', 'refused'),
             ('Far Away', KEY, 'timed out'),
             ('Moving Van', None, 'not joined'),
             ('Office', 'a user password', 'not joined'),
             ('Home', 'seven c', 'refused'),
             ('Home', 'x' * 64, 'refused'),
+            # Names alone, asked for in the air as a hidden network's.
+            ('Attic', 'wrong horse', 'refused'),
             ('Nowhere', KEY, 'not joined'),
+            ('Nowhere', None, 'not joined'),
         ]
         for network, passphrase, alert in cases:
             with self.subTest(network=network, passphrase=passphrase):
@@ -221,14 +228,24 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
                 self.assertNotEqual(result.returncode, 0)
                 self.assertEqual(self.blocks(), before)
 
-    def test_a_wrong_key_is_told_from_the_handshake_as_real_wpa_supplicant_does(self):
-        result = self.zorvi('join', 'Home', passphrase='wrong horse')
-        self.assert_alert(result, 'refused')
-        self.assertIn('key handshake failed', result.stderr)
-        self.assertIn('disconnect reason 15', result.stderr)
-        # The daemon was left scanning; the block that failed is gone, so it stops trying.
-        self.assertEqual(self.interface_property('State'), 'scanning')
-        self.assertEqual(self.interface_property('Networks'), [])
+    def test_a_wrong_key_is_told_from_the_handshake_or_the_sae_exchange_as_real_wpa_supplicant_does(self):
+        cases = [
+            # network, what the log says
+            ('Home', ['key handshake failed', 'disconnect reason 15']),
+            # WPA3 proves the key in authentication, where the access point turns it down.
+            ('Modern', ['turned the SAE exchange down']),
+            # Both offered: wpa_supplicant takes SAE.
+            ('Both', ['turned the SAE exchange down']),
+        ]
+        for network, logged in cases:
+            with self.subTest(network=network):
+                result = self.zorvi('join', network, passphrase='wrong horse')
+                self.assert_alert(result, 'refused')
+                for text in logged:
+                    self.assertIn(text, result.stderr)
+                # The block that failed is gone, so the daemon stops trying.
+                self.assertEqual(self.interface_property('Networks'), [])
+                self.assertIn(self.interface_property('State'), ['scanning', 'disconnected'])
 
     def test_repeated_joins_keep_one_block_and_a_new_key_replaces_it_only_when_it_works(self):
         for _ in range(3):
@@ -289,6 +306,31 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
         [(block, _)] = self.blocks()
         self.assertEqual((block['ssid'], block['scan_ssid']), (b'Attic'.hex(), '1'))
 
+    def test_a_hidden_network_typed_by_name_is_joined_through_the_answer_to_its_name(self):
+        # The scan has it without a name, so the name goes alone: no BSSID to follow.
+        self.assertEqual(self.scanned()['AA:BB:CC:00:00:05']['SSID_STR'], '[hidden]')
+        result = self.zorvi('join', 'Attic', passphrase=KEY)
+        self.assert_alert(result, 'online or not')
+        [(block, enabled)] = self.blocks()
+        # Either of WPA2 and WPA3, as nothing in the air says which.
+        self.assertEqual((block['ssid'], block['scan_ssid'], block['key_mgmt'], block['psk'], enabled),
+                         (b'Attic'.hex(), '1', 'WPA-PSK SAE', f'"{KEY}"', True))
+        if DRIVER_SESSION and WPASUPPLICANT_DRIVER:
+            current = self.current_network()
+            self.assertEqual((current['BSSID'], current['SSID_STR']), ('AA:BB:CC:00:00:05', 'Attic'))
+        # The access point's answer to its name is listed beside its nameless beacons.
+        result = self.zorvi('scan', '--json')
+        self.assertEqual(sorted(record['SSID_STR'] for record in json.loads(result.stdout)
+                                if record['BSSID'] == 'AA:BB:CC:00:00:05'), ['Attic', '[hidden]'])
+        # Asked for again, by name or through the nameless record given the name: still one block.
+        self.assert_alert(self.zorvi('join', 'Attic', passphrase=KEY), 'online or not')
+        if DRIVER_SESSION and WPASUPPLICANT_DRIVER:
+            record = {'BSSID': 'aa:bb:cc:00:00:05', 'SSID_STR': 'Attic'}
+            result = self.session('join-record', json.dumps(record), KEY)
+            self.assertEqual(result.stdout.strip(), str(JOINED), result.stderr)
+        [(block, enabled)] = self.blocks()
+        self.assertEqual((block['ssid'], enabled), (b'Attic'.hex(), True))
+
     @needs_driver_session
     def test_the_current_network_is_the_completed_bss_until_a_disconnect(self):
         self.assertIsNone(self.current_network())
@@ -329,6 +371,11 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
         cases = [
             ('AA:BB:CC:00:00:04', KEY, JOINED),
             ('AA:BB:CC:00:00:04', 'wrong horse', REFUSED),
+            ('AA:BB:CC:00:00:08', KEY, JOINED),
+            ('AA:BB:CC:00:00:08', 'wrong horse', REFUSED),
+            # After the wrong key above, whose rejection the daemon still shows: silence is no
+            # wrong key.
+            ('AA:BB:CC:00:00:0E', KEY, TIMED_OUT),
             ('AA:BB:CC:00:00:0B', KEY, TIMED_OUT),
             ('AA:BB:CC:00:00:0C', None, NOT_IN_SCAN),
         ]

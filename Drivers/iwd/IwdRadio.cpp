@@ -103,6 +103,12 @@ JoinResult codeFor(const QDBusMessage &reply, const PassphraseAgent &agent, cons
                         .arg(name));
     else if (reason == u"InProgress")
         IwdBus::log(QStringLiteral("iwd is already joining %1").arg(name));
+    else if (reason == u"NotHidden")
+        IwdBus::log(QStringLiteral("iwd lists %1 as a network that is not hidden").arg(name));
+    else if (reason == u"ServiceSetOverlap")
+        IwdBus::log(QStringLiteral("More than one hidden network answers to %1, each secured differently: "
+                                   "iwd will not choose")
+                        .arg(name));
     else
         IwdBus::logFailure(QStringLiteral("Joining %1").arg(name), reply);
     return JoinResult::Failed;
@@ -232,7 +238,9 @@ std::optional<QByteArray> IwdRadio::scan()
 {
     if (m_stationPath.isEmpty())
         return std::nullopt;
-    freshScan();
+    const QList<KernelAccessPoint> kernel =
+        m_kernel->accessPointsFoundDuring(m_interfaceName, [this] { freshScan(); })
+            .value_or(QList<KernelAccessPoint>());
     QDBusMessage failure;
     const std::optional<ManagedObjects> objects = m_bus.managedObjects(&failure);
     const std::optional<QList<IwdNetwork>> listed = objects ? networks(*objects) : std::nullopt;
@@ -240,8 +248,6 @@ std::optional<QByteArray> IwdRadio::scan()
         m_lastError = QStringLiteral("iwd did not list the networks of %1").arg(m_interfaceName);
         return std::nullopt;
     }
-    const QList<KernelAccessPoint> kernel =
-        m_kernel->accessPointsOn(m_interfaceName).value_or(QList<KernelAccessPoint>());
     return QJsonDocument(NetworkRecords::build(*listed, hiddenAccessPoints(), kernel))
         .toJson(QJsonDocument::Compact);
 }
@@ -346,6 +352,12 @@ JoinResult IwdRadio::join(const QJsonObject &wanted, const std::optional<QString
                     : m_bus.message(m_stationPath, IwdBus::stationInterface,
                                     QStringLiteral("ConnectHiddenNetwork"), {ssid});
         code = codeFor(waitFor(call), agent, ssid);
+        // iwd offers no way to try another pass phrase but forgetting its own, which would lose
+        // a working one to a wrong one: the person is told which one joined.
+        if (code == JoinResult::Joined && passphrase && !agent.answered())
+            IwdBus::log(QStringLiteral("iwd joined %1 with the pass phrase it keeps; the one given was not "
+                                       "tried")
+                            .arg(ssid));
     }
     if (code == JoinResult::Joined && !settlesConnected(deadline)) {
         IwdBus::log(QStringLiteral("iwd answered the join of %1, and the station did not connect").arg(ssid));

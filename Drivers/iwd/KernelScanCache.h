@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One access point of the kernel's cached scan results.
@@ -32,4 +33,10 @@ public:
 
     // None when the kernel cannot be asked (no such interface, no nl80211).
     virtual std::optional<QList<KernelAccessPoint>> accessPointsOn(const QString &interfaceName) const = 0;
+
+    // Runs scan, and gives every access point the interface's scans found meanwhile. iwd scans
+    // band by band and has the kernel drop, as each part ends, what the parts before it found:
+    // once it is over the cache holds the last band's alone. None as accessPointsOn.
+    virtual std::optional<QList<KernelAccessPoint>>
+    accessPointsFoundDuring(const QString &interfaceName, const std::function<void()> &scan) const = 0;
 };

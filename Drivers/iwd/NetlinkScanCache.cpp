@@ -9,12 +9,15 @@
 #include <linux/netlink.h>
 #include <linux/nl80211.h>
 #include <net/if.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <functional>
+#include <thread>
 
 namespace {
 
@@ -22,6 +25,8 @@ constexpr uint16_t privacyCapability = 0x0010;
 // The kernel answers in milliseconds, but may hold a dump back while it starts a scan.
 constexpr int receiveTimeoutSeconds = 3;
 constexpr size_t receiveBufferSize = 64 * 1024;
+// How soon the listener notices that the scan is over.
+constexpr int listenPollMilliseconds = 50;
 
 // The attributes of a netlink message or nested attribute, each checked against the bytes
 // there are: a malformed answer ends the walk, never reads past it.
@@ -137,27 +142,96 @@ public:
         }
     }
 
+    bool join(uint32_t group)
+    {
+        if (setsockopt(m_socket, SOL_NETLINK, NETLINK_ADD_MEMBERSHIP, &group, sizeof group) == 0)
+            return true;
+        m_error = errno;
+        return false;
+    }
+
+    // Hands each announcement that arrives within the time given to visit, with its command;
+    // false when the socket fails. A lost announcement (the socket's buffer overrun) is handed
+    // on as one of no command, so that the caller reads the state afresh.
+    bool listen(int milliseconds,
+                const std::function<void(uint8_t command, const QByteArray &message)> &visit)
+    {
+        pollfd waiting{m_socket, POLLIN, 0};
+        const int ready = poll(&waiting, 1, milliseconds);
+        if (ready <= 0)
+            return ready == 0 || errno == EINTR;
+        QByteArray buffer(receiveBufferSize, '\0');
+        const ssize_t got = recv(m_socket, buffer.data(), size_t(buffer.size()), MSG_DONTWAIT);
+        if (got < 0) {
+            if (errno == ENOBUFS) {
+                visit(0, {});
+                return true;
+            }
+            m_error = errno;
+            return errno == EAGAIN || errno == EINTR;
+        }
+        for (qsizetype at = 0; at + qsizetype(NLMSG_HDRLEN) <= got;) {
+            nlmsghdr announcement;
+            std::memcpy(&announcement, buffer.constData() + at, sizeof announcement);
+            if (announcement.nlmsg_len < NLMSG_HDRLEN || at + qsizetype(announcement.nlmsg_len) > got)
+                return true;
+            if (announcement.nlmsg_len >= NLMSG_HDRLEN + GENL_HDRLEN) {
+                genlmsghdr generic;
+                std::memcpy(&generic, buffer.constData() + at + NLMSG_HDRLEN, sizeof generic);
+                visit(generic.cmd, QByteArray(buffer.constData() + at + NLMSG_HDRLEN + GENL_HDRLEN,
+                                              announcement.nlmsg_len - NLMSG_HDRLEN - GENL_HDRLEN));
+            }
+            at += NLMSG_ALIGN(announcement.nlmsg_len);
+        }
+        return true;
+    }
+
 private:
     int m_socket;
     int m_error = 0;
     uint32_t m_sequence = 0;
 };
 
-std::optional<uint16_t> nl80211Family(GenericNetlink &netlink)
+struct Nl80211
+{
+    uint16_t family;
+    // The multicast group that announces each scan's start and end.
+    std::optional<uint32_t> scanGroup;
+};
+
+std::optional<Nl80211> nl80211Of(GenericNetlink &netlink)
 {
     QByteArray name("nl80211");
     name.append('\0');
     QByteArray attributes;
     appendAttribute(attributes, CTRL_ATTR_FAMILY_NAME, name);
     std::optional<uint16_t> family;
+    std::optional<uint32_t> scanGroup;
+    const QByteArray scanGroupName = QByteArray(NL80211_MULTICAST_GROUP_SCAN) + '\0';
     const bool answered =
         netlink.request(GENL_ID_CTRL, 0, CTRL_CMD_GETFAMILY, attributes, [&](const QByteArray &message) {
             forEachAttribute(message, 0, [&](uint16_t type, const QByteArray &payload) {
                 if (type == CTRL_ATTR_FAMILY_ID)
                     family = numberIn<uint16_t>(payload);
+                if (type != CTRL_ATTR_MCAST_GROUPS)
+                    return;
+                forEachAttribute(payload, 0, [&](uint16_t, const QByteArray &group) {
+                    QByteArray groupName;
+                    std::optional<uint32_t> id;
+                    forEachAttribute(group, 0, [&](uint16_t field, const QByteArray &value) {
+                        if (field == CTRL_ATTR_MCAST_GRP_NAME)
+                            groupName = value;
+                        else if (field == CTRL_ATTR_MCAST_GRP_ID)
+                            id = numberIn<uint32_t>(value);
+                    });
+                    if (groupName == scanGroupName)
+                        scanGroup = id;
+                });
             });
         });
-    return answered ? family : std::nullopt;
+    if (!answered || !family)
+        return std::nullopt;
+    return Nl80211{*family, scanGroup};
 }
 
 // The name an SSID's bytes carry: UTF-8 where they are, else Latin-1, so that distinct names stay
@@ -238,6 +312,61 @@ std::optional<KernelAccessPoint> NetlinkScanCache::accessPointOf(const QByteArra
     return accessPoint;
 }
 
+namespace {
+
+QByteArray interfaceAttribute(uint32_t index)
+{
+    QByteArray attributes;
+    appendAttribute(attributes, NL80211_ATTR_IFINDEX,
+                    QByteArray(reinterpret_cast<const char *>(&index), sizeof index));
+    return attributes;
+}
+
+std::optional<QList<KernelAccessPoint>> readCache(GenericNetlink &netlink, uint16_t family, uint32_t index)
+{
+    QList<KernelAccessPoint> found;
+    const bool answered = netlink.request(
+        family, NLM_F_DUMP, NL80211_CMD_GET_SCAN, interfaceAttribute(index), [&](const QByteArray &message) {
+            forEachAttribute(message, 0, [&](uint16_t type, const QByteArray &payload) {
+                if (type != NL80211_ATTR_BSS)
+                    return;
+                if (std::optional<KernelAccessPoint> accessPoint = NetlinkScanCache::accessPointOf(payload))
+                    found.append(std::move(*accessPoint));
+            });
+        });
+    return answered ? std::optional(found) : std::nullopt;
+}
+
+// An announcement of new scan results on the interface, or of some lost.
+bool announcesResults(uint8_t command, const QByteArray &message, uint32_t index)
+{
+    if (command == 0)
+        return true;
+    if (command != NL80211_CMD_NEW_SCAN_RESULTS)
+        return false;
+    std::optional<uint32_t> on;
+    forEachAttribute(message, 0, [&](uint16_t type, const QByteArray &payload) {
+        if (type == NL80211_ATTR_IFINDEX)
+            on = numberIn<uint32_t>(payload);
+    });
+    return on == index;
+}
+
+} // namespace
+
+void NetlinkScanCache::gather(QList<KernelAccessPoint> &gathered, const QList<KernelAccessPoint> &reading)
+{
+    for (const KernelAccessPoint &accessPoint : reading) {
+        const auto earlier =
+            std::find_if(gathered.begin(), gathered.end(),
+                         [&](const KernelAccessPoint &one) { return one.address == accessPoint.address; });
+        if (earlier != gathered.end())
+            *earlier = accessPoint;
+        else
+            gathered.append(accessPoint);
+    }
+}
+
 std::optional<QList<KernelAccessPoint>> NetlinkScanCache::accessPointsOn(const QString &interfaceName) const
 {
     const unsigned index = if_nametoindex(interfaceName.toLocal8Bit().constData());
@@ -250,28 +379,63 @@ std::optional<QList<KernelAccessPoint>> NetlinkScanCache::accessPointsOn(const Q
         logUnread(interfaceName, reasonOf(netlink.error()));
         return std::nullopt;
     }
-    const std::optional<uint16_t> family = nl80211Family(netlink);
-    if (!family) {
+    const std::optional<Nl80211> nl80211 = nl80211Of(netlink);
+    if (!nl80211) {
         logUnread(interfaceName, QStringLiteral("the kernel has no nl80211"));
         return std::nullopt;
     }
-    QByteArray attributes;
-    const uint32_t interfaceIndex = index;
-    appendAttribute(attributes, NL80211_ATTR_IFINDEX,
-                    QByteArray(reinterpret_cast<const char *>(&interfaceIndex), sizeof interfaceIndex));
-    QList<KernelAccessPoint> found;
-    const bool answered = netlink.request(
-        *family, NLM_F_DUMP, NL80211_CMD_GET_SCAN, attributes, [&](const QByteArray &message) {
-            forEachAttribute(message, 0, [&](uint16_t type, const QByteArray &payload) {
-                if (type != NL80211_ATTR_BSS)
-                    return;
-                if (std::optional<KernelAccessPoint> accessPoint = accessPointOf(payload))
-                    found.append(std::move(*accessPoint));
-            });
-        });
-    if (!answered) {
+    std::optional<QList<KernelAccessPoint>> found = readCache(netlink, nl80211->family, index);
+    if (!found)
         logUnread(interfaceName, reasonOf(netlink.error()));
-        return std::nullopt;
-    }
     return found;
+}
+
+std::optional<QList<KernelAccessPoint>>
+NetlinkScanCache::accessPointsFoundDuring(const QString &interfaceName,
+                                          const std::function<void()> &scan) const
+{
+    const unsigned index = if_nametoindex(interfaceName.toLocal8Bit().constData());
+    GenericNetlink reading;
+    const std::optional<Nl80211> nl80211 = index != 0 && reading.isOpen() ? nl80211Of(reading) : std::nullopt;
+    if (!nl80211) {
+        scan();
+        return accessPointsOn(interfaceName);
+    }
+    GenericNetlink announcements;
+    const bool listening =
+        announcements.isOpen() && nl80211->scanGroup && announcements.join(*nl80211->scanGroup);
+    if (!listening)
+        IwdBus::log(QStringLiteral("The kernel's scan announcements of %1 cannot be heard (%2): only the "
+                                   "access points of the last band scanned are listed with their address")
+                        .arg(interfaceName, nl80211->scanGroup ? reasonOf(announcements.error())
+                                                               : QStringLiteral("no scan group")));
+    QList<KernelAccessPoint> gathered;
+    std::atomic<bool> over = false;
+    // The next part of iwd's scan drops these results as it ends: they are read at once, on a
+    // thread of their own, while scan waits for iwd.
+    std::thread listener;
+    if (listening) {
+        listener = std::thread([&] {
+            while (!over && announcements.listen(listenPollMilliseconds,
+                                                 [&](uint8_t command, const QByteArray &message) {
+                                                     if (!announcesResults(command, message, index))
+                                                         return;
+                                                     if (const std::optional<QList<KernelAccessPoint>> now =
+                                                             readCache(reading, nl80211->family, index))
+                                                         gather(gathered, *now);
+                                                 })) {
+            }
+        });
+    }
+    scan();
+    over = true;
+    if (listener.joinable())
+        listener.join();
+    const std::optional<QList<KernelAccessPoint>> last = readCache(reading, nl80211->family, index);
+    if (!last) {
+        logUnread(interfaceName, reasonOf(reading.error()));
+        return gathered.isEmpty() ? std::nullopt : std::optional(gathered);
+    }
+    gather(gathered, *last);
+    return gathered;
 }

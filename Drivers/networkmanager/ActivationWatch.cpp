@@ -27,6 +27,9 @@ constexpr uint activeConnectionDeactivated = 4;
 
 constexpr std::chrono::milliseconds pollInterval{100};
 constexpr std::chrono::milliseconds reasonGrace{1000};
+// A scan's results reach NetworkManager over a second or so: one that ends as little after the
+// access point was heard may still have heard it.
+constexpr qint64 unheardGraceSeconds = 1;
 
 // NetworkManager's signals reach the watch only through the event loop of the thread that joins;
 // that thread may be a caller's own, with a window on it, whose input must wait.
@@ -133,7 +136,18 @@ bool ActivationWatch::accessPointStays() const
         return true;
     const std::optional<QVariant> listed =
         m_bus.property(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("AccessPoints"));
-    return listed && NetworkManagerBus::pathsIn(*listed).contains(m_accessPointPath);
+    if (!listed || !NetworkManagerBus::pathsIn(*listed).contains(m_accessPointPath))
+        return false;
+    // NetworkManager lists an access point for minutes after it was last heard: gone is when a
+    // scan has ended since then without hearing it, as the supplicant's own look for it after the
+    // link was lost does. LastScan counts milliseconds and LastSeen seconds, of CLOCK_BOOTTIME.
+    const std::optional<QVariant> lastScan =
+        m_bus.property(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("LastScan"));
+    const std::optional<QVariant> lastSeen = m_bus.property(
+        m_accessPointPath, NetworkManagerBus::accessPointInterface, QStringLiteral("LastSeen"));
+    if (!lastScan || !lastSeen || lastSeen->toLongLong() < 0)
+        return true;
+    return lastScan->toLongLong() / 1000 <= lastSeen->toLongLong() + unheardGraceSeconds;
 }
 
 void ActivationWatch::waitUntil(const std::function<bool()> &done) const

@@ -58,7 +58,8 @@ private slots:
 private:
     std::optional<JoinResult> settledCode(const QString &activeConnectionPath, Key key);
     void deactivate(const QString &activeConnectionPath) const;
-    // Whether the access point asked for is still on the air, as far as NetworkManager knows.
+    // Whether the access point asked for is still on the air, as far as NetworkManager knows: listed,
+    // and heard by the last scan.
     bool accessPointStays() const;
     // Runs the thread's events until done() holds, the budget is spent or the join is cancelled.
     void waitUntil(const std::function<bool()> &done) const;

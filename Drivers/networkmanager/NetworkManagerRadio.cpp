@@ -7,14 +7,22 @@
 #include <QDBusObjectPath>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 
 namespace {
 
 constexpr uint wifiDeviceType = 2;
 // NMDeviceState: the least of a device that NetworkManager manages and can use.
 constexpr uint deviceDisconnected = 30;
+constexpr uint devicePreparing = 40;
+// From here on the device is on the network, while it gets its addresses and once it has them.
+constexpr uint deviceConfiguringAddresses = 70;
 constexpr uint deviceActivated = 100;
+constexpr uint deviceDeactivating = 110;
 constexpr std::chrono::seconds joinLimit{30};
+// NetworkManager takes a second or two from the start of an activation to the key exchange.
+constexpr std::chrono::seconds settleLimit{8};
+constexpr std::chrono::milliseconds settlePoll{200};
 
 const QString deviceNotActive = QStringLiteral("org.freedesktop.NetworkManager.Device.NotActive");
 const QString noSecrets = QStringLiteral("org.freedesktop.NetworkManager.Settings.NoSecrets");
@@ -29,6 +37,13 @@ QVariant asArgument(const ConnectionSettings &settings)
 uint numberIn(const QVariantMap &properties, const char *name)
 {
     return properties.value(QLatin1String(name)).toUInt();
+}
+
+// Joining, before the key exchange is through, or leaving: a state about to change by itself.
+bool settling(uint deviceState)
+{
+    return (deviceState >= devicePreparing && deviceState < deviceConfiguringAddresses) ||
+           deviceState == deviceDeactivating;
 }
 
 } // namespace
@@ -357,10 +372,29 @@ void NetworkManagerRadio::cancel()
 
 std::optional<QByteArray> NetworkManagerRadio::currentNetwork()
 {
+    if (!objectsNow())
+        return std::nullopt;
+    // Asked while NetworkManager joins by itself (a saved profile again after a failed join), the
+    // answer is where that join gets to, not the moment before it.
+    uint state = numberIn(propertiesOf(m_devicePath, NetworkManagerBus::deviceInterface), "State");
+    if (settling(state)) {
+        const QDeadlineTimer limit(settleLimit);
+        while (settling(state) && !limit.hasExpired()) {
+            QThread::msleep(static_cast<unsigned long>(settlePoll.count()));
+            state = m_bus.property(m_devicePath, NetworkManagerBus::deviceInterface, QStringLiteral("State"))
+                        .value_or(QVariant())
+                        .toUInt();
+        }
+        if (!readObjects()) {
+            NetworkManagerBus::log(*m_lastError);
+            return std::nullopt;
+        }
+        state = numberIn(propertiesOf(m_devicePath, NetworkManagerBus::deviceInterface), "State");
+    }
     // NetworkManager names the access point from the start of an activation on, and keeps
-    // naming it while the device retries: the device is on it only once activated.
-    if (!objectsNow() ||
-        numberIn(propertiesOf(m_devicePath, NetworkManagerBus::deviceInterface), "State") != deviceActivated)
+    // naming it while the device retries: the device is on it only from the key exchange on,
+    // as a network without a DHCP answer is while NetworkManager waits for one.
+    if (state < deviceConfiguringAddresses || state > deviceActivated)
         return std::nullopt;
     const QString path = propertiesOf(m_devicePath, NetworkManagerBus::wirelessInterface)
                              .value(QStringLiteral("ActiveAccessPoint"))

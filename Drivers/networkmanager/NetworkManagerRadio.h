@@ -33,7 +33,8 @@ public:
     // Safe from any thread: the join notices within one poll of its watch.
     void cancel();
 
-    // The record of the device's active access point, as a scan gives it; none when it has none.
+    // The record of the device's active access point, as a scan gives it, from the key exchange
+    // on; none when it is on none. A join under way is waited for briefly, to where it gets.
     std::optional<QByteArray> currentNetwork();
 
     // 0 once the device is joined to nothing.

@@ -8,6 +8,13 @@ constexpr std::chrono::milliseconds pollInterval{100};
 // wpa_supplicant tries a network again and again; three attempts that end before the key
 // handshake mean the access point does not answer.
 constexpr int attemptsBeforeTimeOut = 3;
+// A network asked for by name is out of range when this many scans end without an attempt on it.
+constexpr int scansBeforeNotInRange = 3;
+// IEEE 802.11's status code "unspecified failure", which an access point gives to an SAE confirm
+// made with another password ("CTRL-EVENT-AUTH-REJECT ... auth_type=3 auth_transaction=2
+// status_code=1"); the daemon then disables the network for a while (CONN_FAILED) rather than say
+// the key is wrong.
+constexpr int unspecifiedFailure = 1;
 
 // The bus's signals reach the watch only through the event loop of the joining thread, which may
 // be a caller's own with a window on it, whose input must wait.
@@ -76,6 +83,8 @@ void InterfaceWatch::propertiesChanged(const QString &interface, const QVariantM
         return;
     if (const auto reason = changed.constFind(QStringLiteral("DisconnectReason")); reason != changed.cend())
         m_disconnectReason = reason->toInt();
+    if (const auto status = changed.constFind(QStringLiteral("AuthStatusCode")); status != changed.cend())
+        m_authenticationRejected = m_authenticationRejected || status->toInt() == unspecifiedFailure;
     if (const auto state = changed.constFind(QStringLiteral("State")); state != changed.cend())
         m_unjudgedStates.append(state->toString());
 }
@@ -83,6 +92,7 @@ void InterfaceWatch::propertiesChanged(const QString &interface, const QVariantM
 void InterfaceWatch::scanDone(bool)
 {
     m_scanDone = true;
+    ++m_scansEnded;
 }
 
 void InterfaceWatch::bssRemoved(const QDBusObjectPath &path)
@@ -132,7 +142,8 @@ void InterfaceWatch::logFailure(const QString &what) const
                            : what);
 }
 
-std::optional<JoinResult> InterfaceWatch::judge(const QString &state, const QString &networkPath)
+std::optional<JoinResult> InterfaceWatch::judge(const QString &state, const QString &networkPath,
+                                                Authentication authentication)
 {
     if (state == m_lastState)
         return std::nullopt;
@@ -165,6 +176,10 @@ std::optional<JoinResult> InterfaceWatch::judge(const QString &state, const QStr
         logFailure(QStringLiteral("The key handshake failed: the key may be wrong"));
         return JoinResult::Refused;
     }
+    if (authentication == Authentication::Sae && m_authenticationRejected) {
+        logFailure(QStringLiteral("The access point turned the SAE exchange down: the key may be wrong"));
+        return JoinResult::Refused;
+    }
     m_attempting = false;
     if (++m_failedAttempts < attemptsBeforeTimeOut)
         return std::nullopt;
@@ -180,14 +195,15 @@ void InterfaceWatch::noteStateBeforeSelecting()
 }
 
 JoinResult InterfaceWatch::outcome(const QString &networkPath, const QString &bssPath,
-                                   std::chrono::milliseconds limit)
+                                   Authentication authentication, std::chrono::milliseconds limit)
 {
     m_unjudgedStates.clear();
     m_lastState.clear();
     m_disconnectReason.reset();
     m_keyMismatch = false;
-    m_attempting = m_handshake = false;
+    m_attempting = m_handshake = m_authenticationRejected = false;
     m_failedAttempts = 0;
+    m_scansEnded = 0;
     const std::optional<JoinResult> result = waitFor<JoinResult>(limit, [&]() -> std::optional<JoinResult> {
         if (m_cancelRequested)
             return JoinResult::Failed;
@@ -203,12 +219,19 @@ JoinResult InterfaceWatch::outcome(const QString &networkPath, const QString &bs
                 m_unjudgedStates.append(state->toString());
         }
         while (!m_unjudgedStates.isEmpty()) {
-            if (const std::optional<JoinResult> judged = judge(m_unjudgedStates.takeFirst(), networkPath))
+            if (const std::optional<JoinResult> judged =
+                    judge(m_unjudgedStates.takeFirst(), networkPath, authentication))
                 return judged;
         }
         if (!bssPath.isEmpty() && m_removedBss.contains(bssPath)) {
             logFailure(QStringLiteral("The network went out of range during the join"));
             return JoinResult::NotInScan;
+        }
+        // wpa_supplicant scans on and on for a name nothing answers to.
+        const bool tried = m_attempting || m_handshake || m_failedAttempts > 0;
+        if (bssPath.isEmpty() && !tried && m_scansEnded >= scansBeforeNotInRange) {
+            logFailure(QStringLiteral("No access point answered to the name in %1 scans").arg(m_scansEnded));
+            return JoinResult::NotInRange;
         }
         return std::nullopt;
     });

@@ -31,9 +31,19 @@ public:
     // Whether a scan ended (ScanDone) since the watch began, waiting for one up to the limit.
     bool waitForScanDone(std::chrono::milliseconds limit);
 
+    // How the station authenticates to the access point: with SAE (WPA3) the key is proven there,
+    // before any key handshake.
+    enum class Authentication
+    {
+        OpenSystem,
+        Sae
+    };
+
     // Follows the interface's State towards the network block until it is joined, fails, its BSS
-    // goes, the join is cancelled or the time is up.
-    JoinResult outcome(const QString &networkPath, const QString &bssPath, std::chrono::milliseconds limit);
+    // goes, the join is cancelled or the time is up. Without a BSS, the network is looked for by
+    // its name, and is out of range when the daemon's scans find nothing to try.
+    JoinResult outcome(const QString &networkPath, const QString &bssPath, Authentication authentication,
+                       std::chrono::milliseconds limit);
 
     // Before the network is selected: the states of an attempt the daemon has under way then, its
     // own reconnect say, are not the join's, whose attempts begin from an idle state.
@@ -52,7 +62,8 @@ private:
     template <typename Result>
     std::optional<Result> waitFor(std::chrono::milliseconds limit,
                                   const std::function<std::optional<Result>()> &settled);
-    std::optional<JoinResult> judge(const QString &state, const QString &networkPath);
+    std::optional<JoinResult> judge(const QString &state, const QString &networkPath,
+                                    Authentication authentication);
     void logFailure(const QString &what) const;
 
     const SupplicantBus &m_bus;
@@ -62,12 +73,14 @@ private:
     QString m_lastState;
     std::optional<int> m_disconnectReason;
     bool m_scanDone = false;
+    int m_scansEnded = 0;
     bool m_keyMismatch = false;
     QStringList m_removedBss;
-    // Of the join followed: it has reached authentication or association, the key handshake, and
-    // how many attempts have ended without it.
+    // Of the join followed: it has reached authentication or association, the key handshake, the
+    // access point has turned its authentication down, and how many attempts have ended without it.
     bool m_attempting = false;
     bool m_handshake = false;
+    bool m_authenticationRejected = false;
     int m_failedAttempts = 0;
     bool m_sinceIdle = true;
 };

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <array>
+
 namespace {
 
 constexpr std::chrono::seconds scanLimit{15};
@@ -16,6 +18,8 @@ const QString interfaceUnknown = QStringLiteral("fi.w1.wpa_supplicant1.Interface
 const QString invalidArguments = QStringLiteral("fi.w1.wpa_supplicant1.InvalidArgs");
 const QString notConnected = QStringLiteral("fi.w1.wpa_supplicant1.NotConnected");
 const QString noObject = QStringLiteral("/");
+const std::array passphraseSecurities{NetworkBlock::Security::Personal, NetworkBlock::Security::PersonalOrSae,
+                                      NetworkBlock::Security::Sae};
 
 QString pathOf(const QDBusMessage &reply)
 {
@@ -184,7 +188,8 @@ void SupplicantRadio::putBackEnabled(const QList<Block> &before) const
     }
 }
 
-JoinResult SupplicantRadio::follow(const QString &networkPath, const QString &bssPath)
+JoinResult SupplicantRadio::follow(const QString &networkPath, const QString &bssPath,
+                                   NetworkBlock::Security security)
 {
     InterfaceWatch watch(m_bus, m_interfacePath, m_cancelRequested);
     watch.noteStateBeforeSelecting();
@@ -195,7 +200,12 @@ JoinResult SupplicantRadio::follow(const QString &networkPath, const QString &bs
         SupplicantBus::logFailure(QStringLiteral("Selecting the network"), selected);
         return JoinResult::Failed;
     }
-    return watch.outcome(networkPath, bssPath, joinLimit);
+    // Where the access point offers SAE, wpa_supplicant takes it over a pre-shared key.
+    const bool sae =
+        security == NetworkBlock::Security::Sae || security == NetworkBlock::Security::PersonalOrSae;
+    return watch.outcome(
+        networkPath, bssPath,
+        sae ? InterfaceWatch::Authentication::Sae : InterfaceWatch::Authentication::OpenSystem, joinLimit);
 }
 
 JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional<QString> &passphrase)
@@ -203,20 +213,28 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
     if (m_interfacePath.isEmpty())
         return JoinResult::Failed;
     const std::optional<Bss> bss = bssFor(network);
-    if (!bss)
+    const QString name = network.value(QLatin1String("SSID_STR")).toString();
+    // A name alone was typed for a hidden network: wpa_supplicant asks the air for it by that name,
+    // and only the access point that answers shows it.
+    const bool byName = !network.contains(QLatin1String("BSSID")) && !name.isEmpty();
+    if (!bss && !byName)
         return JoinResult::NotInRange;
-    QByteArray ssid = bss->properties.value(QStringLiteral("SSID")).toByteArray();
+    QByteArray ssid = bss ? bss->properties.value(QStringLiteral("SSID")).toByteArray() : QByteArray();
     // A hidden network is joined by the name it was given, asked for by name as it is joined.
-    const bool hidden = ssid.count('\0') == ssid.size();
+    const bool hidden = byName || ssid.count('\0') == ssid.size();
     if (hidden)
-        ssid = network.value(QLatin1String("SSID_STR")).toString().toUtf8();
+        ssid = name.toUtf8();
     if (ssid.isEmpty())
         return JoinResult::NotInRange;
-    const NetworkBlock::Security security = NetworkBlock::securityOf(bss->properties);
+    // Unseen, a network with a pass phrase is taken for one of WPA2 or WPA3, which one block
+    // covers: wpa_supplicant uses whichever the access point offers.
+    const bool keyTyped = passphrase && !passphrase->isEmpty();
+    const NetworkBlock::Security security =
+        bss ? NetworkBlock::securityOf(bss->properties)
+            : (keyTyped ? NetworkBlock::Security::PersonalOrSae : NetworkBlock::Security::Open);
     const bool enterprise = security == NetworkBlock::Security::Enterprise;
     // No key is empty: an empty pass phrase is a caller without one, which the block may hold.
-    const bool keyGiven =
-        passphrase && !passphrase->isEmpty() && NetworkBlock::needsKey(security) && !enterprise;
+    const bool keyGiven = keyTyped && NetworkBlock::needsKey(security) && !enterprise;
     if (keyGiven && !NetworkBlock::acceptsKey(security, *passphrase)) {
         SupplicantBus::log(
             QStringLiteral("The pass phrase has a length wpa_supplicant refuses for this network"));
@@ -225,7 +243,16 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
 
     const QList<Block> before = blocks();
     const auto existing = std::find_if(before.cbegin(), before.cend(), [&](const Block &block) {
-        return NetworkBlock::isFor(block.properties, ssid, security);
+        if (!hidden)
+            return NetworkBlock::isFor(block.properties, ssid, security);
+        // Joined by name, the network is whatever the block for its name says, or with a key, any
+        // block of that name that a pass phrase serves, however it was joined before.
+        if (!keyGiven)
+            return NetworkBlock::ssidOf(block.properties.value(QStringLiteral("ssid")).toString()) == ssid;
+        return std::any_of(passphraseSecurities.cbegin(), passphraseSecurities.cend(),
+                           [&](NetworkBlock::Security personal) {
+                               return NetworkBlock::isFor(block.properties, ssid, personal);
+                           });
     });
     // A new key gets a block of its own: one that fails must not replace the key that worked.
     const bool reuse = existing != before.cend() && !keyGiven;
@@ -244,9 +271,9 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
     } else {
         const QDBusMessage added =
             m_bus.call(m_interfacePath, SupplicantBus::interfaceInterface, QStringLiteral("AddNetwork"),
-                       {NetworkBlock::settingsFor(ssid, security, passphrase, hidden,
-                                                  bss->properties.value(QStringLiteral("Mode")).toString() ==
-                                                      u"ad-hoc")});
+                       {NetworkBlock::settingsFor(
+                           ssid, security, passphrase, hidden,
+                           bss && bss->properties.value(QStringLiteral("Mode")).toString() == u"ad-hoc")});
         if (SupplicantBus::failed(added)) {
             // Without the arguments, which hold the key.
             SupplicantBus::log(QStringLiteral("Adding the network block failed: %1").arg(added.errorName()));
@@ -255,7 +282,7 @@ JoinResult SupplicantRadio::join(const QJsonObject &network, const std::optional
         path = pathOf(added);
     }
 
-    const JoinResult result = follow(path, bss->path);
+    const JoinResult result = follow(path, bss ? bss->path : QString(), security);
     if (result != JoinResult::Joined) {
         // wpa_supplicant would go on trying the network it was asked for.
         if (reuse)

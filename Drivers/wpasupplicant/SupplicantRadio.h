@@ -61,7 +61,7 @@ private:
     std::optional<Bss> bssFor(const QJsonObject &network) const;
     QList<Block> blocks() const;
     JoinResult join(const QJsonObject &network, const std::optional<QString> &passphrase);
-    JoinResult follow(const QString &networkPath, const QString &bssPath);
+    JoinResult follow(const QString &networkPath, const QString &bssPath, NetworkBlock::Security security);
     void putBackEnabled(const QList<Block> &before) const;
     void removeBlock(const QString &path) const;
 

@@ -16,6 +16,8 @@ DelegateFixture::DelegateFixture(std::chrono::milliseconds driverLimit, const QS
                                 applicationExit,
                                 accelerometer,
                                 analytics,
+                                qrEncoder,
+                                web,
                                 database.directory(),
                                 driverLibrary,
                                 {QStringLiteral(ZORVI_SOUNDS_DIR)},

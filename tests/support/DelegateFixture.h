@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Classes/UITableViewExAppDelegate.h"
+#include "Platform/QrencodeEncoder.h"
+#include "Platform/QtWebClient.h"
 #include "support/FakeCredentialStore.h"
 #include "support/FakeReachability.h"
 #include "support/ManualRunLoop.h"
@@ -51,5 +53,7 @@ public:
     RecordingApplicationExit applicationExit;
     ScriptedAccelerometer accelerometer;
     RecordingPageViewTracker analytics;
+    QrencodeEncoder qrEncoder;
+    QtWebClient web;
     UITableViewExAppDelegate delegate;
 };

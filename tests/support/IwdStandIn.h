@@ -1,21 +1,16 @@
 #pragma once
 
-#include <QDBusConnection>
-#include <QProcess>
+#include "MockedDaemon.h"
+
 #include <QString>
 #include <QStringList>
 
-// iwd stood in for by support/iwd_mock.py on a private bus of its own, which the driver's
-// helper process takes for the system bus while the fixture lives (it inherits
-// DBUS_SYSTEM_BUS_ADDRESS).
+// iwd stood in for by support/iwd_mock.py on a private bus of its own.
 class IwdStandIn
 {
 public:
     // extendedServiceSet: as iwd 2.20 on, each network names its access points.
     explicit IwdStandIn(bool extendedServiceSet);
-    ~IwdStandIn();
-    IwdStandIn(const IwdStandIn &) = delete;
-    IwdStandIn &operator=(const IwdStandIn &) = delete;
 
     // The network's object path; passphrase empty for none.
     QString addNetwork(const QString &name, const QString &type, int signal, const QString &passphrase,
@@ -29,7 +24,5 @@ private:
     // The reply's first argument as text, where it has one.
     QString callMock(const QString &method, const QVariantList &arguments);
 
-    QProcess m_bus;
-    QProcess m_iwd;
-    QString m_connectionName;
+    MockedDaemon m_iwd;
 };

@@ -18,7 +18,10 @@ What iwd does, and this stand-in with it:
 - Station.Disconnect ends a join under way (its Connect fails with Aborted) or the connection,
   and fails with NotConnected when there is neither.
 - WEP networks cannot be joined (NotSupported); 802.1X ones need provisioning (NotConfigured).
-- ConnectHiddenNetwork joins a hidden access point by its name, or fails with NotFound.
+- ConnectHiddenNetwork joins a hidden access point by its name (iwd 2.3 only one that a scan
+  has seen, GetHiddenAccessPoints), or fails with NotFound; with NotHidden for the name of a
+  network it lists, with ServiceSetOverlap when hidden access points of that name differ in
+  security.
 
 The version is a parameter: {"extended_service_set": true} gives each network its
 BasicServiceSet objects (ExtendedServiceSet, iwd 2.20 on); without it, as iwd 2.3, there are
@@ -364,9 +367,16 @@ class Station(IwdObject):
                          async_callbacks=('reply', 'error'))
     def ConnectHiddenNetwork(self, name, sender=None, reply=None, error=None):
         self.called('ConnectHiddenNetwork', name)
+        if any(network.props[NETWORK]['Name'] == name for network in self.networks()):
+            error(_error('NotHidden', 'Not hidden'))
+            return
         found = [ap for ap in self.hidden if ap[3] == name]
         if not found:
             error(_error('NotFound', 'Object not found'))
+            return
+        if len({ap[2] for ap in found}) > 1:
+            # Which of the two securities the name stands for, iwd cannot tell.
+            error(_error('ServiceSetOverlap', 'Service set overlap'))
             return
         address, signal, kind, _, passphrase = found[0]
         self.hidden.remove(found[0])

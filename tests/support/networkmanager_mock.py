@@ -13,6 +13,10 @@ Device.Disconnect ends the device's activation, or fails with NotActive when it 
 DeactivateConnection ends that one active connection, on its own devices alone, or fails with
 ConnectionNotActive for a path that is not one.
 
+A Wi-Fi device tells when its last scan ended (LastScan, milliseconds of CLOCK_BOOTTIME), as an
+access point tells when a scan last heard it (LastSeen, seconds): NetworkManager goes on listing
+an access point for minutes after it has gone.
+
 A device made unmanaged (state 10) says so in Managed. With Wi-Fi turned off, in software
 (WirelessEnabled) or by a hardware switch (WirelessHardwareEnabled), every Wi-Fi device is
 unavailable (state 20) and knows no access points, as NetworkManager's are.
@@ -37,6 +41,13 @@ system-owned (0) itself, and hands an agent-owned (1) or not-saved (2) one to th
 agent instead. No secret agent ever registers here, so such a key is gone: GetSecrets leaves it
 out, and an activation that needs it asks for secrets and fails with no-secrets, before the
 outcome set for it is reached, as NetworkManager fails without ever contacting the access point.
+
+The air can hold more than one kind of network at once. SetAccessPointKey gives the key an access
+point takes: an activation on it with another key goes through a failed key exchange (need-auth for
+the supplicant's disconnect) and, with no agent to ask for a better one, fails for want of secrets.
+SetAccessPointOutcome gives the states of every activation on that access point, before the
+outcome set for all. Activating a profile on a device that is already on another first ends that
+other activation, as NetworkManager does.
 '''
 
 import time
@@ -159,8 +170,14 @@ def _activate(self, connection, device, access_point):
                 name=stock.MANAGER_IFACE + '.UnknownConnection')
         if access_point is None:
             access_point, outcome = NO_OBJECT, SSID_NOT_FOUND
-    if _missing_secret(dbusmock.get_object(connection).settings):
+    settings = dbusmock.get_object(connection).settings
+    if _missing_secret(settings):
         outcome = NO_AGENT_FOR_SECRETS
+    elif access_point != NO_OBJECT:
+        outcome = _outcome_on_the_air(dbusmock.get_object(access_point), settings, outcome)
+    previous = dbusmock.get_object(device).Get(stock.DEVICE_IFACE, 'ActiveConnection')
+    if previous in _active_connections(self):
+        _end_activation(self, previous)
     if not outcome:
         active = stock.activate_connection(self, connection, device, access_point)
         _set_active_access_point(device, access_point)
@@ -210,6 +227,28 @@ NO_AGENT_FOR_SECRETS = [(stock.DeviceState.PREPARE, 0), (stock.DeviceState.CONFI
                         (stock.DeviceState.DISCONNECTED, 0)]
 
 
+WIRELESS_SECURITY = '802-11-wireless-security'
+# Configuring, the supplicant gives up on the 4-way handshake and NetworkManager asks for another
+# key; with no agent to give one, it fails for want of secrets.
+WRONG_KEY = [(stock.DeviceState.PREPARE, 0), (stock.DeviceState.CONFIG, 0),
+             (stock.DeviceState.NEED_AUTH, 8), (stock.DeviceState.FAILED, 7),
+             (stock.DeviceState.DISCONNECTED, 0)]
+
+
+def _key_of(settings):
+    security = settings.get(WIRELESS_SECURITY, {})
+    if str(security.get('key-mgmt', '')) == 'none':
+        return str(security.get('wep-key' + str(int(security.get('wep-tx-keyidx', 0))), ''))
+    return str(security.get('psk', ''))
+
+
+def _outcome_on_the_air(access_point, settings, outcome):
+    key = getattr(access_point, 'key', None)
+    if key is not None and _key_of(settings) != key:
+        return WRONG_KEY
+    return getattr(access_point, 'outcome', outcome)
+
+
 def _kept(section, key):
     return key in section and int(section.get(SECRET_FLAGS.get(key, ''), SYSTEM_OWNED)) == SYSTEM_OWNED
 
@@ -238,8 +277,6 @@ def _secrets(self, setting):
     section = self.settings.get(setting, {})
     return {setting: {key: value for key, value in section.items() if key in SECRET_KEYS and _kept(section, key)}}
 
-
-WIRELESS_SECURITY = '802-11-wireless-security'
 
 
 def _copy(settings):
@@ -309,6 +346,8 @@ def AddWiFiDevice(self, device_name, iface_name, state):
     path = stock.AddWiFiDevice(self, device_name, iface_name, state)
     device = dbusmock.get_object(path)
     device.AddProperty(stock.WIRELESS_DEVICE_IFACE, 'ActiveAccessPoint', NO_OBJECT)
+    # Scanned a second after boot, when the template's access points were last seen (LastSeen 1).
+    device.AddProperty(stock.WIRELESS_DEVICE_IFACE, 'LastScan', dbus.Int64(1000))
     device.AddMethod(stock.DEVICE_IFACE, 'Disconnect', '', '', 'self.disconnect_device(self)')
     device.disconnect_device = _disconnect_device
     device.Set(stock.DEVICE_IFACE, 'Managed', state != stock.DeviceState.UNMANAGED)
@@ -356,6 +395,16 @@ def SetDeviceDisconnected(self, device_path):
 @dbus.service.method(MOCK_IFACE, in_signature='a(uu)', out_signature='')
 def SetJoinOutcome(_self, outcome):
     dbusmock.get_object(stock.MANAGER_OBJ).join_outcome = [(int(s), int(r)) for s, r in outcome]
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='')
+def SetAccessPointKey(_self, access_point, key):
+    dbusmock.get_object(access_point).key = str(key)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='sa(uu)', out_signature='')
+def SetAccessPointOutcome(_self, access_point, outcome):
+    dbusmock.get_object(access_point).outcome = [(int(s), int(r)) for s, r in outcome]
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='b', out_signature='')

@@ -15,7 +15,10 @@ What the daemon does, as the stand-in does it:
   goes through, one step at a time on the daemon's own clock, each step told in PropertiesChanged:
   authenticating, associating, associated, then for WPA the key handshake (4way_handshake,
   group_handshake) and completed.
-- A wrong key fails in the key handshake: the access point disconnects (DisconnectReason 15,
+- A wrong WPA3 (SAE) key fails in authentication: the access point turns the SAE confirm down
+  (AuthStatusCode 1), the daemon goes back to disconnected and scanning and tries again, four
+  times, then disables the network for a while; there is no key handshake and no DisconnectReason.
+- A wrong WPA2 key fails in the key handshake: the access point disconnects (DisconnectReason 15,
   four-way handshake time-out), wpa_supplicant logs "4-Way Handshake failed - pre-shared key may
   be incorrect", disables the network for a while (WRONG_KEY) and goes back to scanning, with no
   network current, so that Disconnect answers NotConnected. 2.10 has no PskMismatch signal.
@@ -64,6 +67,7 @@ KEY_MANAGEMENTS = {'NONE', 'WPA-PSK', 'WPA-EAP', 'SAE', 'OWE', 'IEEE8021X', 'FT-
 
 LOCALLY_GENERATED_DEAUTH = -3  # WLAN_REASON_DEAUTH_LEAVING, sent by us
 FOUR_WAY_HANDSHAKE_TIMEOUT = 15
+UNSPECIFIED_FAILURE = 1  # an IEEE 802.11 status code
 
 
 def _error(name, text):
@@ -250,8 +254,6 @@ def _bss_paths(interface):
 
 
 def _add_access_point(interface, bssid, ssid, frequency, signal, mode, privacy, wpa, rsn, key, behaviour):
-    path = dbus.ObjectPath(f'{interface.__dbus_object_path__}/BSSs/{interface.bss_count}')
-    interface.bss_count += 1
     hidden = behaviour.startswith('hidden')
 
     def security(methods):
@@ -275,22 +277,47 @@ def _add_access_point(interface, bssid, ssid, frequency, signal, mode, privacy, 
         'Signal': dbus.Int16(signal),
         'Age': dbus.UInt32(1),
     }
-    interface.AddObject(path, BSS_IFACE, properties, [])
+    path = _add_bss(interface, properties)
     interface.access_points[path] = {'ssid': bytes(ssid), 'key': str(key), 'behaviour': str(behaviour),
                                      'wpa': bool(wpa) or bool(rsn), 'privacy': bool(privacy),
-                                     'owe': list(rsn) == ['owe'],
+                                     'owe': list(rsn) == ['owe'], 'sae': 'sae' in list(rsn),
                                      'enterprise': 'wpa-eap' in list(wpa) + list(rsn)}
+    return path
+
+
+def _add_bss(interface, properties):
+    path = dbus.ObjectPath(f'{interface.__dbus_object_path__}/BSSs/{interface.bss_count}')
+    interface.bss_count += 1
+    interface.AddObject(path, BSS_IFACE, properties, [])
     _update(interface, INTERFACE_IFACE, {'BSSs': dbus.Array(_bss_paths(interface) + [path], signature='o')})
     interface.EmitSignal(INTERFACE_IFACE, 'BSSAdded', 'oa{sv}', [path, dbus.Dictionary(properties, signature='sv')])
     return path
 
 
-def _remove_access_point(interface, path):
-    interface.access_points.pop(path, None)
+def _answer_probe(interface, path):
+    '''A hidden access point answers a probe request that carries its name (a block's scan_ssid=1)
+    with that name, and the kernel lists the answer as a BSS of its own beside the nameless one of
+    the beacons: same BSSID, the SSID filled in.'''
+    access_point = interface.access_points[path]
+    if 'answer' not in access_point:
+        properties = dict(dbusmock.get_object(path).GetAll(BSS_IFACE, dbus_interface=dbus.PROPERTIES_IFACE))
+        properties['SSID'] = dbus.ByteArray(access_point['ssid'])
+        access_point['answer'] = _add_bss(interface, properties)
+    return access_point['answer']
+
+
+def _remove_bss(interface, path):
     _update(interface, INTERFACE_IFACE, {
         'BSSs': dbus.Array([p for p in _bss_paths(interface) if p != path], signature='o')})
     interface.EmitSignal(INTERFACE_IFACE, 'BSSRemoved', 'o', [path])
     interface.RemoveObject(path)
+
+
+def _remove_access_point(interface, path):
+    access_point = interface.access_points.pop(path, {})
+    for bss in [path, access_point.get('answer')]:
+        if bss is not None:
+            _remove_bss(interface, bss)
 
 
 # Network blocks
@@ -418,6 +445,11 @@ def _key_fits(settings, access_point):
     return True
 
 
+def _uses_sae(settings, access_point):
+    # wpa_supplicant takes SAE over a pre-shared key wherever both the block and the access point have it.
+    return access_point['sae'] and 'SAE' in settings.get('key_mgmt', '').split()
+
+
 def _leave(interface):
     interface.generation += 1
     interface.joining = None
@@ -465,12 +497,18 @@ def _reconnect(interface):
 
 def _join(interface, path):
     settings = interface.networks[path]
-    bss, access_point = _access_point_for(interface, settings)
+    found, access_point = _access_point_for(interface, settings)
     state = lambda name, **more: (lambda: _set(interface, State=name, **more))
     if access_point is None:
-        # Nothing of that name in the air: the daemon scans on and on.
-        _steps(interface, [state('scanning'), state('disconnected'), state('scanning')])
+        # Nothing of that name in the air: the daemon scans on and on, each scan ending with no
+        # network to try ("CTRL-EVENT-NETWORK-NOT-FOUND", which D-Bus does not carry).
+        def scan_ended():
+            _set(interface, State='disconnected', Scanning=dbus.Boolean(False))
+            interface.EmitSignal(INTERFACE_IFACE, 'ScanDone', 'b', [True])
+        _steps(interface, [state('scanning', Scanning=dbus.Boolean(True)), scan_ended] * 6)
         return
+    # A hidden one is joined through the answer to the probe request with its name.
+    bss = _answer_probe(interface, found) if access_point['behaviour'].startswith('hidden') else found
     attempt = [state('scanning'), state('authenticating', CurrentBSS=bss)]
     behaviour = access_point['behaviour']
     if behaviour.endswith('silent'):
@@ -482,8 +520,19 @@ def _join(interface, path):
         _steps(interface, attempt + [state('associating', CurrentNetwork=path)])
         return
     if behaviour.endswith('vanishing'):
-        _steps(interface, attempt + [lambda: _remove_access_point(interface, bss),
+        _steps(interface, attempt + [lambda: _remove_access_point(interface, found),
                                      state('disconnected', CurrentBSS=NO_OBJECT), state('scanning')])
+        return
+    if _uses_sae(settings, access_point) and not _key_fits(settings, access_point):
+        # SAE proves the key in authentication itself: the access point answers the commit, then
+        # turns the confirm down ("CTRL-EVENT-AUTH-REJECT ... auth_type=3 auth_transaction=2
+        # status_code=1"), with no association and no key handshake. After four such attempts the
+        # daemon disables the network for a while (CTRL-EVENT-SSID-TEMP-DISABLED reason=CONN_FAILED).
+        rejected = [state('authenticating', CurrentBSS=bss),
+                    lambda: _set(interface, AuthStatusCode=dbus.Int32(0)),
+                    lambda: _set(interface, AuthStatusCode=dbus.Int32(UNSPECIFIED_FAILURE)),
+                    state('disconnected', CurrentBSS=NO_OBJECT), state('scanning')]
+        _steps(interface, [state('scanning')] + rejected * 4)
         return
     associated = attempt + [state('associating', CurrentNetwork=path), state('associated')]
     if access_point['wpa'] and not _key_fits(settings, access_point):

@@ -1,0 +1,7 @@
+#include "Platform/CanberraSoundPlayer.h"
+#include "Platform/PlatformPluginEntryPoints.h"
+
+SoundPlayer *zorviCreateSoundPlayer()
+{
+    return new CanberraSoundPlayer;
+}

@@ -1,0 +1,12 @@
+#include "Platform/PlatformPluginEntryPoints.h"
+#include "Platform/SecretServiceCredentialStore.h"
+
+bool zorviSecretServiceIsAvailable()
+{
+    return SecretServiceCredentialStore::isAvailable();
+}
+
+CredentialStore *zorviCreateSecretServiceStore()
+{
+    return new SecretServiceCredentialStore;
+}
