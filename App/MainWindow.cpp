@@ -137,22 +137,7 @@ void MainWindow::addTab(const char *image, const char *titleKey, std::function<Q
     const int index =
         m_tabs->addTab(page, QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(image))), title);
     m_tabs->tabBar()->setTabToolTip(index, title);
-    m_tabs->tabBar()->setAccessibleTabName(index, title);
     m_tabContents.append({page, std::move(make)});
-}
-
-void MainWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // Where the titles do not all fit, in a narrow window and a language of long words, the tabs
-    // show their icons alone; each keeps its title in its tooltip and for the screen reader.
-    QTabBar *bar = m_tabs->tabBar();
-    for (int index = 0; index < bar->count(); ++index)
-        bar->setTabText(index, bar->accessibleTabName(index));
-    if (bar->sizeHint().width() > width()) {
-        for (int index = 0; index < bar->count(); ++index)
-            bar->setTabText(index, QString());
-    }
 }
 
 QWidget *MainWindow::tabContent(int tab)

@@ -2,6 +2,7 @@
 #include "Classes/RootViewController.h"
 #include "Classes/SavedNetworkListViewController.h"
 #include "Classes/SetupViewController.h"
+#include "Classes/ShareNetworkViewController.h"
 #include "Classes/SingleNetworkViewController.h"
 #include "Core/SavedNetworks.h"
 #include "Gui/ApplicationLook.h"
@@ -120,6 +121,16 @@ private:
         detail.joinOther(QString());
         look(QStringLiteral("join other"));
         QApplication::activeModalWidget()->close();
+        detail.confirmShare();
+        look(QStringLiteral("share sheet"));
+        fixture.base.alerts.answer(fixture.base.alerts.alerts.last(), 0);
+        fixture.base.runLoop.advance(0);
+        QTRY_VERIFY(qobject_cast<ShareNetworkViewController *>(fixture.root().navigationStack()->top()));
+        look(QStringLiteral("share"));
+        fixture.root().navigationStack()->pop();
+        fixture.root().navigationStack()->pop();
+        fixture.root().showChannels();
+        look(QStringLiteral("channels"));
         fixture.root().navigationStack()->pop();
 
         fixture.window->tabs()->setCurrentIndex(1);
