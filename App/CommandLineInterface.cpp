@@ -4,6 +4,7 @@
 #include "App/PrintingAlertPresenter.h"
 #include "Classes/ManualConnection.h"
 #include "Classes/SetupTabColumn.h"
+#include "Classes/SingleNetwork.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/ChannelSummary.h"
 #include "Core/DatabaseRepair.h"
@@ -16,6 +17,7 @@
 #include "Core/StoredDate.h"
 #include "Gui/QrCodePicture.h"
 #include "Platform/DesktopUrlOpener.h"
+#include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
 
 #include <QCoreApplication>
@@ -218,7 +220,7 @@ std::optional<QString> savedPassphrase(SavedNetworks saved, const ScanRecord &ne
 
 QString notAnswering(UITableViewExAppDelegate &delegate)
 {
-    return QStringLiteral("The wireless driver %1 did not answer within %2 s.")
+    return localizedString("cliDriverNotAnsweringKey")
         .arg(delegate.networkService().driverLibrary(),
              QString::number(double(delegate.networkService().driverLimit().count()) / 1000.0));
 }
@@ -232,38 +234,33 @@ int CommandLineInterface::autojoin(UITableViewExAppDelegate &delegate)
     if (m_driverFailed)
         return 1;
     using End = UITableViewExAppDelegate::AutoJoinEnd;
-    const QString nothing = QStringLiteral("No network joined: ");
+    const QString nothing = localizedString("cliNoJoinKey");
     switch (delegate.lastAutoJoinEnd().value_or(End::Off)) {
     case End::Online:
         return 0;
     // What was asked for holds: the device is online.
     case End::AlreadyOnline:
-        m_out << nothing << "the internet already answers.\n";
+        m_out << nothing << localizedString("cliAlreadyOnlineKey") << '\n';
         return 0;
     // The outcome's alert, or the log's line about the driver, has said why.
     case End::NotOnline:
     case End::Overdue:
         return 1;
     case End::Off:
-        return fail(nothing +
-                    QStringLiteral("automatic joining is off; 'zorvi settings set auto_connect_flg 1' "
-                                   "turns it on."));
+        return fail(nothing + localizedString("cliAutoJoinOffKey"));
     case End::NoList:
-        return fail(nothing + QStringLiteral("the wireless driver %1 gave no list of networks.")
-                                  .arg(delegate.networkService().driverLibrary()));
-    case End::NoNetworkInRange:
-        return fail(nothing + QStringLiteral("no network is in range."));
-    case End::NoneAcceptable:
-        return fail(nothing + QStringLiteral("no network in range is one to join automatically: a known "
-                                             "secured network, or an open one, that is not ignored, not "
-                                             "ad-hoc, shown by the display settings and at least %1 dBm "
-                                             "strong.")
-                                  .arg(delegate.currentSettings().autoConnectThreshold()));
-    case End::AllRefused:
         return fail(nothing +
-                    QStringLiteral("every network in range to join automatically refused the join."));
+                    localizedString("cliAutoJoinNoListKey").arg(delegate.networkService().driverLibrary()));
+    case End::NoNetworkInRange:
+        return fail(nothing + localizedString("cliNoneInRangeKey"));
+    case End::NoneAcceptable:
+        return fail(
+            nothing +
+            localizedString("cliNoneAcceptableKey").arg(delegate.currentSettings().autoConnectThreshold()));
+    case End::AllRefused:
+        return fail(nothing + localizedString("cliAllRefusedKey"));
     case End::Superseded:
-        return fail(nothing + QStringLiteral("another join took its place."));
+        return fail(nothing + localizedString("cliSupersededKey"));
     }
     return 1;
 }
@@ -308,10 +305,7 @@ int CommandLineInterface::join(UITableViewExAppDelegate &delegate)
         passphrase = savedPassphrase(delegate.savedNetworks(), *record);
     }
     if (network.security != u"OPEN" && !passphrase) {
-        return fail(
-            QStringLiteral("%1 is secured and no pass phrase is saved for it: give its pass phrase on "
-                           "standard input with --passphrase-stdin.")
-                .arg(PrintableText::escaped(name)));
+        return fail(localizedString("cliNoPassphraseKey").arg(PrintableText::escaped(name)));
     }
     ManualConnection connection(delegate);
     // The terminal has no one to press the outcome alert's button.
@@ -337,8 +331,7 @@ int CommandLineInterface::ignore(UITableViewExAppDelegate &delegate)
                                         StoredDate::text(delegate.platform().runLoop.now()));
         return 0;
     }
-    return fail(QStringLiteral("No network with the MAC address %1 is in range; nothing was ignored.")
-                    .arg(PrintableText::escaped(mac)));
+    return fail(localizedString("cliNothingIgnoredKey").arg(PrintableText::escaped(mac)));
 }
 
 void CommandLineInterface::startScan(UITableViewExAppDelegate &delegate)
@@ -382,17 +375,15 @@ int CommandLineInterface::withFreshScan(UITableViewExAppDelegate &delegate,
     if (m_databaseError)
         return fail(QString());
     if (!scanned->inRange)
-        return fail(QStringLiteral("The wireless driver %1 gave no list of networks.")
-                        .arg(delegate.networkService().driverLibrary()));
+        return fail(localizedString("cliNoListKey").arg(delegate.networkService().driverLibrary()));
     if (scanned->scan.listed.isEmpty() && !m_options.json) {
         const qsizetype inRange = *scanned->inRange;
         if (inRange == 0)
-            m_out << "No networks in range.\n";
+            m_out << localizedString("cliNoNetworksInRangeKey") << '\n';
         else
-            m_out << "No networks to list: "
-                  << (inRange == 1 ? QStringLiteral("the one in range is")
-                                   : QStringLiteral("the %1 in range are").arg(inRange))
-                  << " ignored or hidden by the display settings.\n";
+            m_out << (inRange == 1 ? localizedString("cliNothingListedOneKey")
+                                   : localizedString("cliNothingListedManyKey").arg(inRange))
+                  << '\n';
         return 0;
     }
     return print(scanned->scan);
@@ -447,19 +438,21 @@ int CommandLineInterface::printListedScan(const ListedScan &scanned)
             json.endArray();
         });
     }
-    QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("CHANNEL"),
-                             QStringLiteral("SECURITY"), QStringLiteral("SIGNAL"), QStringLiteral("KIND")}};
+    QList<QStringList> rows{{localizedString("cliNameColumnKey"), QStringLiteral("MAC"),
+                             localizedString("cliChannelColumnKey"), localizedString("cliSecurityColumnKey"),
+                             localizedString("cliSignalColumnKey"), localizedString("cliKindColumnKey")}};
     for (const auto &[record, network] : scanned.listed) {
         QStringList kind;
         if (connected(record).toBool())
-            kind << QStringLiteral("connected");
+            kind << localizedString("cliConnectedKindKey");
         if (network.isKnown())
-            kind << QStringLiteral("known");
+            kind << localizedString("cliKnownKindKey");
         if (network.isAdHoc())
-            kind << QStringLiteral("ad-hoc");
+            kind << localizedString("cliAdHocKindKey");
         rows.append({PrintableText::strictlyEscaped(network.SSID_STR()),
                      PrintableText::strictlyEscaped(network.BSSID()), QString::number(network.CHANNEL()),
-                     network.securityName(), QStringLiteral("%1 dBm").arg(network.RSSI()),
+                     SingleNetwork::shownSecurity(network.securityName()),
+                     QStringLiteral("%1 dBm").arg(network.RSSI()),
                      kind.isEmpty() ? QStringLiteral("-") : kind.join(u", ")});
     }
     m_out << alignedTable(rows);
@@ -523,9 +516,7 @@ int CommandLineInterface::printStatus(UITableViewExAppDelegate &delegate)
     if (m_driverFailed)
         return 1;
     if (!*current)
-        return fail(
-            QStringLiteral("The wireless driver %1 cannot tell which network the device is joined to.")
-                .arg(delegate.networkService().driverLibrary()));
+        return fail(localizedString("cliCannotTellKey").arg(delegate.networkService().driverLibrary()));
     // The internet may answer over another link while no wireless network is joined.
     std::optional<bool> online;
     delegate.ConnectionReachability([&](bool reachable) { online = reachable; });
@@ -543,10 +534,11 @@ int CommandLineInterface::printStatus(UITableViewExAppDelegate &delegate)
     }
     const QString nothing = QStringLiteral("-");
     m_out << alignedTable(
-        {{QStringLiteral("NAME"),
+        {{localizedString("cliNameColumnKey"),
           network ? PrintableText::strictlyEscaped(network->SSID_STR.value_or(QString())) : nothing},
          {QStringLiteral("MAC"), network ? PrintableText::strictlyEscaped(network->mac()) : nothing},
-         {QStringLiteral("INTERNET"), *online ? QStringLiteral("yes") : QStringLiteral("no")}});
+         {localizedString("cliInternetColumnKey"),
+          *online ? localizedString("cliYesKey") : localizedString("cliNoKey")}});
     return 0;
 }
 
@@ -559,13 +551,16 @@ int CommandLineInterface::printDrivers()
     const QList<DriverChoice::Tried> tried =
         choice && !choice->tried.isEmpty() ? choice->tried : DriverChoice::askAll();
     for (const DriverChoice::Tried &service : tried)
-        m_out << service.plugin.leftJustified(16) << (service.answer.usable ? "answers   " : "no        ")
+        m_out << service.plugin.leftJustified(16)
+              << (service.answer.usable ? localizedString("cliServiceAnswersKey")
+                                        : localizedString("cliServiceSilentKey"))
+                     .leftJustified(10)
               << service.answer.line << '\n';
     if (!choice) {
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
-    m_out << "In use: " << choice->reason << '\n';
+    m_out << localizedString("cliInUseKey") << choice->reason << '\n';
     return 0;
 }
 
@@ -591,7 +586,8 @@ namespace {
 
 void writeListed(QTextStream &out, const QList<ListedNetworkEntry> &entries)
 {
-    QList<QStringList> rows{{QStringLiteral("NAME"), QStringLiteral("MAC"), QStringLiteral("SECURITY")}};
+    QList<QStringList> rows{{localizedString("cliNameColumnKey"), QStringLiteral("MAC"),
+                             localizedString("cliSecurityColumnKey")}};
     for (const ListedNetworkEntry &entry : entries)
         rows.append({PrintableText::strictlyEscaped(entry.ssid), PrintableText::strictlyEscaped(entry.mac),
                      PrintableText::strictlyEscaped(entry.security)});
@@ -602,22 +598,22 @@ void writeListed(QTextStream &out, const QList<ListedNetworkEntry> &entries)
 
 int CommandLineInterface::printKnown(UITableViewExAppDelegate &delegate)
 {
-    return printListed(delegate.savedNetworks().knownListing(), u"known");
+    return printListed(delegate.savedNetworks().knownListing(), "cliNoKnownNetworksKey");
 }
 
 int CommandLineInterface::printIgnored(UITableViewExAppDelegate &delegate)
 {
-    return printListed(delegate.getIgnoreNetworksListFromDB(), u"ignored");
+    return printListed(delegate.getIgnoreNetworksListFromDB(), "cliNoIgnoredNetworksKey");
 }
 
-int CommandLineInterface::printListed(const QList<ListedNetworkEntry> &entries, QStringView list)
+int CommandLineInterface::printListed(const QList<ListedNetworkEntry> &entries, const char *emptyKey)
 {
     // An empty list would pass for nothing stored.
     if (m_databaseError)
         return fail(QString());
     // A header alone reads as output cut short.
     if (entries.isEmpty() && !m_options.json)
-        m_out << QStringLiteral("No %1 networks.\n").arg(list);
+        m_out << localizedString(emptyKey) << '\n';
     else if (m_options.json)
         return writeJson([&](JsonStream &json) {
             json.beginArray();
@@ -645,8 +641,7 @@ int CommandLineInterface::writeJson(const std::function<void(JsonStream &)> &wri
     JsonStream json(stdout);
     write(json);
     if (!json.flush())
-        return fail(QStringLiteral("Cannot write to standard output: %1.")
-                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return fail(localizedString("cliCannotWriteKey").arg(QString::fromLocal8Bit(std::strerror(errno))));
     return 0;
 }
 
@@ -655,18 +650,18 @@ int CommandLineInterface::setSetting(UITableViewExAppDelegate &delegate)
     const QString &name = m_options.commandArguments[0];
     const SetupTabColumn *column = SetupTabColumn::named(name);
     if (!column)
-        return fail(QStringLiteral("There is no setting '%1'; 'zorvi settings' lists them.")
-                        .arg(PrintableText::escaped(name)));
+        return fail(localizedString("cliNoSuchSettingKey").arg(PrintableText::escaped(name)));
     bool isNumber = false;
     const double value = m_options.commandArguments[1].toDouble(&isNumber);
     if (!isNumber || !column->accepts(value)) {
-        const QString range =
-            QString::number(column->minimum()) + QStringLiteral(" to ") + QString::number(column->maximum());
         const QString allowed =
-            column->kind() == SetupTabColumn::Kind::Switch   ? QStringLiteral("0 (off) or 1 (on)")
-            : column->kind() == SetupTabColumn::Kind::Slider ? QStringLiteral("a number from ") + range
-                                                             : QStringLiteral("a whole number from ") + range;
-        return fail(QStringLiteral("%1 takes %2; nothing was changed.").arg(column->name(), allowed));
+            column->kind() == SetupTabColumn::Kind::Switch
+                ? localizedString("cliSwitchValuesKey")
+                : localizedString(column->kind() == SetupTabColumn::Kind::Slider ? "cliNumberRangeKey"
+                                                                                 : "cliWholeNumberRangeKey")
+                      .arg(column->minimum())
+                      .arg(column->maximum());
+        return fail(localizedString("cliSettingTakesKey").arg(column->name(), allowed));
     }
     // As typed: the setup tab's slider holds single precision, a person typing a figure means it.
     column->write(delegate, value);
@@ -675,27 +670,26 @@ int CommandLineInterface::setSetting(UITableViewExAppDelegate &delegate)
 
 int CommandLineInterface::deleteKnown(UITableViewExAppDelegate &delegate)
 {
-    return deleteListed(delegate, &SavedNetworks::knownMacsMatching, &SavedNetworks::forgetKnown, u"known");
+    return deleteListed(delegate, &SavedNetworks::knownMacsMatching, &SavedNetworks::forgetKnown,
+                        "cliNoKnownMacKey");
 }
 
 int CommandLineInterface::deleteIgnored(UITableViewExAppDelegate &delegate)
 {
     return deleteListed(delegate, &SavedNetworks::ignoredMacsMatching, &SavedNetworks::removeIgnored,
-                        u"ignored");
+                        "cliNoIgnoredMacKey");
 }
 
 int CommandLineInterface::deleteListed(UITableViewExAppDelegate &delegate,
                                        QStringList (SavedNetworks::*matching)(const QString &),
-                                       void (SavedNetworks::*remove)(const QString &), QStringView list)
+                                       void (SavedNetworks::*remove)(const QString &), const char *noMatchKey)
 {
     const QString &mac = m_options.commandArguments[0];
     SavedNetworks saved = delegate.savedNetworks();
     const QStringList stored = (saved.*matching)(mac);
     // A typing slip should not pass for a delete.
     if (stored.isEmpty())
-        return fail(QStringLiteral("No %1 network has the MAC address %2 ('zorvi %1' lists them); nothing "
-                                   "was deleted.")
-                        .arg(list, PrintableText::escaped(mac)));
+        return fail(localizedString(noMatchKey).arg(PrintableText::escaped(mac)));
     for (const QString &text : stored)
         (saved.*remove)(text);
     return 0;

@@ -53,13 +53,13 @@ private:
     int share(UITableViewExAppDelegate &delegate);
     int deleteListed(UITableViewExAppDelegate &delegate,
                      QStringList (SavedNetworks::*matching)(const QString &),
-                     void (SavedNetworks::*remove)(const QString &), QStringView list);
+                     void (SavedNetworks::*remove)(const QString &), const char *noMatchKey);
 
-    // `list` is "known" or "ignored".
     // The code of --png, replacing the file of that name.
     int writePicture(const NetworkShare &shared);
 
-    int printListed(const QList<ListedNetworkEntry> &entries, QStringView list);
+    // `emptyKey` says that the list is empty.
+    int printListed(const QList<ListedNetworkEntry> &entries, const char *emptyKey);
 
     // One line on standard error, the database's failure in place of the message when there
     // was one; the exit status of a failed command.

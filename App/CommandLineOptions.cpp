@@ -1,5 +1,7 @@
 #include "App/CommandLineOptions.h"
 
+#include "Platform/LocalizedStringTable.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -11,95 +13,65 @@ struct Command
     const char *subcommand;
     const char *argumentNames;
     int argumentCount;
-    const char *summary;
+    const char *summaryKey;
 };
 
 constexpr Command commands[] = {
-    {"scan", "", "", 0, "Scan once and list the networks in range, as the window would."},
-    {"channels", "", "", 0,
-     "Scan once and print, per channel, how many networks are listed there and the strongest of them."},
-    {"autojoin", "", "", 0,
-     "Join a network by the automatic-join rules, check the internet; exit 0 when online, or already was."},
-    {"join", "", "NAME", 1, "Join the network of this name by hand, check the internet; exit 0 when online."},
-    {"status", "", "", 0,
-     "Print the network the device is joined to (name, MAC address) and whether the internet answers."},
-    {"forget", "", "MAC", 1,
-     "Forget the known network of this MAC address (any letter case), with its pass phrase."},
-    {"ignore", "", "MAC", 1,
-     "Ignore the network of this MAC address (any letter case), in range now, so it is no longer listed."},
-    {"drivers", "", "", 0,
-     "List the wireless services asked (NetworkManager, iwd, wpa_supplicant), what each answered, and "
-     "the driver in use."},
-    {"settings", "", "", 0, "Print the current settings."},
-    {"settings", "set", "NAME VALUE", 2,
-     "Change one setting as the setup tab would; NAME as 'settings' prints it."},
-    {"known", "", "", 0, "List the known networks (name, MAC address, security)."},
-    {"known", "delete", "MAC", 1,
-     "Delete the known networks of this MAC address (any letter case), with the pass phrase."},
-    {"ignored", "", "", 0, "List the ignored networks (name, MAC address, security)."},
-    {"ignored", "delete", "MAC", 1, "Delete the ignored networks of this MAC address (any letter case)."},
-    {"share", "", "MAC", 1,
-     "Print the QR code a phone joins the known network of this MAC address from, with its name and "
-     "pass phrase."},
+    {"scan", "", "", 0, "cliScanHelpKey"},
+    {"channels", "", "", 0, "cliChannelsHelpKey"},
+    {"autojoin", "", "", 0, "cliAutojoinHelpKey"},
+    {"join", "", "NAME", 1, "cliJoinHelpKey"},
+    {"status", "", "", 0, "cliStatusHelpKey"},
+    {"forget", "", "MAC", 1, "cliForgetHelpKey"},
+    {"ignore", "", "MAC", 1, "cliIgnoreHelpKey"},
+    {"drivers", "", "", 0, "cliDriversHelpKey"},
+    {"settings", "", "", 0, "cliSettingsHelpKey"},
+    {"settings", "set", "NAME VALUE", 2, "cliSettingsSetHelpKey"},
+    {"known", "", "", 0, "cliKnownHelpKey"},
+    {"known", "delete", "MAC", 1, "cliKnownDeleteHelpKey"},
+    {"ignored", "", "", 0, "cliIgnoredHelpKey"},
+    {"ignored", "delete", "MAC", 1, "cliIgnoredDeleteHelpKey"},
+    {"share", "", "MAC", 1, "cliShareHelpKey"},
 };
 
 struct Parser
 {
     QCommandLineParser parser;
-    QCommandLineOption dataDirectory{
-        QStringLiteral("data-dir"),
-        QStringLiteral("Keep the database in DIR instead of the user's data directory."),
-        QStringLiteral("DIR")};
-    QCommandLineOption keychain{
-        QStringLiteral("keychain"),
-        QStringLiteral("Where pass phrases are kept: 'system' (the Secret Service, the "
-                       "default) or 'memory' (forgotten when Zorvi ends)."),
-        QStringLiteral("system|memory")};
-    QCommandLineOption driver{
-        QStringLiteral("driver"),
-        QStringLiteral("The wireless driver: 'sim' (the simulated radio), 'networkmanager', "
-                       "'wpasupplicant', or the path of a driver plugin. Chosen by itself when not given: "
-                       "the first of NetworkManager, iwd and wpa_supplicant that drives a Wi-Fi device, "
-                       "else the simulated radio."),
-        QStringLiteral("NAME|PATH")};
-    QCommandLineOption world{
-        QStringLiteral("world"),
-        QStringLiteral("The world file of the simulated radio (the demo world when not given)."),
-        QStringLiteral("FILE")};
-    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON.")};
-    QCommandLineOption passphraseStdin{
-        QStringLiteral("passphrase-stdin"),
-        QStringLiteral("With join: read the pass phrase from the first line of "
-                       "standard input.")};
-    QCommandLineOption png{QStringLiteral("png"),
-                           QStringLiteral("With share: write the code into FILE as a PNG picture instead, "
-                                          "replacing a file of that name, readable by you alone."),
-                           QStringLiteral("FILE")};
-    QCommandLineOption verbose{
-        QStringLiteral("verbose"),
-        QStringLiteral("Log Zorvi's ordinary steps on standard error too (each network a scan lists, "
-                       "each row written), not only warnings and errors.")};
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
+    QCommandLineOption dataDirectory{QStringLiteral("data-dir"), localizedString("cliDataDirHelpKey"),
+                                     QStringLiteral("DIR")};
+    QCommandLineOption keychain{QStringLiteral("keychain"), localizedString("cliKeychainHelpKey"),
+                                QStringLiteral("system|memory")};
+    QCommandLineOption driver{QStringLiteral("driver"), localizedString("cliDriverHelpKey"),
+                              QStringLiteral("NAME|PATH")};
+    QCommandLineOption world{QStringLiteral("world"), localizedString("cliWorldHelpKey"),
+                             QStringLiteral("FILE")};
+    QCommandLineOption language{QStringLiteral("language"), localizedString("cliLanguageHelpKey"),
+                                QStringLiteral("de|en")};
+    QCommandLineOption json{QStringLiteral("json"), localizedString("cliJsonHelpKey")};
+    QCommandLineOption passphraseStdin{QStringLiteral("passphrase-stdin"),
+                                       localizedString("cliPassphraseStdinHelpKey")};
+    QCommandLineOption png{QStringLiteral("png"), localizedString("cliPngHelpKey"), QStringLiteral("FILE")};
+    QCommandLineOption verbose{QStringLiteral("verbose"), localizedString("cliVerboseHelpKey")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, localizedString("cliHelpHelpKey")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Show the version of Zorvi.")};
+                               localizedString("cliVersionHelpKey")};
 
     Parser()
     {
-        QString description =
-            QStringLiteral("Zorvi finds the wireless networks around you, lists them and joins "
-                           "them.\nWith no command it opens its window.\n\nCommands:");
+        QString description = localizedString("cliDescriptionKey");
         for (const Command &command : commands) {
             QStringList usage{QString::fromLatin1(command.name), QString::fromLatin1(command.subcommand),
                               QString::fromLatin1(command.argumentNames)};
             usage.removeAll(QString());
             description += QStringLiteral("\n  %1  %2")
                                .arg(usage.join(u' '), -25)
-                               .arg(QString::fromLatin1(command.summary));
+                               .arg(localizedString(command.summaryKey));
         }
         parser.setApplicationDescription(description);
-        parser.addOptions(
-            {dataDirectory, driver, world, keychain, json, passphraseStdin, png, verbose, help, version});
-        parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
+        // Taken before the options are parsed (ZorviApplication), so that their messages are in it.
+        parser.addOptions({dataDirectory, driver, world, keychain, language, json, passphraseStdin, png,
+                           verbose, help, version});
+        parser.addPositionalArgument(QStringLiteral("command"), localizedString("cliCommandArgumentHelpKey"),
                                      QStringLiteral("[command]"));
     }
 };
@@ -124,7 +96,7 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
     options.world = parser.parser.value(parser.world);
     options.pngFile = parser.parser.value(parser.png);
     if (parser.parser.isSet(parser.png) && options.pngFile.isEmpty()) {
-        error = QStringLiteral("--png needs the name of the file to write.");
+        error = localizedString("cliPngNeedsFileKey");
         return std::nullopt;
     }
     if (parser.parser.isSet(parser.keychain)) {
@@ -132,13 +104,13 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
         if (keychain == u"memory")
             options.keychain = Keychain::Memory;
         else if (keychain != u"system") {
-            error = QStringLiteral("Unknown keychain '%1': use 'system' or 'memory'.").arg(keychain);
+            error = localizedString("cliUnknownKeychainKey").arg(keychain);
             return std::nullopt;
         }
     }
     const QStringList positional = parser.parser.positionalArguments();
     if (parser.parser.isSet(parser.png) && positional.value(0) != u"share") {
-        error = QStringLiteral("--png goes with 'share' only.");
+        error = localizedString("cliPngWithShareKey");
         return std::nullopt;
     }
     if (positional.isEmpty())
@@ -159,8 +131,7 @@ std::optional<CommandLineOptions> CommandLineOptions::parse(const QStringList &a
             options.subcommand = options.commandArguments.takeFirst();
         return options;
     }
-    error = known ? QStringLiteral("Wrong arguments for '%1'; see 'zorvi --help'.").arg(options.command)
-                  : QStringLiteral("Unknown command '%1'; see 'zorvi --help'.").arg(options.command);
+    error = localizedString(known ? "cliWrongArgumentsKey" : "cliUnknownCommandKey").arg(options.command);
     return std::nullopt;
 }
 

@@ -29,7 +29,7 @@ MainWindow::MainWindow(UITableViewExAppDelegate &delegate, bool simulated, QWidg
 {
     // Qt's platform plugin adds the application's display name (set at start-up) to any other
     // title: "Simulated radio — Zorvi".
-    setWindowTitle(simulated ? QStringLiteral("Simulated radio") : QStringLiteral("Zorvi"));
+    setWindowTitle(simulated ? localizedString("aboutSimulatedDriverMsgKey") : QStringLiteral("Zorvi"));
     resize(360, 640);
     setMinimumSize(320, 480);
     // The keyboard's place is drawn from the first focus on, not only once Tab has been pressed.
@@ -121,9 +121,11 @@ void MainWindow::setDriverReason(const QString &reason)
 void MainWindow::setSimulatedWorld(const QString &worldFile)
 {
     if (m_simulationNotice)
-        m_simulationNotice->setText(
-            QStringLiteral("Simulated radio: %1 · Ctrl+Shift+S to shake")
-                .arg(worldFile.isEmpty() ? QStringLiteral("demo world") : QFileInfo(worldFile).fileName()));
+        m_simulationNotice->setText(QStringLiteral("%1: %2 · %3")
+                                        .arg(localizedString("aboutSimulatedDriverMsgKey"),
+                                             worldFile.isEmpty() ? localizedString("simulatedDemoWorldKey")
+                                                                 : QFileInfo(worldFile).fileName(),
+                                             localizedString("simulatedShakeKey")));
 }
 
 void MainWindow::addTab(const char *image, const char *titleKey, std::function<QWidget *()> make)
@@ -131,8 +133,10 @@ void MainWindow::addTab(const char *image, const char *titleKey, std::function<Q
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_tabs->addTab(page, QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(image))),
-                   localizedString(titleKey));
+    const QString title = localizedString(titleKey);
+    const int index =
+        m_tabs->addTab(page, QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(image))), title);
+    m_tabs->tabBar()->setTabToolTip(index, title);
     m_tabContents.append({page, std::move(make)});
 }
 

@@ -10,9 +10,11 @@
 #include "Gui/ApplicationLook.h"
 #include "Gui/DesktopServicesUrlOpener.h"
 #include "Gui/QtAlertPresenter.h"
+#include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPointer>
 
 #include <cstdio>
@@ -26,6 +28,35 @@ void setUpApplication(const CommandLineOptions &options)
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVI_VERSION));
     if (options.verbose)
         SystemLog::setTracing(true);
+}
+
+// Before the first text is looked up, the command line's mistakes included: the --language
+// word is picked out ahead of the parser, whose messages are in the language chosen. Dates follow
+// the desktop's locale, or the language asked for when that is another one.
+void chooseLanguage(const QStringList &arguments)
+{
+    Language language = LanguageChoice::ofEnvironment(QProcessEnvironment::systemEnvironment());
+    std::optional<QString> asked;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        if (arguments[index] == u"--")
+            break;
+        if (arguments[index] == u"--language" && index + 1 < arguments.size())
+            asked = arguments[index + 1];
+        else if (arguments[index].startsWith(u"--language="))
+            asked = arguments[index].section(u'=', 1);
+    }
+    if (asked) {
+        const std::optional<Language> named = LanguageChoice::named(*asked);
+        if (!named)
+            std::fprintf(stderr, "zorvi: Zorvi has no texts in '%s' (it speaks %s); the texts are English.\n",
+                         asked->toLocal8Bit().constData(),
+                         LanguageChoice::spokenCodes().toLocal8Bit().constData());
+        language = named.value_or(Language::English);
+        const QLocale locale(LanguageChoice::code(language));
+        if (QLocale::system().language() != locale.language())
+            QLocale::setDefault(locale);
+    }
+    LocalizedStringTable::use(language);
 }
 
 } // namespace
@@ -76,6 +107,7 @@ int ZorviApplication::run(int argc, char *argv[])
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
         arguments << QString::fromLocal8Bit(argv[index]);
+    chooseLanguage(arguments);
     QString error;
     std::optional<CommandLineOptions> options = CommandLineOptions::parse(arguments, error);
     if (!options) {

@@ -74,7 +74,7 @@ QVariant NetworkListModel::data(const QModelIndex &index, int role) const
             .arg(PrintableText::escaped(network.BSSID().toUpper()), localizedString("ChannelMsgKey"),
                  QString::number(network.CHANNEL()));
     case SecurityRole:
-        return network.OPEN_NETWORK();
+        return SingleNetwork::shownSecurity(network.OPEN_NETWORK());
     case SignalIconRole:
         return NetworkIcons::signalIcon(network.RSSI());
     case SecurityIconRole:

@@ -1,6 +1,7 @@
 #include "Classes/SingleNetwork.h"
 
 #include "Core/PrintableText.h"
+#include "Platform/LocalizedStringTable.h"
 
 #include <QStringBuilder>
 
@@ -56,4 +57,9 @@ std::array<SingleNetwork::Field, 9> SingleNetwork::fields() const
              {u"AP_MODE", m_AP_MODE},
              {u"NOISE", m_NOISE},
              {u"network_type_flg", m_network_type_flg}}};
+}
+
+QString SingleNetwork::shownSecurity(const QString &security)
+{
+    return security == u"OPEN" ? localizedString("securityOpenWordKey") : security;
 }

@@ -25,6 +25,9 @@ public:
     const QString &OPEN_NETWORK() const { return m_OPEN_NETWORK; }
     // What the network is, for people to read (ScanRecord::securityName).
     const QString &securityName() const { return m_securityName; }
+    // A security word or name as the list and the detail show it: an open network's in the
+    // user's language, the others' (WPA2, WEP) as they are everywhere.
+    static QString shownSecurity(const QString &security);
     int RSSI() const { return m_RSSI; }
     int CHANNEL() const { return m_CHANNEL; }
     int AP_MODE() const { return m_AP_MODE; }

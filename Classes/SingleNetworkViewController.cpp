@@ -2,6 +2,7 @@
 
 #include "Classes/JoinOtherNetworkDialog.h"
 #include "Classes/ShareNetworkViewController.h"
+#include "Classes/SingleNetwork.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Core/BuildSettings.h"
 #include "Core/PrintableText.h"
@@ -18,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -82,7 +84,7 @@ void SingleNetworkViewController::fill(const Fields &fields)
     m_ui->lablNetworkName->setText(PrintableText::escaped(fields.networkName));
     // A MAC address is read character by character: nothing in it may hide or reorder.
     m_ui->lablMAC->setText(PrintableText::strictlyEscaped(fields.mac));
-    m_ui->lablAuthentication->setText(fields.securityName);
+    m_ui->lablAuthentication->setText(SingleNetwork::shownSecurity(fields.securityName));
     // The figure of 100 the auto-connect setting speaks of, and the driver's dBm, unit and all.
     m_ui->lablStrength->setText(QStringLiteral("%1 (%2 dBm)").arg(fields.strength).arg(fields.rssiDbm));
     m_ui->lablChannel->setText(fields.channel);
@@ -191,8 +193,10 @@ void SingleNetworkViewController::getKnownNetworkDataIf(const ManualConnection::
         if (!m_PasswordVal->isEmpty() && security && *security != WifiShareText::Security::Open)
             m_sharedEntry = entry;
         // A date not in the stored pattern (an empty one, or one written by hand) shows no date.
-        const std::optional<QString> date = StoredDate::reformatted(entry.lastLoginDate);
-        m_ui->lablLastLoginDate->setText(date ? localizedString("lastLoginDateKey") + u' ' + *date
+        // In the user's locale; the moment is wall-clock time, so it is shown with no zone.
+        const std::optional<QDateTime> date = StoredDate::read(entry.lastLoginDate);
+        m_ui->lablLastLoginDate->setText(date ? localizedString("lastLoginDateKey") + u' ' +
+                                                    QLocale().toString(*date, QLocale::ShortFormat)
                                               : localizedString("lastLoginDateKey"));
     }
     showShareButton();

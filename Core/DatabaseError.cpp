@@ -1,5 +1,7 @@
 #include "Core/DatabaseError.h"
 
+#include "Platform/LocalizedStringTable.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -16,9 +18,9 @@ DatabaseError DatabaseError::ofConnection(QString path, Operation operation, sql
 
 QString DatabaseError::description() const
 {
-    const QLatin1String verb = operation == Operation::Create  ? QLatin1String("create")
-                               : operation == Operation::Read  ? QLatin1String("read")
-                               : operation == Operation::Write ? QLatin1String("write")
-                                                               : QLatin1String("move aside");
-    return QStringLiteral("cannot %1 %2: %3").arg(verb, path, reason);
+    const char *key = operation == Operation::Create  ? "databaseCannotCreateKey"
+                      : operation == Operation::Read  ? "databaseCannotReadKey"
+                      : operation == Operation::Write ? "databaseCannotWriteKey"
+                                                      : "databaseCannotMoveAsideKey";
+    return localizedString(key).arg(path, reason);
 }

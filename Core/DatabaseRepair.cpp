@@ -1,6 +1,7 @@
 #include "Core/DatabaseRepair.h"
 
 #include "Core/DatabaseAccess.h"
+#include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
 
 #include <QFile>
@@ -147,9 +148,7 @@ int copyRows(sqlite3 *source, sqlite3 *target, const char *table, bool replace)
 
 QString DatabaseRepair::MovedAside::description() const
 {
-    return QStringLiteral("%1 was damaged (%2); it was moved to %3, and a fresh database with what could "
-                          "still be read from it took its place")
-        .arg(path, reason, movedTo);
+    return localizedString("databaseMovedAsideKey").arg(path, reason, movedTo);
 }
 
 DatabaseRepair::DatabaseRepair(DatabaseFile file, QString seedPath)
@@ -164,8 +163,8 @@ bool DatabaseRepair::seedIfMissing() const
         return true;
     // An empty file holds nothing to keep; SQLite would take it for an empty database.
     if (file.exists() && !QFile::remove(m_file.path())) {
-        m_file.report({m_file.path(), DatabaseError::Operation::Create,
-                       QStringLiteral("it is empty and cannot be replaced")});
+        m_file.report(
+            {m_file.path(), DatabaseError::Operation::Create, localizedString("databaseEmptyFileKey")});
         return false;
     }
     return placeSeed();

@@ -1,6 +1,7 @@
 #include "Core/DriverChoice.h"
 
 #include "Core/BuildSettings.h"
+#include "Platform/LocalizedStringTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,7 +83,7 @@ std::optional<DriverChoice::Choice> DriverChoice::choose(const QString &name,
 {
     if (name.contains(u'/'))
         return Choice{QFileInfo(name).absoluteFilePath(),
-                      QStringLiteral("%1, as --driver asks").arg(QFileInfo(name).fileName()),
+                      localizedString("driverAskedForKey").arg(QFileInfo(name).fileName()),
                       {}};
     if (!name.isEmpty()) {
         const bool known =
@@ -92,17 +93,16 @@ std::optional<DriverChoice::Choice> DriverChoice::choose(const QString &name,
             QStringList names{simulated};
             for (const Candidate &candidate : candidates)
                 names.append(QString::fromLatin1(candidate.plugin));
-            error = QStringLiteral("Unknown driver '%1': use %2 or the path of a driver plugin.")
+            error = localizedString("driverUnknownKey")
                         .arg(name, u'\'' + names.join(QStringLiteral("', '")) + u'\'');
             return std::nullopt;
         }
         if (const std::optional<QString> path = find(name, pluginDirectories))
             return Choice{*path,
-                          name == simulated ? QStringLiteral("Simulated radio, as --driver asks")
-                                            : QStringLiteral("%1, as --driver asks").arg(name),
+                          name == simulated ? localizedString("driverSimulatedAskedForKey")
+                                            : localizedString("driverAskedForKey").arg(name),
                           {}};
-        error = QStringLiteral("The %1 driver plugin is not installed (looked in %2).")
-                    .arg(name, pluginDirectories.join(u", "));
+        error = localizedString("driverPluginMissingKey").arg(name, pluginDirectories.join(u", "));
         return std::nullopt;
     }
 
@@ -113,26 +113,26 @@ std::optional<DriverChoice::Choice> DriverChoice::choose(const QString &name,
             continue;
         if (const std::optional<QString> path = find(service.plugin, pluginDirectories))
             return Choice{*path, service.answer.line, tried};
-        passedOver.append(
-            QStringLiteral("%1, but its driver plugin is not installed").arg(service.answer.line));
+        passedOver.append(localizedString("driverServiceWithoutPluginKey").arg(service.answer.line));
     }
     const std::optional<QString> path = find(simulated, pluginDirectories);
     if (!path) {
-        error = QStringLiteral("No wireless driver plugin found in %1.").arg(pluginDirectories.join(u", "));
+        error = localizedString("driverNoPluginKey").arg(pluginDirectories.join(u", "));
         return std::nullopt;
     }
     // A service that is there but stopped is what the user most likely wants to know.
     for (const Tried &service : tried) {
-        if (service.answer.line.endsWith(QStringLiteral("installed but not running")))
+        if (service.answer.absence == DriverProbe::Answer::Absence::Stopped)
             passedOver.append(service.answer.line);
     }
     // Without a bus, no service could have answered: that is the one thing to say.
     const bool noBus =
-        std::all_of(tried.cbegin(), tried.cend(),
-                    [&](const Tried &service) { return service.answer.line == tried.first().answer.line; }) &&
-        !tried.first().answer.line.contains(QStringLiteral("running"));
+        !tried.isEmpty() && std::all_of(tried.cbegin(), tried.cend(), [](const Tried &service) {
+            return service.answer.absence == DriverProbe::Answer::Absence::NoBus;
+        });
     if (passedOver.isEmpty())
-        passedOver.append(noBus ? tried.first().answer.line : QStringLiteral("no wireless service answered"));
-    return Choice{*path, QStringLiteral("Simulated radio: %1").arg(passedOver.join(QStringLiteral("; "))),
+        passedOver.append(noBus ? tried.first().answer.line : localizedString("driverNoServiceKey"));
+    return Choice{*path,
+                  localizedString("driverSimulatedBecauseKey").arg(passedOver.join(QStringLiteral("; "))),
                   tried};
 }

@@ -1,5 +1,7 @@
 #include "Core/DriverProbe.h"
 
+#include "Platform/LocalizedStringTable.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -44,21 +46,22 @@ std::optional<DriverProbe::Answer> absence(const Service &service, const QString
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
-        return DriverProbe::Answer{false, QStringLiteral("the system bus cannot be reached")};
+        return DriverProbe::Answer{false, localizedString("driverNoBusKey"),
+                                   DriverProbe::Answer::Absence::NoBus};
     if (bus.interface()->isServiceRegistered(service.name))
         return std::nullopt;
     const bool installed = bus.interface()->activatableServiceNames().value().contains(service.name) ||
                            std::any_of(installedFiles.cbegin(), installedFiles.cend(),
                                        [](const QString &file) { return QFileInfo::exists(file); });
     return DriverProbe::Answer{
-        false, installed ? QStringLiteral("%1 is installed but not running").arg(service.label)
-                         : QStringLiteral("%1 is not running").arg(service.label)};
+        false, localizedString(installed ? "driverStoppedKey" : "driverNotRunningKey").arg(service.label),
+        installed ? DriverProbe::Answer::Absence::Stopped : DriverProbe::Answer::Absence::NotInstalled};
 }
 
 DriverProbe::Answer refused(const Service &service, const QDBusMessage &reply)
 {
-    return {false, QStringLiteral("%1 does not answer: %2 (%3)")
-                       .arg(service.label, reply.errorMessage(), reply.errorName())};
+    return {false,
+            localizedString("driverRefusedKey").arg(service.label, reply.errorMessage(), reply.errorName())};
 }
 
 } // namespace
@@ -85,12 +88,12 @@ DriverProbe::Answer DriverProbe::networkManager()
             continue;
         const QString name = values.value(QStringLiteral("Interface")).toString();
         if (values.value(QStringLiteral("Managed"), true).toBool())
-            return {true, QStringLiteral("NetworkManager manages %1").arg(name)};
+            return {true, localizedString("driverNetworkManagerManagesKey").arg(name)};
         unmanaged.append(name);
     }
     return {false, unmanaged.isEmpty()
-                       ? QStringLiteral("NetworkManager has no Wi-Fi device")
-                       : QStringLiteral("NetworkManager leaves %1 unmanaged").arg(unmanaged.join(u", "))};
+                       ? localizedString("driverNetworkManagerNoWifiKey")
+                       : localizedString("driverNetworkManagerUnmanagedKey").arg(unmanaged.join(u", "))};
 }
 
 DriverProbe::Answer DriverProbe::iwd()
@@ -110,9 +113,9 @@ DriverProbe::Answer DriverProbe::iwd()
             continue;
         const QString name =
             object->value(QStringLiteral("net.connman.iwd.Device")).value(QStringLiteral("Name")).toString();
-        return {true, QStringLiteral("iwd on %1").arg(name)};
+        return {true, localizedString("driverIwdOnKey").arg(name)};
     }
-    return {false, QStringLiteral("iwd has no station (no Wi-Fi device in station mode)")};
+    return {false, localizedString("driverIwdNoStationKey")};
 }
 
 DriverProbe::Answer DriverProbe::wpaSupplicant()
@@ -127,10 +130,10 @@ DriverProbe::Answer DriverProbe::wpaSupplicant()
     const auto interfaces =
         qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().value(0).value<QDBusVariant>().variant());
     if (interfaces.isEmpty())
-        return {false, QStringLiteral("wpa_supplicant manages no interface")};
+        return {false, localizedString("driverSupplicantNoInterfaceKey")};
     const QDBusMessage name =
         ask(service, interfaces.first().path(), propertiesInterface, QStringLiteral("Get"),
             {QStringLiteral("fi.w1.wpa_supplicant1.Interface"), QStringLiteral("Ifname")});
-    return {true, QStringLiteral("wpa_supplicant on %1")
+    return {true, localizedString("driverSupplicantOnKey")
                       .arg(name.arguments().value(0).value<QDBusVariant>().variant().toString())};
 }

@@ -13,6 +13,14 @@ public:
         bool usable = false;
         // What it answered, as one line: "NetworkManager manages wlan0", "iwd is not running"...
         QString line;
+        // Why it gave no answer at all, when it gave none.
+        enum class Absence
+        {
+            None,
+            NoBus,
+            Stopped,
+            NotInstalled
+        } absence = Absence::None;
     };
 
     static Answer networkManager();

@@ -11,7 +11,7 @@ QString StoredDate::text(const QDateTime &moment)
     return moment.toLocalTime().toString(pattern);
 }
 
-std::optional<QString> StoredDate::reformatted(const QString &stored)
+std::optional<QDateTime> StoredDate::read(const QString &stored)
 {
     // Read as wall-clock time with no zone: a time that a clock change skipped is still a date.
     if (stored.size() != 19 || stored[10] != u' ')
@@ -20,6 +20,11 @@ std::optional<QString> StoredDate::reformatted(const QString &stored)
     const QTime time = QTime::fromString(stored.mid(11), QStringLiteral("HH:mm:ss"));
     if (!day.isValid() || !time.isValid())
         return std::nullopt;
-    const QDateTime moment(day, time, Qt::UTC);
-    return moment.toString(pattern);
+    return QDateTime(day, time, Qt::UTC);
+}
+
+std::optional<QString> StoredDate::reformatted(const QString &stored)
+{
+    const std::optional<QDateTime> moment = read(stored);
+    return moment ? std::optional(moment->toString(pattern)) : std::nullopt;
 }

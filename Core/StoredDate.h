@@ -9,7 +9,9 @@
 namespace StoredDate {
 
 QString text(const QDateTime &moment);
-// The stored text read as a local date and written again; none when it is not in the pattern.
+// The stored text read as a wall-clock moment; none when it is not in the pattern.
+std::optional<QDateTime> read(const QString &stored);
+// The stored text read and written again; none when it is not in the pattern.
 std::optional<QString> reformatted(const QString &stored);
 
 } // namespace StoredDate

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QEvent>
 
+#include <algorithm>
+
 AlertShade::AlertShade(QWidget *window, QDialog *dialog, Place place)
     : QWidget(window), m_dialog(dialog), m_place(place)
 {
@@ -20,8 +22,13 @@ void AlertShade::placeDialog()
         return;
     const QRect window = parentWidget()->frameGeometry();
     if (m_place == Place::Bottom) {
-        m_dialog->setFixedWidth(parentWidget()->width());
-        m_dialog->adjustSize();
+        const int width = parentWidget()->width();
+        m_dialog->setFixedWidth(width);
+        // As tall as its wrapped texts are at the window's width: adjustSize() would measure them
+        // at the width the sheet would rather have, and cut a long language's message short.
+        const int height =
+            m_dialog->hasHeightForWidth() ? m_dialog->heightForWidth(width) : m_dialog->sizeHint().height();
+        m_dialog->resize(width, std::max(height, m_dialog->minimumSizeHint().height()));
         m_dialog->move(window.left(), window.bottom() + 1 - m_dialog->frameGeometry().height());
     } else {
         // Qt's own placing keeps a dialog inside the screen it knows of, which need not be the

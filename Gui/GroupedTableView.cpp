@@ -174,12 +174,28 @@ QLabel *plainLabel(const QString &text, const QString &name)
     return label;
 }
 
+// A long text gives way to the controls at its right instead of pushing them out, and takes
+// another line where a language's words are longer: within its row's height, or making the row
+// as tall as it needs.
+void wrapping(QLabel *label, bool growsTheRow)
+{
+    label->setWordWrap(true);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(growsTheRow);
+    label->setSizePolicy(policy);
+}
+
 QWidget *makeRowWidget(const GroupedTableView::Row &row, bool editing, GroupedTableView *table)
 {
+    const bool explanation = row.style == GroupedTableView::Row::Style::Explanation;
     auto *widget = new RowWidget(row, table);
-    widget->setFixedHeight(row.height);
     auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(12, 0, 12, 0);
+    // An explanation is as tall as its text needs in the language and width at hand.
+    if (explanation)
+        widget->setMinimumHeight(row.height);
+    else
+        widget->setFixedHeight(row.height);
+    layout->setContentsMargins(12, explanation ? 8 : 0, 12, explanation ? 8 : 0);
     layout->setSpacing(10);
 
     if (editing && row.deleted) {
@@ -191,16 +207,10 @@ QWidget *makeRowWidget(const GroupedTableView::Row &row, bool editing, GroupedTa
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    QLabel *text = plainLabel(row.text, row.style == GroupedTableView::Row::Style::Explanation
-                                            ? QStringLiteral("RowExplanation")
-                                            : QStringLiteral("RowText"));
-    if (row.style == GroupedTableView::Row::Style::Explanation) {
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        text->setMaximumHeight(text->fontMetrics().lineSpacing() * 6);
-    }
-    // A long text gives way to the controls at the right instead of pushing them out.
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QLabel *text =
+        plainLabel(row.text, explanation ? QStringLiteral("RowExplanation") : QStringLiteral("RowText"));
+    text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    wrapping(text, explanation);
     texts->addWidget(text);
     if (!row.detail.isEmpty())
         texts->addWidget(plainLabel(row.detail, QStringLiteral("RowDetail")));
@@ -308,7 +318,7 @@ void GroupedTableView::build()
             auto *headerLayout = new QHBoxLayout(header);
             headerLayout->setContentsMargins(4, 6, 0, 0);
             QLabel *title = plainLabel(section.title, QStringLiteral("SectionTitle"));
-            title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            wrapping(title, false);
             headerLayout->addWidget(title, 1);
             if (section.headerAccessory)
                 headerLayout->addWidget(section.headerAccessory);

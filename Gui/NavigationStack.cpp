@@ -28,6 +28,8 @@ QAccessibleInterface *accessibleFor(const QString &, QObject *object)
     return nullptr;
 }
 
+constexpr int smallestTitleSize = 14;
+
 void clear(QHBoxLayout *slot)
 {
     while (QLayoutItem *item = slot->takeAt(0)) {
@@ -55,6 +57,7 @@ NavigationStack::NavigationStack(ViewController *root, QWidget *parent)
     [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(accessibleFor), true);
     m_title->setObjectName(QStringLiteral("HeaderTitle"));
     m_title->setTextFormat(Qt::PlainText);
+    m_title->setAlignment(Qt::AlignCenter);
     m_title->hide();
     m_header->setObjectName(QStringLiteral("HeaderBar"));
     m_header->setAttribute(Qt::WA_StyledBackground);
@@ -184,7 +187,9 @@ void NavigationStack::fillHeader()
         fill(m_left, screen->leftItem());
     } else if (depth() > 1) {
         m_back->setText(m_screens[m_screens.size() - 2]->windowTitle());
+        m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         m_back->setAccessibleDescription(m_back->text());
+        m_back->setToolTip(m_back->text());
         fill(m_left, m_back);
     }
     if (screen->centreItem()) {
@@ -206,16 +211,56 @@ void NavigationStack::resizeEvent(QResizeEvent *event)
 void NavigationStack::fitTitle()
 {
     // A long title shrinks its font, down to a floor, and then loses its end, rather than
-    // pushing the header's buttons away.
+    // pushing the header's buttons away. Before it loses its end, the back button gives up the
+    // previous screen's name for its own word, then its word for the arrow alone, as a phone's
+    // header does; its description still names the screen.
     if (m_title->isHidden())
         return;
     const QString title = top()->windowTitle();
-    const int side = std::max(m_left->sizeHint().width(), m_right->sizeHint().width());
-    const int room = std::max(0, m_header->width() - 2 * side - 40);
     QFont font = m_title->font();
+    font.setPixelSize(smallestTitleSize);
+    const QFontMetrics smallest(font);
+    // Centred in the header where it can be; else between the buttons, a little off the centre.
+    const auto room = [this, &smallest, &title] {
+        const int left =
+            m_left->indexOf(m_back) >= 0 ? m_back->sizeHint().width() : m_left->sizeHint().width();
+        const int right = m_right->sizeHint().width();
+        const int centred = m_header->width() - 2 * std::max(left, right) - 40;
+        if (smallest.horizontalAdvance(title) <= centred)
+            return centred;
+        return std::max(0, m_header->width() - left - right - 40);
+    };
+    if (m_left->indexOf(m_back) >= 0) {
+        const std::pair<QString, Qt::ToolButtonStyle> backs[] = {
+            {m_back->accessibleDescription(), Qt::ToolButtonTextBesideIcon},
+            {localizedString("backButtonKey"), Qt::ToolButtonTextBesideIcon},
+            {QString(), Qt::ToolButtonIconOnly}};
+        for (const auto &[text, style] : backs) {
+            m_back->setText(text);
+            m_back->setToolButtonStyle(style);
+            if (smallest.horizontalAdvance(title) <= room())
+                break;
+        }
+        m_left->invalidate();
+    }
+    const int width = room();
     font.setPixelSize(20);
-    const int size = FittedText::pixelSize(font, title, room, 14);
+    const int size = FittedText::pixelSize(font, title, width, smallestTitleSize);
     font.setPixelSize(size);
     m_title->setStyleSheet(QStringLiteral("font-size: %1px;").arg(size));
-    m_title->setText(QFontMetrics(font).elidedText(title, Qt::ElideRight, room));
+    // Two lines at the smallest size, which the header has room for, before the title loses its end.
+    const QRect wrapped = smallest.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, title);
+    const bool wraps =
+        smallest.horizontalAdvance(title) > width && wrapped.width() <= width &&
+        wrapped.height() <=
+            smallest.boundingRect(QRect(0, 0, width, 1000), 0, QStringLiteral("A\nA")).height();
+    m_title->setWordWrap(wraps);
+    if (wraps) {
+        m_title->setFixedWidth(width);
+        m_title->setText(title);
+    } else {
+        m_title->setMinimumWidth(0);
+        m_title->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_title->setText(QFontMetrics(font).elidedText(title, Qt::ElideRight, width));
+    }
 }

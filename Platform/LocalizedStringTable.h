@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/LanguageChoice.h"
+
 #include <QHash>
 #include <QString>
 
@@ -10,11 +12,17 @@ public:
     // The text of the key, or the empty text when no table has it.
     static QString text(const char *key);
 
-    // Every key of the English table, which is the complete one.
-    static QList<QString> englishKeys();
+    // The language of the texts from now on; English until one is chosen. Only English is read
+    // until another language is asked for.
+    static void use(Language language);
+    static Language language();
+
+    // Every key of the language's own table; English's is the complete one.
+    static QList<QString> keys(Language language);
+    static QList<QString> englishKeys() { return keys(Language::English); }
 
 private:
-    static QHash<QString, QString> load(const QString &language);
+    static QHash<QString, QString> load(Language language);
 };
 
 inline QString localizedString(const char *key)

@@ -1120,6 +1120,79 @@ private slots:
         QVERIFY(version.out.startsWith("zorvi "));
     }
 
+    void theLanguageFollowsTheDesktopOrTheOption_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        const QStringList known{QStringLiteral("known")};
+        QTest::newRow("C locale") << QStringList{QStringLiteral("LANG=C.UTF-8")} << known << 0
+                                  << QByteArray("No known networks.\n") << QByteArray();
+        QTest::newRow("German desktop") << QStringList{QStringLiteral("LANG=de_DE.UTF-8")} << known << 0
+                                        << QByteArray("Keine bekannten Netzwerke.\n") << QByteArray();
+        QTest::newRow("LANGUAGE over LANG")
+            << QStringList{QStringLiteral("LANG=en_US.UTF-8"), QStringLiteral("LANGUAGE=fr:de")} << known << 0
+            << QByteArray("Keine bekannten Netzwerke.\n") << QByteArray();
+        QTest::newRow("option over the desktop")
+            << QStringList{QStringLiteral("LANG=de_DE.UTF-8")}
+            << (known + QStringList{QStringLiteral("--language"), QStringLiteral("en")}) << 0
+            << QByteArray("No known networks.\n") << QByteArray();
+        QTest::newRow("option with =")
+            << QStringList{} << QStringList{QStringLiteral("--language=de"), QStringLiteral("known")} << 0
+            << QByteArray("Keine bekannten Netzwerke.\n") << QByteArray();
+        QTest::newRow("unknown language: English and one line")
+            << QStringList{QStringLiteral("LANG=de_DE.UTF-8")}
+            << (known + QStringList{QStringLiteral("--language"), QStringLiteral("fr")}) << 0
+            << QByteArray("No known networks.\n")
+            << QByteArray("zorvi: Zorvi has no texts in 'fr' (it speaks de, en); the texts are English.\n");
+        QTest::newRow("a mistake in the language asked for")
+            << QStringList{}
+            << QStringList{QStringLiteral("--language"), QStringLiteral("de"), QStringLiteral("frobnicate")}
+            << 2 << QByteArray()
+            << QByteArray("zorvi: Unbekannter Befehl 'frobnicate'; siehe 'zorvi --help'.\n");
+        QTest::newRow("a failure in the language asked for")
+            << QStringList{} << QStringList{QStringLiteral("--language"), QStringLiteral("de"),
+                                            QStringLiteral("settings"),   QStringLiteral("set"),
+                                            QStringLiteral("nonesuch"),   QStringLiteral("1")}
+            << 1 << QByteArray()
+            << QByteArray("zorvi: Es gibt keine Einstellung 'nonesuch'; 'zorvi settings' zeigt sie alle.\n");
+        QTest::newRow("German help") << QStringList{}
+                                     << QStringList{QStringLiteral("--language"), QStringLiteral("de"),
+                                                    QStringLiteral("--help")}
+                                     << 0 << QByteArray("Befehle:") << QByteArray();
+    }
+
+    void theLanguageFollowsTheDesktopOrTheOption()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        TestDatabase database;
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            variables.remove(QLatin1String(name));
+        for (const QString &line : environment)
+            variables.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+        QProcess process;
+        process.setProcessEnvironment(variables);
+        process.start(QStringLiteral(ZORVI_BINARY),
+                      arguments + QStringList{QStringLiteral("--data-dir"), database.directory(),
+                                              QStringLiteral("--keychain"), QStringLiteral("memory")});
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), exitCode);
+        const QByteArray printed = process.readAllStandardOutput();
+        if (arguments.contains(QStringLiteral("--help")))
+            QVERIFY2(printed.contains(out) && printed.contains("--language"), printed.constData());
+        else
+            QCOMPARE(printed, out);
+        QCOMPARE(process.readAllStandardError(), err);
+    }
+
     void theManualPageNamesEveryCommandAndOptionOfTheHelp()
     {
         const QString help = QString::fromUtf8(zorvi({QStringLiteral("--help")}).out);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -62,6 +63,22 @@ private slots:
         // The switch shows what the file holds, not what was asked for.
         QCOMPARE(fixture.window->setupViewController()->autoScanSwitch()->isChecked(), before);
         QVERIFY(fixture.base.alerts.alerts.isEmpty());
+    }
+
+    // The file's path and the reason as they came, the sentence around them in German.
+    void theNoticeIsInTheUsersLanguage()
+    {
+        LocalizedStringTable::use(Language::German);
+        const auto restore = qScopeGuard([] { LocalizedStringTable::use(Language::English); });
+        Fixture fixture;
+        fixture.launch();
+        fixture.base.database.exec(QStringLiteral(
+            "create trigger refuse before update on setup_tab begin select raise(abort, 'refused'); end"));
+        fixture.window->tabs()->setCurrentIndex(1);
+        QTest::mouseClick(fixture.window->setupViewController()->autoScanSwitch(), Qt::LeftButton);
+        QCOMPARE(
+            fixture.window->databaseNotice()->text(),
+            QStringLiteral("%1 kann nicht geschrieben werden: refused").arg(fixture.base.database.path()));
     }
 
     void aFileThatCannotBeOpenedIsShownOverEmptyLists()

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +41,8 @@ using RecordedAlert = RecordingAlertPresenter::RecordedAlert;
 // The detail screen in the window: what it looks up on each display, what it forgets on each
 // departure, its pass-phrase prompt and the join it starts, the joined access point's state,
 // its keys, and forget and ignore from its sheet.
+Q_DECLARE_METATYPE(Language)
+
 class TestSingleNetworkViewController : public QObject
 {
     Q_OBJECT
@@ -220,6 +223,54 @@ private:
     }
 
 private slots:
+    // The rows' dates are as the C locale shows them, whatever the machine's.
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void theLastJoinIsShownAsTheLocaleWritesDates_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("German") << "de_DE" << Language::German << "2026-03-04 17:06:07"
+                                << "Zuletzt verbunden: 04.03.26 17:06";
+        QTest::newRow("Swiss German, midnight") << "de_CH" << Language::German << "2026-12-31 00:00:00"
+                                                << "Zuletzt verbunden: 31.12.26 00:00";
+        QTest::newRow("American") << "en_US" << Language::English << "2026-03-04 17:06:07"
+                                  << "Last connected: 3/4/26 5:06 PM";
+        QTest::newRow("British") << "en_GB" << Language::English << "2026-03-04 17:06:07"
+                                 << "Last connected: 04/03/2026 17:06";
+        // English texts, as Zorvi has no Japanese, with the desktop's dates.
+        QTest::newRow("Japanese") << "ja_JP" << Language::English << "2026-03-04 17:06:07"
+                                  << "Last connected: 2026/03/04 17:06";
+        // Berlin's clocks skipped this hour; the date is still the one stored.
+        QTest::newRow("a skipped hour") << "de_DE" << Language::German << "2024-03-31 02:30:00"
+                                        << "Zuletzt verbunden: 31.03.24 02:30";
+        QTest::newRow("not a date") << "de_DE" << Language::German << "31.03.2024"
+                                    << "Zuletzt verbunden:";
+    }
+
+    void theLastJoinIsShownAsTheLocaleWritesDates()
+    {
+        QFETCH(QString, locale);
+        QFETCH(Language, language);
+        QFETCH(QString, stored);
+        QFETCH(QString, line);
+        const auto restore = qScopeGuard([] {
+            QLocale::setDefault(QLocale::c());
+            LocalizedStringTable::use(Language::English);
+        });
+        QLocale::setDefault(QLocale(locale));
+        LocalizedStringTable::use(language);
+        Fixture fixture;
+        fixture.base.database.exec(
+            QStringLiteral("insert into known_list(mac,ssid,security,password,last_login_date) "
+                           "values('AA:00:00:00:00:01','Home','WPA2','','%1')")
+                .arg(stored));
+        fixture.launch();
+        QCOMPARE(fixture.open(QStringLiteral("Home")).lastLoginLine(), line);
+    }
+
     void theMacLineShowsEveryCharacterItHolds()
     {
         // A direction override or a zero-width space could make one address pass for another.
@@ -245,7 +296,7 @@ private slots:
         QTest::newRow("known") << "AA:00:00:00:00:01"
                                << "2026-03-04 05:06:07"
                                << "Home"
-                               << "WPA2" << lastLogin(QStringLiteral("2026-03-04 05:06:07")) << true;
+                               << "WPA2" << lastLogin(QStringLiteral("4 Mar 2026 05:06:07")) << true;
         QTest::newRow("stored in lower case") << "aa:00:00:00:00:01"
                                               << "2026-03-04 05:06:07"
                                               << "Home"
@@ -255,7 +306,7 @@ private slots:
             << "AA:00:00:00:00:01"
             << "2024-03-31 02:30:00"
             << "Home"
-            << "WPA2" << lastLogin(QStringLiteral("2024-03-31 02:30:00")) << true;
+            << "WPA2" << lastLogin(QStringLiteral("31 Mar 2024 02:30:00")) << true;
         QTest::newRow("empty date") << "AA:00:00:00:00:01" << QString() << "Home"
                                     << "WPA2" << lastLogin() << true;
         QTest::newRow("date in another pattern") << "AA:00:00:00:00:01"
@@ -311,7 +362,7 @@ private slots:
                            "('AA:00:00:00:00:01','Home','WPA2','','2025-01-01 00:00:00'),"
                            "('AA:00:00:00:00:01','Home','WPA2','','2026-02-02 10:20:30')"));
         fixture.launch();
-        QCOMPARE(fixture.open(QStringLiteral("Home")).lastLoginLine(), lastLogin("2026-02-02 10:20:30"));
+        QCOMPARE(fixture.open(QStringLiteral("Home")).lastLoginLine(), lastLogin("2 Feb 2026 10:20:30"));
     }
 
     void leavingForgetsWhatTheDisplayFound()
