@@ -322,10 +322,17 @@ class NetworkManagerDriverTest(DriverCommands, dbusmock.DBusTestCase):
             # for want of secrets.
             ('no answer with the key', [(40, 0), (50, 0), (60, 7), (120, 7), (30, 0)], 'timed out'),
             ('supplicant time-out', [(40, 0), (50, 0), (120, 11), (30, 0)], 'timed out'),
+            # Not found by the supplicant's scans since the access point was last heard.
             ('out of range', [(40, 0), (120, 53), (30, 0)], 'not joined'),
+            # A wrong WPA3 password: the access point refuses the SAE exchange until the
+            # supplicant stops trying it, and NetworkManager says it found no such network while
+            # its scans still hear the access point.
+            ('wrong WPA3 key', [(40, 0), (50, 0), (120, 53), (30, 0)], 'refused'),
         ]
         for name, outcome, alert in cases:
             with self.subTest(name):
+                unheard = name == 'out of range'
+                self.mock.SetProperty(self.device, WIRELESS, 'LastScan', dbus.Int64(4000 if unheard else 1000))
                 self.mock.SetJoinOutcome(outcome)
                 result = self.zorvi('join', 'Home', passphrase='correct horse battery')
                 self.assert_alert(result, alert)

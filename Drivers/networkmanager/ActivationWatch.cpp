@@ -102,6 +102,15 @@ std::optional<JoinResult> ActivationWatch::settledCode(const QString &activeConn
         if (m_associated && (*m_failureReason == ipConfigUnavailable || *m_failureReason == dhcpStartFailed ||
                              *m_failureReason == dhcpError || *m_failureReason == dhcpFailed))
             return accessPointStays() ? JoinResult::Joined : JoinResult::Failed;
+        // A network that is still heard is not out of range: the supplicant stopped trying it
+        // after the access point turned its key down, as it does a wrong WPA3 password (the SAE
+        // exchange refused, never a key handshake).
+        if (*m_failureReason == ssidNotFound && key == Key::Held && m_accessPointPath != u"/" &&
+            accessPointStays()) {
+            NetworkManagerBus::log(QStringLiteral("NetworkManager stopped looking for a network it still "
+                                                  "hears: its access point turned the key down"));
+            return JoinResult::Refused;
+        }
         if (*m_failureReason == noSecrets && key == Key::Missing)
             NetworkManagerBus::log(QStringLiteral("NetworkManager has no key for the network, and no "
                                                   "secret agent gave it one"));
