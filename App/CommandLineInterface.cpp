@@ -490,9 +490,10 @@ int CommandLineInterface::printChannels(UITableViewExAppDelegate &delegate)
                 }
                 json.endArray();
             });
-        QList<QStringList> rows{{QStringLiteral("BAND"), QStringLiteral("CHANNEL"),
-                                 QStringLiteral("NETWORKS"), QStringLiteral("STRONGEST"),
-                                 QStringLiteral("SIGNAL")}};
+        QList<QStringList> rows{{localizedString("cliBandColumnKey"), localizedString("cliChannelColumnKey"),
+                                 localizedString("cliNetworksColumnKey"),
+                                 localizedString("cliStrongestColumnKey"),
+                                 localizedString("cliSignalColumnKey")}};
         for (const ChannelSummary &channel : channels)
             rows.append({ChannelSpan::bandName(channel.band), QString::number(channel.channel),
                          QString::number(channel.count),
@@ -720,29 +721,21 @@ int CommandLineInterface::share(UITableViewExAppDelegate &delegate)
     if (m_databaseError)
         return fail(QString());
     if (!shared && !refusal)
-        return fail(QStringLiteral("No known network has the MAC address %1 ('zorvi known' lists them).")
-                        .arg(PrintableText::escaped(mac)));
+        return fail(localizedString("cliShareUnknownMacKey").arg(PrintableText::escaped(mac)));
     if (!shared) {
         using Refusal = NetworkShare::Refusal;
-        return fail(*refusal == Refusal::NoPassphrase
-                        ? QStringLiteral("No pass phrase is saved for %1; join it once "
-                                         "with its pass phrase to share it.")
-                              .arg(refused)
-                    : *refusal == Refusal::NotSharable
-                        ? QStringLiteral("%1 is not joined by a pass phrase alone "
-                                         "(an enterprise network), so it has no code to share.")
-                              .arg(refused)
-                        : QStringLiteral("The name and pass phrase of %1 are too long "
-                                         "for a QR code.")
-                              .arg(refused));
+        const char *key = *refusal == Refusal::NoPassphrase  ? "cliShareNoPassphraseKey"
+                          : *refusal == Refusal::NotSharable ? "cliShareEnterpriseKey"
+                                                             : "cliShareTooLongKey";
+        return fail(localizedString(key).arg(refused));
     }
     if (!m_options.pngFile.isEmpty())
         return writePicture(*shared);
     m_out << QrBlockText::text(shared->code, isatty(STDOUT_FILENO) ? QrBlockText::Colours::Terminal
                                                                    : QrBlockText::Colours::None)
-          << alignedTable({{QStringLiteral("NAME"), PrintableText::typable(shared->ssid)},
-                           {QStringLiteral("PASS PHRASE"),
-                            shared->passphrase.isEmpty() ? QStringLiteral("- (open network)")
+          << alignedTable({{localizedString("cliNameColumnKey"), PrintableText::typable(shared->ssid)},
+                           {localizedString("cliPassphraseColumnKey"),
+                            shared->passphrase.isEmpty() ? localizedString("cliOpenNetworkKey")
                                                          : PrintableText::typable(shared->passphrase)}});
     return 0;
 }
@@ -759,6 +752,6 @@ int CommandLineInterface::writePicture(const NetworkShare &shared)
                          QrCodePicture::image(shared.code, modulePixels).save(&file, "PNG") && file.commit();
     if (!written)
         return fail(
-            QStringLiteral("cannot write %1: %2").arg(PrintableText::escaped(path), file.errorString()));
+            localizedString("cliCannotWriteFileKey").arg(PrintableText::escaped(path), file.errorString()));
     return 0;
 }
