@@ -325,9 +325,7 @@ private slots:
             QSKIP("set ZORVI_SCREENSHOT_DIR to keep pictures of the channels");
         for (const QSize size : {QSize(360, 720), QSize(1280, 900), QSize(1920, 1080)}) {
             DelegateFixture base;
-            QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
-            QVERIFY(demo.open(QIODevice::ReadOnly));
-            base.setWorldText(demo.readAll());
+            base.setDemoWorld();
             base.delegate.addToKnownList(QStringLiteral("C8:3A:35:5E:B1:02"), QStringLiteral("Linden Flat"),
                                          QStringLiteral("WPA2"), std::nullopt);
             base.delegate.addToKnownList(QStringLiteral("C8:3A:35:5E:B1:06"), QStringLiteral("Linden Flat"),

@@ -1090,9 +1090,7 @@ private slots:
     {
         QFETCH(QString, connectedMac);
         DelegateFixture base;
-        QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
-        QVERIFY(demo.open(QIODevice::ReadOnly));
-        base.setWorldText(demo.readAll());
+        base.setDemoWorld();
         startUp(base);
         if (!connectedMac.isEmpty()) {
             base.delegate.setConnectedSSID(QStringLiteral("connected"), connectedMac);
@@ -1175,9 +1173,7 @@ private slots:
         if (directory.isEmpty())
             QSKIP("set ZORVI_SCREENSHOT_DIR to keep a picture of the window");
         DelegateFixture base;
-        QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
-        QVERIFY(demo.open(QIODevice::ReadOnly));
-        base.setWorldText(demo.readAll());
+        base.setDemoWorld();
         base.delegate.addToKnownList(QStringLiteral("C8:3A:35:5E:B1:02"), QStringLiteral("Linden Flat"),
                                      QStringLiteral("WPA2"), std::nullopt);
         startUp(base);
@@ -1215,9 +1211,7 @@ private slots:
             QSKIP("set ZORVI_SCREENSHOT_DIR to keep pictures of the window");
         for (const QSize size : {QSize(360, 720), QSize(1280, 900), QSize(1920, 1080)}) {
             DelegateFixture base;
-            QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
-            QVERIFY(demo.open(QIODevice::ReadOnly));
-            base.setWorldText(demo.readAll());
+            base.setDemoWorld();
             startUp(base);
             ApplicationLook::apply();
             QtAlertPresenter presenter;

@@ -39,10 +39,7 @@ private:
             // Dates as a German desktop writes them, under German texts.
             if (language == Language::German)
                 QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-            QFile demo(QStringLiteral(ZORVI_SOURCE_DIR "/Drivers/sim/demo-world.json"));
-            if (!demo.open(QIODevice::ReadOnly))
-                qFatal("no demo world");
-            base.setWorldText(demo.readAll());
+            base.setDemoWorld();
             base.delegate.addToKnownList(QStringLiteral("E0:28:6D:4B:12:9A"), QStringLiteral("Schmidt-WLAN"),
                                          QStringLiteral("WPA2"), QStringLiteral("hunter22"));
             base.delegate.savedNetworks().ignore(QStringLiteral("3C:A6:2F:91:0E:47"),

@@ -40,6 +40,14 @@ DelegateFixture::~DelegateFixture()
     qunsetenv("ZORVI_SIM_STATE");
 }
 
+void DelegateFixture::setDemoWorld()
+{
+    QFile demo(QStringLiteral(ZORVI_DEMO_WORLD));
+    if (!demo.open(QIODevice::ReadOnly))
+        qFatal("cannot read the demo world %s", qPrintable(demo.fileName()));
+    setWorldText(demo.readAll());
+}
+
 QString DelegateFixture::worldPath() const
 {
     return database.directory() + QStringLiteral("/world.json");

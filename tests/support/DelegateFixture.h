@@ -40,6 +40,8 @@ public:
     // Writes the world file that the next scan reads.
     void setWorld(const QJsonArray &networks, const QString &scan = QStringLiteral("ok"));
     void setWorldText(const QByteArray &text);
+    // The world a user sees first: the demo world Zorvi ships.
+    void setDemoWorld();
     QString worldPath() const;
     QString statePath() const;
 
