@@ -20,8 +20,9 @@ from pathlib import Path
 import dbus
 import dbusmock
 
-ZORVI = os.environ.get('ZORVI_BINARY', 'zorvi')
-DRIVER_SESSION = os.environ.get('ZORVI_DRIVER_SESSION', 'zorvi_driver_session')
+sys.path.insert(0, str(Path(__file__).parent / 'support'))
+from driver_commands import FAILED, JOINED, NOT_IN_RANGE, NOT_IN_SCAN, REFUSED, DriverCommands  # noqa: E402
+
 IWD_DRIVER = os.environ.get('ZORVI_IWD_DRIVER', 'libzorvi-driver-iwd.so')
 MOCK_TEMPLATE = str(Path(__file__).parent / 'support' / 'iwd_mock.py')
 
@@ -30,13 +31,6 @@ STATION_PATH = '/net/connman/iwd/0/4'
 STATION = IWD + '.Station'
 AGENT = IWD + '.Agent'
 KNOWN_NETWORK = IWD + '.KnownNetwork'
-
-# JoinResult
-JOINED = 0
-FAILED = -1
-NOT_IN_RANGE = -3
-REFUSED = -26
-NOT_IN_SCAN = 1000
 
 # name: type, signal (hundredths of a dBm), pass phrase, access points
 NETWORKS = {
@@ -47,15 +41,9 @@ NETWORKS = {
 }
 HIDDEN = ('AA:BB:CC:00:00:05', -8000, 'psk', 'Secret', 'hidden horse')
 
-ALERTS = {
-    'online or not': ('Connected to the network', 'You are connected'),
-    'refused': ('The password was not accepted',),
-    'timed out': ('The network did not respond in time',),
-    'not joined': ('Could not join this network',),
-}
-
-
-class IwdDriverTest(dbusmock.DBusTestCase):
+class IwdDriverTest(DriverCommands, dbusmock.DBusTestCase):
+    DRIVER = IWD_DRIVER
+    PLUGIN = IWD_DRIVER
     parameters = {}
 
     @classmethod
@@ -82,23 +70,6 @@ class IwdDriverTest(dbusmock.DBusTestCase):
         return self.mock.AddNetwork(name, kind, signal, passphrase, dbus.Array(addresses, signature='s'),
                                     after_scan)
 
-    def zorvi(self, *arguments, passphrase=None, env=None):
-        command = [ZORVI, *arguments, '--driver', IWD_DRIVER, '--data-dir', self.data.name, '--keychain', 'memory']
-        if passphrase is not None:
-            command.append('--passphrase-stdin')
-        result = subprocess.run(command, input=None if passphrase is None else passphrase + '\n',
-                                capture_output=True, text=True, timeout=60, env={**os.environ, **(env or {})})
-        if passphrase:
-            self.assertNotIn(passphrase, result.stdout + result.stderr)
-        return result
-
-    def session(self, *command, env=None):
-        result = subprocess.run([DRIVER_SESSION, IWD_DRIVER, *command], capture_output=True, text=True,
-                                timeout=60, env={**os.environ, **(env or {})})
-        if command[0] == 'join' and len(command) > 2:
-            self.assertNotIn(command[2], result.stdout + result.stderr)
-        return result
-
     def records(self):
         result = self.session('scan')
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -108,15 +79,7 @@ class IwdDriverTest(dbusmock.DBusTestCase):
         return next(record for record in self.records() if record.get('SSID_STR') == name)
 
     def join_code(self, name, passphrase=None, *options):
-        bssid = self.record_named(name)['BSSID']
-        result = self.session('join', bssid, *([] if passphrase is None else [passphrase]), *options)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return int(result.stdout)
-
-    def current_network(self):
-        result = self.session('current')
-        self.assertEqual(result.returncode, 0, result.stderr)
-        return json.loads(result.stdout)
+        return super().join_code(self.record_named(name)['BSSID'], passphrase, *options)
 
     def calls(self, path, method):
         mock = dbus.Interface(self.bus.get_object(IWD, path), dbusmock.MOCK_IFACE)
@@ -131,9 +94,6 @@ class IwdDriverTest(dbusmock.DBusTestCase):
 
     def station(self):
         return self.objects()[dbus.ObjectPath(STATION_PATH)][STATION]
-
-    def assert_alert(self, result, alert):
-        self.assertTrue(any(text in result.stdout for text in ALERTS[alert]), result.stdout + result.stderr)
 
     def assert_agent_gone(self):
         self.assertEqual(list(self.mock.GetAgents()), [])
@@ -195,13 +155,6 @@ class Iwd23Test(IwdDriverTest):
         NETWORKS.setdefault(name, ('open', -3000, '', []))
         self.addCleanup(NETWORKS.pop, name, None)
         self.add_network(name, after_scan=True)
-
-    def scan_failure(self, env=None):
-        result = self.zorvi('scan', '--json', env=env)
-        self.assertNotEqual(result.returncode, 0, result.stdout)
-        self.assertEqual(result.stdout, '')
-        [line] = [line for line in result.stderr.splitlines() if 'gave no list' in line]
-        return line
 
     def test_a_scan_without_a_list_says_why(self):
         self.assertIn('no Wi-Fi device wlan9', self.scan_failure(env={'ZORVI_WIFI_INTERFACE': 'wlan9'}))
