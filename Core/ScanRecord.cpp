@@ -41,6 +41,7 @@ ScanRecord ScanRecord::fromDictionary(const QJsonObject &dictionary)
     ScanRecord record;
     record.dictionary = dictionary;
     record.BSSID = dictionary.value(QLatin1String("BSSID")).toString();
+    record.m_mac = record.BSSID.toUpper();
     if (const auto name = dictionary.constFind(QLatin1String("SSID_STR")); name != dictionary.constEnd())
         record.SSID_STR = name->toString();
     record.RSSI = dictionary.value(QLatin1String("RSSI")).toInt();
