@@ -400,11 +400,11 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 int CommandLineInterface::printListedScan(const ListedScan &scanned)
 {
     // Null where the driver cannot tell which network the device is joined to.
-    const auto connected = [&](const ScanRecord &record) -> QJsonValue {
+    const auto connected = [&](const ScanRecord *record) -> QJsonValue {
         if (!scanned.current)
             return QJsonValue::Null;
         const std::optional<ScanRecord> &joined = scanned.current->network;
-        return joined && joined->mac() == record.mac();
+        return joined && joined->mac() == record->mac();
     };
     if (m_options.json) {
         // The list's fields, then the driver's own keys as it gave them, then what the list marks;
@@ -423,7 +423,8 @@ int CommandLineInterface::printListedScan(const ListedScan &scanned)
                 const std::array<SingleNetwork::Field, 9> fields = network.fields();
                 std::array<bool, 9> givenByDriver{};
                 driverKeys.clear();
-                for (auto key = record.dictionary.constBegin(); key != record.dictionary.constEnd(); ++key) {
+                for (auto key = record->dictionary.constBegin(); key != record->dictionary.constEnd();
+                     ++key) {
                     QString name = key.key();
                     if (isMark(name))
                         continue;
@@ -442,10 +443,10 @@ int CommandLineInterface::printListedScan(const ListedScan &scanned)
                     json.value(value);
                 }
                 json.key(u"security");
-                json.value(record.securityWord);
+                json.value(record->securityWord);
                 // What the network is: WPA3, WPA2/WPA3, WPA2 Enterprise, OWE... where the driver tells.
                 json.key(u"security_name");
-                json.value(record.securityName);
+                json.value(record->securityName);
                 json.key(u"known");
                 json.value(network.isKnown());
                 json.key(u"connected");

@@ -124,7 +124,7 @@ WirelessDriver::ScanWithCurrentNetwork WirelessDriver::scanWithCurrentNetwork()
 }
 
 std::optional<QList<ScanRecord>>
-WirelessDriver::listIn(const std::optional<DriverHostProcess::Answer> &answer)
+WirelessDriver::listIn(std::optional<DriverHostProcess::Answer> answer)
 {
     if (!answer)
         return std::nullopt;
@@ -135,6 +135,8 @@ WirelessDriver::listIn(const std::optional<DriverHostProcess::Answer> &answer)
         return std::nullopt;
     }
     const std::optional<QJsonDocument> document = parsed(answer->text);
+    // The records hold what they need of the document.
+    answer->text.reset();
     if (!document->isArray()) {
         fail(QStringLiteral("gave a list that is not a JSON array"));
         return std::nullopt;
