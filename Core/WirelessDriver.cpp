@@ -146,13 +146,13 @@ WirelessDriver::listIn(std::optional<DriverHostProcess::Answer> answer)
     records.reserve(array.size());
     qsizetype withoutBssid = 0;
     for (const QJsonValue &value : array) {
-        // Nothing could match, save or ignore a network without its address.
-        const QJsonValue bssid = value.toObject().value(QLatin1String("BSSID"));
-        if (!bssid.isString() || bssid.toString().isEmpty()) {
+        ScanRecord record = ScanRecord::fromDictionary(value.toObject());
+        // Nothing could match, save or ignore a network without its address, which a BSSID
+        // that is no text is not.
+        if (record.BSSID.isEmpty())
             ++withoutBssid;
-            continue;
-        }
-        records.append(ScanRecord::fromDictionary(value.toObject()));
+        else
+            records.append(std::move(record));
     }
     if (withoutBssid > 0)
         SystemLog::write(QStringLiteral("The wireless driver %1 gave %2 of %3 networks without a text BSSID; "
