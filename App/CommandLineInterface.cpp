@@ -27,12 +27,15 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QSaveFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <variant>
 
 #include <unistd.h>
 
@@ -397,38 +400,53 @@ int CommandLineInterface::printScan(UITableViewExAppDelegate &delegate)
 int CommandLineInterface::printListedScan(const ListedScan &scanned)
 {
     // Null where the driver cannot tell which network the device is joined to.
-    const auto connected = [&](const ScanRecord &record) -> QJsonValue {
+    const auto connected = [&](const ScanRecord *record) -> QJsonValue {
         if (!scanned.current)
             return QJsonValue::Null;
         const std::optional<ScanRecord> &joined = scanned.current->network;
-        return joined && joined->mac() == record.mac();
+        return joined && joined->mac() == record->mac();
     };
     if (m_options.json) {
         // The list's fields, then the driver's own keys as it gave them, then what the list marks;
         // a name said twice is said once, by the last of them.
-        static const QStringList marks{QStringLiteral("security"), QStringLiteral("security_name"),
-                                       QStringLiteral("known"), QStringLiteral("connected")};
+        static constexpr std::array<QStringView, 4> marks{u"security", u"security_name", u"known",
+                                                          u"connected"};
+        const auto isMark = [](QStringView name) {
+            return std::find(marks.begin(), marks.end(), name) != marks.end();
+        };
         return writeJson([&](JsonStream &json) {
             json.beginArray();
+            // The driver's own keys, read once for each record.
+            QVarLengthArray<std::pair<QString, QJsonValue>, 16> driverKeys;
             for (const auto &[record, network] : scanned.listed) {
                 json.beginObject();
-                for (const auto &[name, value] : network.fields()) {
-                    if (!record.dictionary.contains(name) && !marks.contains(name)) {
-                        json.key(name);
-                        json.value(value);
+                const std::array<SingleNetwork::Field, 9> fields = network.fields();
+                std::array<bool, 9> givenByDriver{};
+                driverKeys.clear();
+                for (auto key = record->dictionary.constBegin(); key != record->dictionary.constEnd();
+                     ++key) {
+                    QString name = key.key();
+                    if (isMark(name))
+                        continue;
+                    for (std::size_t field = 0; field < fields.size(); ++field)
+                        givenByDriver[field] = givenByDriver[field] || fields[field].first == name;
+                    driverKeys.append({std::move(name), key.value()});
+                }
+                for (std::size_t field = 0; field < fields.size(); ++field) {
+                    if (!givenByDriver[field]) {
+                        json.key(fields[field].first);
+                        std::visit([&json](auto value) { json.value(value); }, fields[field].second);
                     }
                 }
-                for (auto key = record.dictionary.begin(); key != record.dictionary.end(); ++key) {
-                    if (!marks.contains(key.key())) {
-                        json.key(key.key());
-                        json.value(key.value());
-                    }
+                for (const auto &[name, value] : driverKeys) {
+                    json.key(name);
+                    json.value(value);
                 }
                 json.key(u"security");
-                json.value(record.securityWord);
+                json.value(record->securityWord);
                 // What the network is: WPA3, WPA2/WPA3, WPA2 Enterprise, OWE... where the driver tells.
                 json.key(u"security_name");
-                json.value(record.securityName);
+                json.value(record->securityName);
                 json.key(u"known");
                 json.value(network.isKnown());
                 json.key(u"connected");

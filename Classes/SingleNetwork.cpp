@@ -12,7 +12,7 @@ SingleNetwork::SingleNetwork(const QString &name, const QString &BSSID, const QS
                              int network_type_flg, std::optional<ChannelSpan> span)
     : m_SSID_STR(name), m_BSSID(BSSID), m_OPEN_NETWORK(security), m_securityName(securityName), m_RSSI(RSSI),
       m_CHANNEL(CHANNEL), m_AP_MODE(AP_MODE), m_NOISE(NOISE), m_network_type_flg(network_type_flg),
-      m_span(span.value_or(ChannelSpan::ofChannel(CHANNEL)))
+      m_span(span ? *span : ChannelSpan::ofChannel(CHANNEL))
 {
 }
 

@@ -2,13 +2,13 @@
 
 #include "Core/ChannelSpan.h"
 
-#include <QJsonValue>
 #include <QString>
 #include <QStringView>
 
 #include <array>
 #include <optional>
 #include <utility>
+#include <variant>
 
 // One access point of a scan, as the network list shows it. Never changed once built.
 class SingleNetwork
@@ -44,7 +44,7 @@ public:
     // Every field on one line, the name made safe to print.
     QString printable() const;
     // Every field under its own name, in a fixed order.
-    using Field = std::pair<QStringView, QJsonValue>;
+    using Field = std::pair<QStringView, std::variant<QStringView, int>>;
     std::array<Field, 9> fields() const;
 
 private:

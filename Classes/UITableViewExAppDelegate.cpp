@@ -19,6 +19,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 const QString databaseFileName = QStringLiteral("zorvi2010.sqlite");
@@ -224,29 +225,38 @@ QList<SingleNetwork> UITableViewExAppDelegate::networksOf(const ListPlan &plan,
 QList<UITableViewExAppDelegate::ListedNetwork>
 UITableViewExAppDelegate::listedNetworksOf(const ListPlan &plan, const std::optional<QList<ScanRecord>> &scan)
 {
-    QList<ListedNetwork> result;
+    // Sorted by a small key before anything is built: a list of 100,000 is built once, in order.
+    struct Place
+    {
+        int type;
+        int RSSI;
+        const ScanRecord *record;
+    };
+    std::vector<Place> places;
     if (scan) {
-        result.reserve(scan->size());
+        places.reserve(std::size_t(scan->size()));
         for (const ScanRecord &record : *scan) {
-            const QString mac = record.mac();
-            if (plan.ignoredMacs.contains(mac) || !isDisplayed(plan.settings, record))
+            if (plan.ignoredMacs.contains(record.mac()) || !isDisplayed(plan.settings, record))
                 continue;
             const bool known = plan.known.entryFor(record) != nullptr;
-            const int type = known ? (record.isOpen() ? 1 : 0) : (record.isOpen() ? 2 : 3);
-            result.append({record, SingleNetwork(record.displayName(), record.BSSID, record.securityWord,
-                                                 record.securityName, record.RSSI, record.CHANNEL,
-                                                 record.AP_MODE, record.NOISE, type, record.span)});
-            const SingleNetwork &network = result.constLast().network;
-            if (SystemLog::isTracing())
-                SystemLog::trace(u"known " % network.printable());
+            places.push_back(
+                {known ? (record.isOpen() ? 1 : 0) : (record.isOpen() ? 2 : 3), record.RSSI, &record});
         }
     }
     // By kind, then strongest first; records equal in both keep the driver's order.
-    std::stable_sort(result.begin(), result.end(), [](const ListedNetwork &a, const ListedNetwork &b) {
-        return a.network.network_type_flg() != b.network.network_type_flg()
-                   ? a.network.network_type_flg() < b.network.network_type_flg()
-                   : a.network.RSSI() > b.network.RSSI();
+    std::stable_sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+        return a.type != b.type ? a.type < b.type : a.RSSI > b.RSSI;
     });
+    QList<ListedNetwork> result;
+    result.reserve(qsizetype(places.size()));
+    for (const Place &place : places) {
+        const ScanRecord &record = *place.record;
+        result.append({&record, SingleNetwork(record.displayName(), record.BSSID, record.securityWord,
+                                              record.securityName, record.RSSI, record.CHANNEL,
+                                              record.AP_MODE, record.NOISE, place.type, record.span)});
+        if (SystemLog::isTracing())
+            SystemLog::trace(u"known " % result.constLast().network.printable());
+    }
     return result;
 }
 

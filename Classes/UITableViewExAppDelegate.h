@@ -74,10 +74,11 @@ public:
     ListPlan listPlan(const std::optional<QList<ScanRecord>> &scan);
     static QList<SingleNetwork> networksOf(const ListPlan &plan,
                                            const std::optional<QList<ScanRecord>> &scan);
-    // The same, each beside the driver's record it was made from.
+    // The same, each beside the driver's record it was made from, which is the scan's own: the
+    // list lives no longer than the scan.
     struct ListedNetwork
     {
-        ScanRecord record;
+        const ScanRecord *record;
         SingleNetwork network;
     };
     static QList<ListedNetwork> listedNetworksOf(const ListPlan &plan,

@@ -14,9 +14,9 @@ constexpr int blockStart6 = 1;
 // One channel number is 5 MHz.
 constexpr int channelStepMhz = 5;
 
-ChannelSpan::Band bandOf(const QJsonObject &dictionary, int channel)
+// No frequency (0): the band its channel number says.
+ChannelSpan::Band bandOf(int frequency, int channel)
 {
-    const int frequency = dictionary.value(QLatin1String("FREQUENCY")).toInt();
     if (frequency >= 5925)
         return ChannelSpan::Band::GHz6;
     if (frequency >= 4900)
@@ -32,7 +32,7 @@ ChannelSpan ChannelSpan::fromDictionary(const QJsonObject &dictionary)
 {
     ChannelSpan span;
     span.channel = dictionary.value(QLatin1String("CHANNEL")).toInt();
-    span.band = bandOf(dictionary, span.channel);
+    span.band = bandOf(dictionary.value(QLatin1String("FREQUENCY")).toInt(), span.channel);
     const int width = dictionary.value(QLatin1String("CHANNEL_WIDTH")).toInt();
     // A width no standard has, or one wider than its band allows, is not believed.
     const int widest = span.band == Band::GHz2_4 ? 40 : span.band == Band::GHz5 ? 160 : 320;
@@ -43,7 +43,10 @@ ChannelSpan ChannelSpan::fromDictionary(const QJsonObject &dictionary)
 
 ChannelSpan ChannelSpan::ofChannel(int channel)
 {
-    return fromDictionary(QJsonObject{{QStringLiteral("CHANNEL"), channel}});
+    ChannelSpan span;
+    span.channel = channel;
+    span.band = bandOf(0, channel);
+    return span;
 }
 
 int ChannelSpan::channelMhz(Band band, int channel)

@@ -7,9 +7,10 @@
 DatabaseAccess::DatabaseAccess(DatabaseFile file) : m_file(std::move(file))
 {
     sqlite3 *database = nullptr;
-    // Never create: a missing file is a file that cannot be opened.
-    if (sqlite3_open_v2(QFile::encodeName(m_file.path()).constData(), &database, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK) {
+    // Never create: a missing file is a file that cannot be opened. One access is one thread's,
+    // so the connection goes without SQLite's locks around every call.
+    if (sqlite3_open_v2(QFile::encodeName(m_file.path()).constData(), &database,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         fail(DatabaseError::Operation::Read, database);
         sqlite3_close(database);
         return;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -186,8 +187,13 @@ DriverHostProcess::Answer DriverHostProcess::receive(std::chrono::milliseconds w
         if (const Wait wait = readMore(deadline); wait != Wait::Data)
             return failed(wait == Wait::Overdue ? Trouble::Overdue : Trouble::Ended);
     }
-    answer.text = m_input.left(size);
-    m_input.remove(0, size);
+    // A large list is handed over, not copied, and leaves no buffer of its size behind.
+    if (m_input.size() == size) {
+        answer.text = std::exchange(m_input, QByteArray());
+    } else {
+        answer.text = m_input.first(size);
+        m_input = m_input.sliced(size);
+    }
     return answer;
 }
 

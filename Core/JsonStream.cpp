@@ -31,8 +31,11 @@ void JsonStream::separate()
     }
     if (m_filled.isEmpty())
         return;
-    if (m_filled.last())
-        m_buffer.append(isLined() ? ",\n" : ",");
+    if (m_filled.last()) {
+        m_buffer.append(',');
+        if (isLined())
+            m_buffer.append('\n');
+    }
     m_filled.last() = true;
 }
 

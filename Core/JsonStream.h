@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QJsonValue>
-#include <QList>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <cstdio>
 
@@ -50,7 +50,7 @@ private:
     std::FILE *m_file;
     QByteArray m_buffer;
     // For each array or object open: whether a value is in it yet.
-    QList<bool> m_filled;
+    QVarLengthArray<bool, 8> m_filled;
     bool m_linedArray = false;
     bool m_afterKey = false;
     bool m_failed = false;

@@ -25,6 +25,16 @@ QString jsonList(const QStringList &texts)
     return QString::fromUtf8(list.append(']'));
 }
 
+// A scan's addresses are looked up through the mac index while they are few beside the list's
+// rows; for more, reading the list whole and keeping the rows of those addresses costs less
+// than a lookup each.
+bool readsWhole(DatabaseAccess &database, const char *count, qsizetype addresses)
+{
+    constexpr qsizetype rowReadsPerLookup = 4;
+    DatabaseStatement &countStmt = database.prepare(count);
+    return countStmt.nextRow() && addresses * rowReadsPerLookup >= countStmt.integer(0);
+}
+
 } // namespace
 
 QList<KnownNetworkEntry> SavedNetworks::knownEntries()
@@ -43,11 +53,19 @@ QList<KnownNetworkEntry> SavedNetworks::knownEntries(const char *select, const Q
     DatabaseAccess database(m_databaseFile);
     if (!database.isOpen())
         return entries;
+    // Only the addresses' rows are kept, and only theirs have a pass phrase moved.
+    std::optional<QSet<QString>> kept;
+    if (macs && readsWhole(database, StatementCatalogue::countKnownList, macs->size())) {
+        kept = QSet<QString>(macs->begin(), macs->end());
+        select = StatementCatalogue::selectKnownListInOrder;
+    }
     DatabaseStatement &selectStmt = database.prepare(select);
-    if (macs)
+    if (macs && !kept)
         selectStmt.bindText(1, jsonList(*macs));
     QList<qsizetype> legacyRows;
     while (selectStmt.nextRow()) {
+        if (kept && !kept->contains(selectStmt.text(1)))
+            continue;
         entries.append(knownEntry(selectStmt));
         if (!entries.constLast().legacyPassword.isEmpty())
             legacyRows.append(entries.size() - 1);
@@ -117,15 +135,13 @@ QList<ListedNetworkEntry> SavedNetworks::ignoredEntries()
     return listing(StatementCatalogue::selectIgnoreList, 1, 0, 2);
 }
 
-QSet<QString> SavedNetworks::macs(const char *select, int macColumn, const QStringList *among)
+QSet<QString> SavedNetworks::macs(const char *select, int macColumn)
 {
     QSet<QString> macs;
     DatabaseAccess database(m_databaseFile);
     if (!database.isOpen())
         return macs;
     DatabaseStatement &selectStmt = database.prepare(select);
-    if (among)
-        selectStmt.bindText(1, jsonList(*among));
     while (selectStmt.nextRow())
         macs.insert(selectStmt.text(macColumn));
     return macs;
@@ -143,7 +159,20 @@ QSet<QString> SavedNetworks::ignoredMacs()
 
 QSet<QString> SavedNetworks::ignoredMacsAmong(const QStringList &among)
 {
-    return macs(StatementCatalogue::selectIgnoreListAmong, 0, &among);
+    QSet<QString> ignored;
+    DatabaseAccess database(m_databaseFile);
+    if (!database.isOpen())
+        return ignored;
+    const bool whole = readsWhole(database, StatementCatalogue::countIgnoreList, among.size());
+    DatabaseStatement &selectStmt = database.prepare(whole ? StatementCatalogue::selectIgnoreListMacs
+                                                           : StatementCatalogue::selectIgnoreListAmong);
+    if (!whole)
+        selectStmt.bindText(1, jsonList(among));
+    while (selectStmt.nextRow())
+        ignored.insert(selectStmt.text(0));
+    if (whole)
+        ignored.intersect(QSet<QString>(among.begin(), among.end()));
+    return ignored;
 }
 
 QStringList SavedNetworks::macsMatching(const char *select, int macColumn, const QString &mac)

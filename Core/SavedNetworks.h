@@ -65,7 +65,7 @@ private:
     // True, with a log line, when the MAC address is empty; the list is "known" or "ignored".
     static bool refusesEmpty(const QString &mac, const char *list);
     QList<ListedNetworkEntry> listing(const char *select, int ssidColumn, int macColumn, int securityColumn);
-    QSet<QString> macs(const char *select, int macColumn, const QStringList *among = nullptr);
+    QSet<QString> macs(const char *select, int macColumn);
     QStringList macsMatching(const char *select, int macColumn, const QString &mac);
     // A delete alone, or the first half of a replacement, whose insert must commit it.
     enum class Write

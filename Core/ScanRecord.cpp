@@ -19,17 +19,29 @@ QString securityWordOf(const QJsonObject &dictionary)
 // "SAE", "802.1X", "SUITE-B-192", "OWE".
 QString securityNameOf(const QJsonObject &dictionary, const QString &word)
 {
-    const QJsonArray suites = dictionary.value(QLatin1String("KEY_MGMT")).toArray();
-    const auto offers = [&suites](const char *suite) {
-        return suites.contains(QJsonValue(QLatin1String(suite)));
-    };
-    if (offers("SUITE-B-192"))
+    const QJsonValue suites = dictionary.value(QLatin1String("KEY_MGMT"));
+    if (!suites.isArray())
+        return word;
+    bool suiteB = false;
+    bool enterprise = false;
+    bool sae = false;
+    bool psk = false;
+    bool owe = false;
+    for (const QJsonValue &suite : suites.toArray()) {
+        const QString name = suite.toString();
+        suiteB = suiteB || name == u"SUITE-B-192";
+        enterprise = enterprise || name == u"802.1X";
+        sae = sae || name == u"SAE";
+        psk = psk || name == u"PSK";
+        owe = owe || name == u"OWE";
+    }
+    if (suiteB)
         return QStringLiteral("WPA3 Enterprise");
-    if (offers("802.1X"))
+    if (enterprise)
         return word + QStringLiteral(" Enterprise");
-    if (offers("SAE"))
-        return offers("PSK") ? QStringLiteral("WPA2/WPA3") : QStringLiteral("WPA3");
-    if (offers("OWE"))
+    if (sae)
+        return psk ? QStringLiteral("WPA2/WPA3") : QStringLiteral("WPA3");
+    if (owe)
         return QStringLiteral("OWE");
     return word;
 }
@@ -41,6 +53,7 @@ ScanRecord ScanRecord::fromDictionary(const QJsonObject &dictionary)
     ScanRecord record;
     record.dictionary = dictionary;
     record.BSSID = dictionary.value(QLatin1String("BSSID")).toString();
+    record.m_mac = record.BSSID.toUpper();
     if (const auto name = dictionary.constFind(QLatin1String("SSID_STR")); name != dictionary.constEnd())
         record.SSID_STR = name->toString();
     record.RSSI = dictionary.value(QLatin1String("RSSI")).toInt();

@@ -31,7 +31,7 @@ struct ScanRecord
     static ScanRecord fromDictionary(const QJsonObject &dictionary);
 
     // The MAC address as saved networks are matched and kept: upper case.
-    QString mac() const { return BSSID.toUpper(); }
+    const QString &mac() const { return m_mac; }
     bool isOpen() const { return securityWord == u"OPEN"; }
     bool isAdHoc() const { return AP_MODE == 1; }
     // The name, or "[hidden]" when the driver gives none.
@@ -39,4 +39,8 @@ struct ScanRecord
     // The record under a name of its own: a hidden network's, to be joined under the name a
     // person gave it.
     ScanRecord named(const QString &name) const;
+
+private:
+    // Made once: a scan matches every record against the saved lists more than once.
+    QString m_mac;
 };

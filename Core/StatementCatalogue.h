@@ -11,6 +11,11 @@ inline constexpr char selectKnownListAmong[] =
     "select * from known_list where mac in (select value from json_each(?)) order by id";
 inline constexpr char selectIgnoreListAmong[] =
     "select * from ignore_list where mac in (select value from json_each(?))";
+// What a scan of many networks reads whole instead: the rows in the file's order, the mac column.
+inline constexpr char selectKnownListInOrder[] = "select * from known_list order by id";
+inline constexpr char selectIgnoreListMacs[] = "select mac from ignore_list";
+inline constexpr char countKnownList[] = "select count(*) from known_list";
+inline constexpr char countIgnoreList[] = "select count(*) from ignore_list";
 inline constexpr char deleteKnownList[] = "delete from known_list Where mac=?";
 inline constexpr char insertKnownListDatabaseTime[] =
     "insert into known_list(mac,ssid,security,password,last_login_date) values(?,?,?,?,DATETIME('now'))";

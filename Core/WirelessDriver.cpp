@@ -124,7 +124,7 @@ WirelessDriver::ScanWithCurrentNetwork WirelessDriver::scanWithCurrentNetwork()
 }
 
 std::optional<QList<ScanRecord>>
-WirelessDriver::listIn(const std::optional<DriverHostProcess::Answer> &answer)
+WirelessDriver::listIn(std::optional<DriverHostProcess::Answer> answer)
 {
     if (!answer)
         return std::nullopt;
@@ -135,6 +135,8 @@ WirelessDriver::listIn(const std::optional<DriverHostProcess::Answer> &answer)
         return std::nullopt;
     }
     const std::optional<QJsonDocument> document = parsed(answer->text);
+    // The records hold what they need of the document.
+    answer->text.reset();
     if (!document->isArray()) {
         fail(QStringLiteral("gave a list that is not a JSON array"));
         return std::nullopt;
@@ -144,13 +146,13 @@ WirelessDriver::listIn(const std::optional<DriverHostProcess::Answer> &answer)
     records.reserve(array.size());
     qsizetype withoutBssid = 0;
     for (const QJsonValue &value : array) {
-        // Nothing could match, save or ignore a network without its address.
-        const QJsonValue bssid = value.toObject().value(QLatin1String("BSSID"));
-        if (!bssid.isString() || bssid.toString().isEmpty()) {
+        ScanRecord record = ScanRecord::fromDictionary(value.toObject());
+        // Nothing could match, save or ignore a network without its address, which a BSSID
+        // that is no text is not.
+        if (record.BSSID.isEmpty())
             ++withoutBssid;
-            continue;
-        }
-        records.append(ScanRecord::fromDictionary(value.toObject()));
+        else
+            records.append(std::move(record));
     }
     if (withoutBssid > 0)
         SystemLog::write(QStringLiteral("The wireless driver %1 gave %2 of %3 networks without a text BSSID; "

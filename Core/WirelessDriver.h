@@ -71,7 +71,8 @@ private:
     // answer in the failure.
     std::optional<DriverHostProcess::Answer> call(const QJsonObject &request, const QString &what);
     std::optional<DriverHostProcess::Answer> answer(const QString &what);
-    std::optional<QList<ScanRecord>> listIn(const std::optional<DriverHostProcess::Answer> &answer);
+    // Takes the answer, whose text goes once it is parsed.
+    std::optional<QList<ScanRecord>> listIn(std::optional<DriverHostProcess::Answer> answer);
     static std::optional<CurrentNetwork> currentIn(const std::optional<DriverHostProcess::Answer> &answer);
     void fail(const QString &reason);
     void report(const QString &failure);

@@ -116,11 +116,26 @@ private slots:
         QCOMPARE(ignored[0].security, QStringLiteral("WEP"));
     }
 
-    // A scan is matched through the mac index with its addresses as one bound list: texts from
-    // the air that would break out of a quoted list or a JSON text find only their own rows.
+    // A scan is matched through the mac index with its addresses as one bound list, or, when they
+    // are many beside the lists' rows, by reading the lists whole: either way, texts from the air
+    // that would break out of a quoted list or a JSON text find only their own rows.
+    void rowsAmongAScansAddressesAreExactlyTheirs_data()
+    {
+        QTest::addColumn<int>("otherRows");
+        QTest::newRow("few addresses beside the lists, looked up") << 50;
+        QTest::newRow("many addresses beside the lists, read whole") << 0;
+    }
+
     void rowsAmongAScansAddressesAreExactlyTheirs()
     {
+        QFETCH(int, otherRows);
         Fixture fixture;
+        for (int row = 0; row < otherRows; ++row)
+            fixture.database.exec(
+                QStringLiteral(
+                    "insert into known_list(mac,ssid,security,password) values('X%1','Far','WPA','');"
+                    "insert into ignore_list values('X%1','Far','WEP',NULL,'2020-01-01 00:00:00');")
+                    .arg(row));
         fixture.database.exec(QStringLiteral(
             "insert into known_list(mac,ssid,security,password) values('M1','Later row','WPA','');"
             "insert into known_list(mac,ssid,security,password) values('M0','Not in range','WPA','');"

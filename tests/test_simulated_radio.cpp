@@ -123,6 +123,28 @@ private slots:
                    R"({"networks": [{"BSSID": "01"}, {"RSSI": "loud"}, {"BSSID": "03", "RSSI": -1e1}]})")
             << QByteArray(R"([{"BSSID": "01"}, {"BSSID": "03", "RSSI": -10}])");
         QTest::newRow("no list of networks") << QByteArray(R"({"scan": "ok"})") << QByteArray("[]");
+        // Where the private part sits decides which separator goes with it.
+        QTest::newRow("the private part first")
+            << QByteArray(R"({"networks": [{"sim": {"passphrase": "x"}, "BSSID": "01", "RSSI": -1}]})")
+            << QByteArray(R"([{"BSSID": "01", "RSSI": -1}])");
+        QTest::newRow("the private part last")
+            << QByteArray(R"({"networks": [{"BSSID": "01", "sim": {"passphrase": "x"}} , {"BSSID": "02"}]})")
+            << QByteArray(R"([{"BSSID": "01"}, {"BSSID": "02"}])");
+        QTest::newRow("the private part alone")
+            << QByteArray(R"({"networks": [{ "sim" : {"passphrase": "x"} }]})") << QByteArray("[{}]");
+        // What the parser takes that strict JSON does not, or reads its own way.
+        QTest::newRow("a tab inside a name and a number ending in a point")
+            << QByteArray("{\"networks\": [{\"SSID_STR\": \"a\tb\", \"RSSI\": -40., \"sim\": {}}]}")
+            << QByteArray("[{\"SSID_STR\": \"a\\tb\", \"RSSI\": -40}]");
+        QTest::newRow("a checked key twice")
+            << QByteArray(R"({"networks": [{"BSSID": "01", "RSSI": -1, "RSSI": -2}]})")
+            << QJsonDocument(
+                   QJsonArray{QJsonDocument::fromJson(R"({"BSSID": "01", "RSSI": -1, "RSSI": -2})").object()})
+                   .toJson();
+        QTest::newRow("names in several scripts, escaped or not")
+            << QByteArray(
+                   "{\"networks\": [{\"SSID_STR\": \"Caf\u00e9 \\u00e9 \xe2\x82\xac \xf0\x9f\x93\xb6\"}]}")
+            << QByteArray("[{\"SSID_STR\": \"Caf\u00e9 \u00e9 \xe2\x82\xac \xf0\x9f\x93\xb6\"}]");
     }
 
     void scanOfAWorldWrittenByHandIsItsPublicPart()
@@ -152,6 +174,19 @@ private slots:
         QTest::newRow("missing file") << QByteArray() << -1 << "cannot read the world file";
         QTest::newRow("not json") << QByteArray("{\"networks\": [") << -1 << "is not a JSON object";
         QTest::newRow("json but not an object") << QByteArray("[]") << -1 << "is not a JSON object";
+        // Nothing that the parser refuses passes through to the list.
+        QTest::newRow("a name that is not UTF-8")
+            << QByteArray("{\"networks\": [{\"BSSID\": \"01\", \"SSID_STR\": \"\xc0\x80\"}]}") << -1
+            << "is not a JSON object";
+        QTest::newRow("a signal beyond any double")
+            << QByteArray(R"({"networks": [{"BSSID": "01", "RSSI": 1e400}]})") << -1
+            << "is not a JSON object";
+        QTest::newRow("a comma before the end")
+            << QByteArray(R"({"networks": [{"BSSID": "01"},]})") << -1 << "is not a JSON object";
+        QTest::newRow("text after the world")
+            << QByteArray(R"({"networks": [{"BSSID": "01"}]} {})") << -1 << "is not a JSON object";
+        QTest::newRow("a value cut short")
+            << QByteArray(R"({"networks": [{"BSSID": "01", "WEP": tru}]})") << -1 << "is not a JSON object";
         QTest::newRow("scan of the wrong kind") << QByteArray(R"({"scan": 1})") << -1 << "\"scan\" must be";
         QTest::newRow("networks not a list")
             << QByteArray(R"({"networks": {}})") << -1 << "\"networks\" must be";

@@ -6,8 +6,10 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -93,7 +95,165 @@ QByteArray compact(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// The file is known to be JSON when these run: they only find where its values begin and end.
+// Whether the text is one JSON value, read as strictly as the parser or more so: what this lets
+// through, the parser reads alike; what it doubts (a number at the edge of a double, a control
+// character or an unusual escape in a text, nesting too deep) is left to the parser.
+class StrictJson
+{
+public:
+    static bool holds(QByteArrayView text)
+    {
+        StrictJson check{text.data(), text.data() + text.size()};
+        return check.value(0) && check.space() == check.m_end;
+    }
+
+private:
+    StrictJson(const char *at, const char *end) : m_at(at), m_end(end) {}
+
+    const char *space()
+    {
+        while (m_at < m_end && (*m_at == ' ' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r'))
+            ++m_at;
+        return m_at;
+    }
+    bool take(char expected)
+    {
+        if (space() == m_end || *m_at != expected)
+            return false;
+        ++m_at;
+        return true;
+    }
+    bool word(QByteArrayView expected)
+    {
+        if (QByteArrayView(m_at, m_end - m_at).startsWith(expected)) {
+            m_at += expected.size();
+            return true;
+        }
+        return false;
+    }
+    qsizetype digits()
+    {
+        const char *start = m_at;
+        while (m_at < m_end && *m_at >= '0' && *m_at <= '9')
+            ++m_at;
+        return m_at - start;
+    }
+    bool number()
+    {
+        take('-');
+        const char *start = m_at;
+        const qsizetype whole = digits();
+        if (whole == 0 || (whole > 1 && *start == '0'))
+            return false;
+        if (m_at < m_end && *m_at == '.') {
+            ++m_at;
+            if (digits() == 0)
+                return false;
+        }
+        if (m_at < m_end && (*m_at == 'e' || *m_at == 'E')) {
+            ++m_at;
+            if (m_at < m_end && (*m_at == '+' || *m_at == '-'))
+                ++m_at;
+            const qsizetype exponent = digits();
+            if (exponent == 0 || exponent > 2)
+                return false;
+        }
+        // Far inside what a double holds, so the parser takes it as a number too.
+        return m_at - start < 256;
+    }
+    // One UTF-8 character past its first byte; overlong forms, surrogates and what lies past
+    // U+10FFFF are refused, as the parser refuses them.
+    bool character()
+    {
+        const unsigned char lead = static_cast<unsigned char>(*m_at++);
+        int following = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : 1;
+        if (lead < 0xc2 || lead > 0xf4)
+            return false;
+        const unsigned char second = m_at < m_end ? static_cast<unsigned char>(*m_at) : 0;
+        if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second > 0x9f) ||
+            (lead == 0xf0 && second < 0x90) || (lead == 0xf4 && second > 0x8f))
+            return false;
+        for (; following > 0; --following, ++m_at) {
+            if (m_at == m_end || (static_cast<unsigned char>(*m_at) & 0xc0) != 0x80)
+                return false;
+        }
+        return true;
+    }
+    bool string()
+    {
+        if (!take('"'))
+            return false;
+        while (m_at < m_end) {
+            const unsigned char unit = static_cast<unsigned char>(*m_at);
+            if (unit == '"') {
+                ++m_at;
+                return true;
+            }
+            if (unit < 0x20)
+                return false;
+            if (unit >= 0x80) {
+                if (!character())
+                    return false;
+                continue;
+            }
+            ++m_at;
+            if (unit != '\\')
+                continue;
+            if (m_at == m_end)
+                return false;
+            const char escaped = *m_at++;
+            if (escaped == 'u') {
+                if (m_end - m_at < 4 ||
+                    !std::all_of(m_at, m_at + 4, [](char hex) { return std::isxdigit(hex); }))
+                    return false;
+                m_at += 4;
+            } else if (!QByteArrayView("\"\\/bfnrt").contains(escaped)) {
+                return false;
+            }
+        }
+        return false;
+    }
+    bool value(int depth)
+    {
+        if (space() == m_end || depth > 512)
+            return false;
+        switch (*m_at) {
+        case '"':
+            return string();
+        case '{':
+            ++m_at;
+            if (take('}'))
+                return true;
+            do {
+                if (!string() || !take(':') || !value(depth + 1))
+                    return false;
+            } while (take(','));
+            return take('}');
+        case '[':
+            ++m_at;
+            if (take(']'))
+                return true;
+            do {
+                if (!value(depth + 1))
+                    return false;
+            } while (take(','));
+            return take(']');
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            return number();
+        }
+    }
+
+    const char *m_at;
+    const char *m_end;
+};
+
+// The text is known to be JSON when these run: they only find where its values begin and end.
 qsizetype skipSpace(QByteArrayView text, qsizetype at)
 {
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
@@ -142,9 +302,9 @@ qsizetype skipValue(QByteArrayView text, qsizetype at)
 }
 
 // Calls `member` with the key (quotes and all) and the value of each member of the object that
-// is `text`; false when the text is no object or a key holds an escape, which only a parser
-// reads right.
-bool forEachMember(QByteArrayView text, const std::function<void(QByteArrayView, QByteArrayView)> &member)
+// is `text`, until it answers false; false when the text is no object, a key holds an escape,
+// which only a parser reads right, or `member` said to stop.
+template <typename Member> bool forEachMember(QByteArrayView text, Member member)
 {
     qsizetype at = skipSpace(text, 0);
     if (at >= text.size() || text[at] != '{')
@@ -164,9 +324,8 @@ bool forEachMember(QByteArrayView text, const std::function<void(QByteArrayView,
             return false;
         const qsizetype valueStart = skipSpace(text, at + 1);
         const qsizetype valueEnd = skipValue(text, valueStart);
-        if (valueEnd < 0)
+        if (valueEnd < 0 || !member(key, text.sliced(valueStart, valueEnd - valueStart)))
             return false;
-        member(key, text.sliced(valueStart, valueEnd - valueStart));
         at = skipSpace(text, valueEnd);
         if (at < text.size() && text[at] == '}')
             return true;
@@ -177,66 +336,145 @@ bool forEachMember(QByteArrayView text, const std::function<void(QByteArrayView,
     return false;
 }
 
-// The text of each network of the file's "networks" list; none when the file's shape is not
-// plain enough to cut.
-std::optional<QList<QByteArrayView>> networkTexts(QByteArrayView file)
+// The values of the world's "scan" and "networks", each said at most once.
+struct WorldMembers
 {
+    std::optional<QByteArrayView> scan;
     std::optional<QByteArrayView> networks;
-    int lists = 0;
-    if (!forEachMember(file, [&](QByteArrayView key, QByteArrayView value) {
-            if (key == "\"networks\"") {
-                networks = value;
-                ++lists;
-            }
-        }))
+};
+
+std::optional<WorldMembers> worldMembers(QByteArrayView file)
+{
+    WorldMembers members;
+    const bool cut = forEachMember(file, [&](QByteArrayView key, QByteArrayView value) {
+        std::optional<QByteArrayView> *member = key == "\"scan\""       ? &members.scan
+                                                : key == "\"networks\"" ? &members.networks
+                                                                        : nullptr;
+        if (!member)
+            return true;
+        if (*member)
+            return false;
+        *member = value;
+        return true;
+    });
+    return cut ? std::optional(members) : std::nullopt;
+}
+
+// The text of each value of a list; none when the list's shape is not plain enough to cut.
+std::optional<QList<QByteArrayView>> listItems(QByteArrayView list)
+{
+    QList<QByteArrayView> items;
+    if (list.isEmpty() || list.front() != '[')
         return std::nullopt;
-    QList<QByteArrayView> texts;
-    if (!networks || lists != 1)
-        return lists == 0 ? std::optional(texts) : std::nullopt;
-    if (networks->isEmpty() || networks->front() != '[')
-        return std::nullopt;
-    qsizetype at = skipSpace(*networks, 1);
-    if (at < networks->size() && (*networks)[at] == ']')
-        return texts;
-    while (at < networks->size()) {
-        const qsizetype end = skipValue(*networks, at);
+    qsizetype at = skipSpace(list, 1);
+    if (at < list.size() && list[at] == ']')
+        return items;
+    while (at < list.size()) {
+        const qsizetype end = skipValue(list, at);
         if (end < 0)
             return std::nullopt;
-        texts.append(networks->sliced(at, end - at));
-        at = skipSpace(*networks, end);
-        if (at < networks->size() && (*networks)[at] == ']')
-            return texts;
-        if (at >= networks->size() || (*networks)[at] != ',')
+        items.append(list.sliced(at, end - at));
+        at = skipSpace(list, end);
+        if (at < list.size() && list[at] == ']')
+            return items;
+        if (at >= list.size() || list[at] != ',')
             return std::nullopt;
-        at = skipSpace(*networks, at + 1);
+        at = skipSpace(list, at + 1);
     }
     return std::nullopt;
 }
 
-// The network's text less its private part, added to the list; false, with nothing added, when
-// the text cannot be cut.
-bool appendPublicText(QByteArray &list, QByteArrayView network)
+// The text of each network of the file's "networks" list; none when the file's shape is not
+// plain enough to cut.
+std::optional<QList<QByteArrayView>> networkTexts(QByteArrayView file)
 {
-    if (network.isEmpty())
-        return false;
-    const qsizetype start = list.size();
-    list.append('{');
-    bool first = true;
-    const QByteArray privateName = '"' + privateKey.toUtf8() + '"';
+    const std::optional<WorldMembers> members = worldMembers(file);
+    if (!members)
+        return std::nullopt;
+    return members->networks ? listItems(*members->networks) : std::optional(QList<QByteArrayView>());
+}
+
+// The network's text less its private member, as the text before that member and the text
+// after it; none when the text cannot be cut.
+std::optional<SimulatedRadio::PublicText> publicTextOf(QByteArrayView network)
+{
+    static const QByteArray privateName = '"' + privateKey.toUtf8() + '"';
+    std::optional<QByteArrayView> privateMember;
+    const char *previousEnd = nullptr;
+    bool cutToNextKey = false;
+    const char *cutEnd = nullptr;
     const bool cut = forEachMember(network, [&](QByteArrayView key, QByteArrayView value) {
-        if (key == privateName)
-            return;
-        if (!first)
-            list.append(',');
-        first = false;
-        list.append(key).append(':').append(value);
+        if (cutToNextKey) {
+            cutEnd = key.data();
+            cutToNextKey = false;
+        }
+        if (key == privateName) {
+            if (privateMember)
+                return false;
+            // Cut from the end of the member before it, so that its separator goes; the first
+            // member takes the separator after it.
+            const char *start = previousEnd ? previousEnd : key.data();
+            privateMember = QByteArrayView(start, value.data() + value.size() - start);
+            cutToNextKey = !previousEnd;
+            cutEnd = value.data() + value.size();
+        }
+        previousEnd = value.data() + value.size();
+        return true;
     });
-    if (!cut) {
-        list.truncate(start);
-        return false;
-    }
-    list.append('}');
-    return true;
+    if (!cut || network.isEmpty())
+        return std::nullopt;
+    if (!privateMember)
+        return SimulatedRadio::PublicText{network, {}};
+    return SimulatedRadio::PublicText{QByteArrayView(network.data(), privateMember->data() - network.data()),
+                                      QByteArrayView(cutEnd, network.data() + network.size() - cutEnd)};
+}
+
+// Whether every key the radio reads has a value of its type, in a form told without the
+// parser; false also when a key is said twice, which the parser reads its own way.
+bool plainlyValid(QByteArrayView network)
+{
+    const auto isText = [](QByteArrayView value) { return value.startsWith('"'); };
+    // Digits alone: a fraction or an exponent may still be whole, which the parser tells.
+    const auto isWhole = [](QByteArrayView value) {
+        const QByteArrayView digits = value.startsWith('-') ? value.sliced(1) : value;
+        return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+                                                [](char digit) { return digit >= '0' && digit <= '9'; });
+    };
+    const auto isTruth = [](QByteArrayView value) { return value == "true" || value == "false"; };
+    const auto checkedKeys = [](QByteArrayView text, const auto &check) {
+        QVarLengthArray<QByteArrayView, 8> seen;
+        return forEachMember(text, [&](QByteArrayView key, QByteArrayView value) {
+            const std::optional<bool> right = check(key, value);
+            if (!right)
+                return true;
+            if (!*right || seen.contains(key))
+                return false;
+            seen.append(key);
+            return true;
+        });
+    };
+    const auto simulationValid = [&](QByteArrayView key, QByteArrayView value) -> std::optional<bool> {
+        if (key == "\"passphrase\"" || key == "\"name\"")
+            return isText(value);
+        if (key == "\"associate\"")
+            return isWhole(value);
+        if (key == "\"delay\"")
+            return isWhole(value) && !value.startsWith('-');
+        if (key == "\"internet\"")
+            return value == "\"wifi\"" || value == "\"cellular\"" || value == "\"none\"";
+        return std::nullopt;
+    };
+    return checkedKeys(network, [&](QByteArrayView key, QByteArrayView value) -> std::optional<bool> {
+        if (key == "\"BSSID\"" || key == "\"SSID_STR\"")
+            return isText(value);
+        if (key == "\"RSSI\"" || key == "\"CHANNEL\"" || key == "\"NOISE\"" || key == "\"AP_MODE\"")
+            return isWhole(value);
+        if (key == "\"WEP\"")
+            return isTruth(value);
+        if (key == "\"sim\"")
+            return checkedKeys(value, simulationValid);
+        return std::nullopt;
+    });
 }
 
 } // namespace
@@ -255,6 +493,29 @@ SimulatedRadio::SimulatedRadio()
         m_worldPath = QStringLiteral(":/sim/demo-world.json");
 }
 
+std::optional<SimulatedRadio::World> SimulatedRadio::plainWorld(const QByteArray &file)
+{
+    if (!StrictJson::holds(file))
+        return std::nullopt;
+    const std::optional<WorldMembers> members = worldMembers(file);
+    // A list withheld, or a world wrong somewhere, is read and told by the parser.
+    if (!members || (members->scan && *members->scan != "\"ok\""))
+        return std::nullopt;
+    const std::optional<QList<QByteArrayView>> networks =
+        members->networks ? listItems(*members->networks) : std::optional(QList<QByteArrayView>());
+    if (!networks)
+        return std::nullopt;
+    World world{file, std::nullopt, {}};
+    world.texts.reserve(networks->size());
+    for (const QByteArrayView network : *networks) {
+        const std::optional<PublicText> text = publicTextOf(network);
+        if (!text || !plainlyValid(network))
+            return std::nullopt;
+        world.texts.append(*text);
+    }
+    return world;
+}
+
 const std::optional<SimulatedRadio::World> &SimulatedRadio::readWorld()
 {
     QFile file(m_worldPath);
@@ -269,6 +530,9 @@ const std::optional<SimulatedRadio::World> &SimulatedRadio::readWorld()
         return m_world;
     m_world.reset();
     m_worldError.reset();
+    // Most worlds are plain: cut, not parsed, so that a large one costs little more than its bytes.
+    if ((m_world = plainWorld(text)))
+        return m_world;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (!document.isObject()) {
@@ -292,7 +556,7 @@ const std::optional<SimulatedRadio::World> &SimulatedRadio::readWorld()
         m_worldError = QStringLiteral("the world file %1: \"networks\" must be an array").arg(m_worldPath);
         return m_world;
     }
-    World valid{{}, {}, std::move(text)};
+    World valid{std::move(text), QJsonArray(), {}};
     const QJsonArray all = networks.toArray();
     std::optional<QList<QByteArrayView>> texts = networkTexts(valid.file);
     if (texts && texts->size() != all.size())
@@ -305,8 +569,8 @@ const std::optional<SimulatedRadio::World> &SimulatedRadio::readWorld()
                     .arg(m_worldPath, QString::number(index), wrong));
             continue;
         }
-        valid.networks.append(all[index]);
-        valid.texts.append(texts ? (*texts)[index] : QByteArrayView());
+        valid.networks->append(all[index]);
+        valid.texts.append(texts ? publicTextOf((*texts)[index]).value_or(PublicText()) : PublicText());
     }
     m_world = std::move(valid);
     return m_world;
@@ -314,10 +578,16 @@ const std::optional<SimulatedRadio::World> &SimulatedRadio::readWorld()
 
 std::optional<QJsonArray> SimulatedRadio::readWorldOrSay()
 {
-    const std::optional<World> &world = readWorld();
+    readWorld();
     if (m_worldError)
         log(*m_worldError);
-    return world ? std::optional(world->networks) : std::nullopt;
+    if (!m_world)
+        return std::nullopt;
+    // Every network of a plain world is valid.
+    if (!m_world->networks)
+        m_world->networks =
+            QJsonDocument::fromJson(m_world->file).object().value(QLatin1String("networks")).toArray();
+    return m_world->networks;
 }
 
 std::optional<QByteArray> SimulatedRadio::scan()
@@ -330,11 +600,14 @@ std::optional<QByteArray> SimulatedRadio::scan()
     QByteArray list;
     list.reserve(world->file.size() + 2);
     list.append('[');
-    for (qsizetype index = 0; index < world->networks.size(); ++index) {
+    for (qsizetype index = 0; index < world->texts.size(); ++index) {
         if (index > 0)
             list.append(',');
-        if (!appendPublicText(list, world->texts[index]))
-            list.append(compact(publicPart(world->networks[index].toObject())));
+        const PublicText &text = world->texts[index];
+        if (text.head.isEmpty())
+            list.append(compact(publicPart((*world->networks)[index].toObject())));
+        else
+            list.append(text.head).append(text.tail);
     }
     list.append(']');
     return list;

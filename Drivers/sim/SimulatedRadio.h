@@ -44,15 +44,28 @@ public:
     // 0 once the state says not joined.
     int disconnect();
 
+    // A network's text less its private part: the text before that part, then the text after
+    // it. An empty head: the text could not be cut.
+    struct PublicText
+    {
+        QByteArrayView head;
+        QByteArrayView tail;
+    };
+
 private:
     JoinResult join(const QByteArray &network, const char *passphrase);
-    // The valid networks of the world file, each with its own text as the file has it.
+    // The valid networks of the world file, each with its public text as the file has it. The
+    // networks are parsed only when a join or a look at the association needs them, or when the
+    // file is not plain enough to be cut alone.
     struct World
     {
-        QJsonArray networks;
-        QList<QByteArrayView> texts;
         QByteArray file;
+        std::optional<QJsonArray> networks;
+        QList<PublicText> texts;
     };
+    // The world of a file that is plain JSON with valid networks only, cut without a parser;
+    // none when the parser must read it.
+    static std::optional<World> plainWorld(const QByteArray &file);
     // A world that cannot be read leaves its reason in m_worldError. Parsed again only when the
     // file's text changed: a scan and the look at the association after it share it.
     const std::optional<World> &readWorld();
