@@ -175,9 +175,16 @@ JoinResult WirelessDriver::associate(const ScanRecord &network, const std::optio
         m_associating = false;
         return JoinResult::Failed;
     }
+    m_passphraseUse = PassphraseUse::Tried;
     const std::optional<DriverHostProcess::Answer> answer = call(join, QStringLiteral("an answer"));
     m_associating = false;
-    return answer ? JoinResult(statusOf(*answer)) : JoinResult::Failed;
+    if (!answer)
+        return JoinResult::Failed;
+    const auto result = JoinResult(statusOf(*answer));
+    if (result == JoinResult::Joined && answer->header.value(QLatin1String("passphraseUse")).toInt() ==
+                                            static_cast<int>(PassphraseUse::NotTried))
+        m_passphraseUse = PassphraseUse::NotTried;
+    return result;
 }
 
 void WirelessDriver::cancelAssociate()
