@@ -163,6 +163,7 @@ WirelessDriver::listIn(const std::optional<DriverHostProcess::Answer> &answer)
 
 JoinResult WirelessDriver::associate(const ScanRecord &network, const std::optional<QString> &passphrase)
 {
+    m_passphraseUse = PassphraseUse::Tried;
     if (!m_loaded)
         return JoinResult::Failed;
     QJsonObject join = request(QStringLiteral("associate"));
@@ -175,7 +176,6 @@ JoinResult WirelessDriver::associate(const ScanRecord &network, const std::optio
         m_associating = false;
         return JoinResult::Failed;
     }
-    m_passphraseUse = PassphraseUse::Tried;
     const std::optional<DriverHostProcess::Answer> answer = call(join, QStringLiteral("an answer"));
     m_associating = false;
     if (!answer)
