@@ -22,6 +22,8 @@ const char *failureMessageKey(JoinResult result)
         return "joinNotPermittedMsgKey";
     case JoinResult::NeedsProfile:
         return "enterpriseProfileMsgKey";
+    case JoinResult::NotSupported:
+        return "securityNotSupportedMsgKey";
     default:
         return "connectFailMsgKey";
     }
@@ -66,7 +68,7 @@ NetworkService::OperationId ManualConnection::ConnectToNetwork(UITableViewExAppD
             // Joined by the name alone, the access point is the one the driver is on now.
             if (result == JoinResult::Joined && chosen->mac().isEmpty())
                 chosen = joinedByName(driver, wanted, *chosen);
-            return Attempt{result, chosen};
+            return Attempt{result, chosen, driver.passphraseUse()};
         },
         std::move(answer), std::move(overdue));
 }
@@ -142,6 +144,7 @@ void ManualConnection::driverAnswered(const Network &network, const std::optiona
         return;
     }
     m_joined = attempt.joined;
+    m_passphraseUse = attempt.passphrase;
     if (m_progressAlert)
         m_progressAlert->setMessage(localizedString("checkingInternetMsgKey"));
     m_wait = std::make_unique<InternetWait>(
@@ -192,6 +195,8 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
         m_online = false;
         const auto result = JoinResult(m_CONNECT_RESULT);
         outcome = ConnectionAlerts::outcome(failureMessageKey(result), "CancelButtonKey");
+        if (result == JoinResult::NotSupported)
+            outcome.message = outcome.message.arg(network.security);
         // A mistyped pass phrase is one button away from its next try, Cancel still first.
         if (result == JoinResult::Refused && tryAgain) {
             outcome.buttons.append(localizedString("TryAgainButtonKey"));
@@ -215,13 +220,18 @@ void ManualConnection::messageDisplay(const Network &network, const std::optiona
                                             "OkButtonKey");
         // Known networks are found again by their access point's address: without it there is
         // nothing to keep, and the person is told rather than left to look for it.
-        if (m_delegate.currentSettings().save_password_flg() == 1 && knownMac(network).isEmpty())
+        if (m_passphraseUse == PassphraseUse::NotTried)
+            outcome.message += u' ' + localizedString("passphraseNotTriedMsgKey");
+        else if (m_delegate.currentSettings().save_password_flg() == 1 && knownMac(network).isEmpty())
             outcome.message += u' ' + localizedString("notKeptWithoutMacMsgKey");
     }
     finish();
     m_delegate.platform().alerts.show(outcome, receiver);
-    if (m_CONNECT_RESULT == 0 && m_delegate.currentSettings().save_password_flg() == 1)
+    // A pass phrase the join never tried may be wrong, and would replace one that works.
+    if (m_CONNECT_RESULT == 0 && m_passphraseUse == PassphraseUse::Tried &&
+        m_delegate.currentSettings().save_password_flg() == 1)
         savePassword(network, passphrase);
+    m_passphraseUse = PassphraseUse::Tried;
     m_CONNECT_RESULT = int(JoinResult::NotInScan);
 }
 

@@ -47,6 +47,9 @@ public:
     {
         JoinResult result = JoinResult::NotInScan;
         std::optional<ScanRecord> joined;
+        // NotTried when the system joined with a key it kept: the one given is neither known to
+        // work nor kept.
+        PassphraseUse passphrase = PassphraseUse::Tried;
     };
     using AttemptAnswer = std::function<void(Attempt)>;
     static NetworkService::OperationId ConnectToNetwork(UITableViewExAppDelegate &delegate,
@@ -101,6 +104,7 @@ private:
     bool m_online = false;
     std::optional<NetworkService::OperationId> m_operation;
     std::optional<ScanRecord> m_joined;
+    PassphraseUse m_passphraseUse = PassphraseUse::Tried;
     std::unique_ptr<InternetWait> m_wait;
     std::shared_ptr<Alert> m_progressAlert;
     Lifetime m_lifetime;

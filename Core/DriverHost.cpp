@@ -155,8 +155,12 @@ void DriverHost::answer(const QJsonObject &request)
             QJsonDocument(request.value(QLatin1String("network")).toObject()).toJson(QJsonDocument::Compact);
         const QJsonValue passphrase = request.value(QLatin1String("passphrase"));
         const QByteArray passphraseBytes = passphrase.toString().toUtf8();
-        write({{status, m_plugin.associate(network.constData(),
-                                           passphrase.isString() ? passphraseBytes.constData() : nullptr)}});
+        const int joined = m_plugin.associate(network.constData(),
+                                              passphrase.isString() ? passphraseBytes.constData() : nullptr);
+        QJsonObject header{{status, joined}};
+        if (joined == static_cast<int>(JoinResult::Joined) && passphrase.isString())
+            header.insert(QStringLiteral("passphraseUse"), static_cast<int>(m_plugin.passphraseUse()));
+        write(header);
     } else if (call == u"current" && m_plugin.canTellCurrentNetwork()) {
         const DriverPlugin::Answer current = m_plugin.currentNetwork();
         write({{status, current.status}}, current.text);

@@ -44,6 +44,7 @@ DriverPlugin::DriverPlugin(const QString &libraryPath)
     lookUp(m_library, "ZorviCopyCurrentNetwork", m_copyCurrentNetwork);
     lookUp(m_library, "ZorviDisconnect", m_disconnect);
     lookUp(m_library, "ZorviCopyLastError", m_copyLastError);
+    lookUp(m_library, "ZorviGetPassphraseUse", m_getPassphraseUse);
     m_open(&m_handle);
     m_bindToInterface(m_handle, "en0");
 }
@@ -103,4 +104,14 @@ QString DriverPlugin::lastError()
         return {};
     // One line, however the plugin wrote it.
     return QString::fromUtf8(text).simplified();
+}
+
+PassphraseUse DriverPlugin::passphraseUse()
+{
+    int use = static_cast<int>(PassphraseUse::Tried);
+    // Only NotTried holds anything back; any other number is taken as the usual join.
+    if (!m_getPassphraseUse || m_getPassphraseUse(m_handle, &use) != 0 ||
+        use != static_cast<int>(PassphraseUse::NotTried))
+        return PassphraseUse::Tried;
+    return PassphraseUse::NotTried;
 }

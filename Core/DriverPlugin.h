@@ -43,6 +43,8 @@ public:
     int disconnect();
     // The plugin's line on why its last scan gave no list; empty when it has none to give.
     QString lastError();
+    // What the last join did with its pass phrase; Tried when the plugin cannot tell.
+    PassphraseUse passphraseUse();
 
 private:
     void *m_library = nullptr;
@@ -57,6 +59,7 @@ private:
     decltype(&ZorviCopyCurrentNetwork) m_copyCurrentNetwork = nullptr;
     decltype(&ZorviDisconnect) m_disconnect = nullptr;
     decltype(&ZorviCopyLastError) m_copyLastError = nullptr;
+    decltype(&ZorviGetPassphraseUse) m_getPassphraseUse = nullptr;
     std::atomic<bool> m_associating = false;
     // A cancel that comes just before a join starts still stops it.
     std::atomic<bool> m_cancelRequested = false;

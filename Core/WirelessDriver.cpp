@@ -165,6 +165,7 @@ WirelessDriver::listIn(std::optional<DriverHostProcess::Answer> answer)
 
 JoinResult WirelessDriver::associate(const ScanRecord &network, const std::optional<QString> &passphrase)
 {
+    m_passphraseUse = PassphraseUse::Tried;
     if (!m_loaded)
         return JoinResult::Failed;
     QJsonObject join = request(QStringLiteral("associate"));
@@ -179,7 +180,13 @@ JoinResult WirelessDriver::associate(const ScanRecord &network, const std::optio
     }
     const std::optional<DriverHostProcess::Answer> answer = call(join, QStringLiteral("an answer"));
     m_associating = false;
-    return answer ? JoinResult(statusOf(*answer)) : JoinResult::Failed;
+    if (!answer)
+        return JoinResult::Failed;
+    const auto result = JoinResult(statusOf(*answer));
+    if (result == JoinResult::Joined && answer->header.value(QLatin1String("passphraseUse")).toInt() ==
+                                            static_cast<int>(PassphraseUse::NotTried))
+        m_passphraseUse = PassphraseUse::NotTried;
+    return result;
 }
 
 void WirelessDriver::cancelAssociate()

@@ -40,6 +40,8 @@ public:
 
     // The network is one a scan returned; no pass phrase for an open network.
     JoinResult associate(const ScanRecord &network, const std::optional<QString> &passphrase);
+    // What the last join, when it joined, did with the pass phrase it was given.
+    PassphraseUse passphraseUse() const { return m_passphraseUse; }
 
     // Stops the join under way, when the plugin can, or the next one to start on this driver:
     // a cancelled operation joins nothing more. Safe from any thread.
@@ -83,6 +85,7 @@ private:
     bool m_canCancel = false;
     bool m_canTellCurrentNetwork = false;
     bool m_canDisconnect = false;
+    PassphraseUse m_passphraseUse = PassphraseUse::Tried;
     std::optional<QString> m_failure;
     bool m_overdue = false;
     std::atomic<bool> m_abandoned = false;

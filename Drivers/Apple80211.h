@@ -23,8 +23,9 @@
 /*
  * What a join answers: Apple80211Associate's codes, and Zorvi's own: NotInScan for a network of
  * that name missing from the fresh scan, NotPermitted when the system does not let this user
- * join networks, NeedsProfile for a network (802.1X) whose sign-in has to be set up beforehand.
- * Any other value is a failed join. A plugin in C returns the numbers.
+ * join networks, NeedsProfile for a network (802.1X) whose sign-in has to be set up beforehand,
+ * NotSupported for a network secured in a way the system's wireless service cannot join at all (WEP
+ * under iwd). Any other value is a failed join. A plugin in C returns the numbers.
  */
 enum class JoinResult : int
 {
@@ -35,7 +36,19 @@ enum class JoinResult : int
     Refused = -26,
     NotInScan = 1000,
     NotPermitted = 1001,
-    NeedsProfile = 1002
+    NeedsProfile = 1002,
+    NotSupported = 1003
+};
+
+/*
+ * What a join that joined did with the pass phrase it was given (ZorviGetPassphraseUse): Tried
+ * it, as far as the plugin knows, or NotTried when the system joined with a key it already kept
+ * for the network and never asked for the one given, which may then be wrong.
+ */
+enum class PassphraseUse : int
+{
+    Tried = 0,
+    NotTried = 1
 };
 
 extern "C" {
@@ -96,6 +109,12 @@ int ZorviDisconnect(Apple80211Ref handle);
  * belongs to the handle, as a scan's. Returns 0, or anything else when the plugin cannot tell.
  */
 int ZorviCopyLastError(Apple80211Ref handle, const char **text);
+
+/*
+ * What the last join on the handle, when it joined, did with the pass phrase it was given, as a
+ * PassphraseUse number into *use. Returns 0, or anything else when the plugin cannot tell.
+ */
+int ZorviGetPassphraseUse(Apple80211Ref handle, int *use);
 
 #ifdef __cplusplus
 }

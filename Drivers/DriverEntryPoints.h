@@ -8,10 +8,11 @@
 // The extensions come from these members, each optional: cancel(), which another thread calls
 // while associate() runs, so it must be safe then and return at once; currentNetwork(), the
 // JSON text of the joined network's record or none; disconnect(), 0 when joined to none
-// afterwards; lastError(), the line that says why the last scan gave no list, or none. C++
-// cannot leave a symbol out by a type's members, so all four are exported; a radio without the
-// member answers "cannot": cancelling does nothing and returns non-zero, the current network
-// and the last error are NULL with a non-zero return, disconnecting returns non-zero.
+// afterwards; lastError(), the line that says why the last scan gave no list, or none;
+// passphraseUse(), what the last join did with its pass phrase. C++ cannot leave a symbol out by
+// a type's members, so all five are exported; a radio without the member answers "cannot":
+// cancelling does nothing and returns non-zero, the current network and the last error are NULL
+// with a non-zero return, disconnecting and the pass phrase's use return non-zero.
 #include "Drivers/Apple80211.h"
 
 #include <QByteArray>
@@ -64,6 +65,15 @@ template <typename Radio> int copyLastError(const Radio &radio, std::optional<QB
         return 0;
     }
     text.reset();
+    return cannot;
+}
+
+template <typename Radio> int copyPassphraseUse(const Radio &radio, int *use)
+{
+    if constexpr (requires { radio.passphraseUse(); }) {
+        *use = static_cast<int>(radio.passphraseUse());
+        return 0;
+    }
     return cannot;
 }
 
@@ -135,5 +145,10 @@ __attribute__((visibility("default"))) int ZorviCopyLastError(Apple80211Ref hand
     const int status = copyLastError(handle->radio, handle->lastError);
     *text = handle->lastError ? handle->lastError->constData() : nullptr;
     return status;
+}
+
+__attribute__((visibility("default"))) int ZorviGetPassphraseUse(Apple80211Ref handle, int *use)
+{
+    return copyPassphraseUse(handle->radio, use);
 }
 }

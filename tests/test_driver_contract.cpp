@@ -322,6 +322,8 @@ private slots:
         const std::optional<ScanRecord> target = scanned(driver, bssid);
         QVERIFY(target);
         QCOMPARE(driver.associate(*target, passphraseOf(passphrase)) == JoinResult::Joined, joined);
+        // A first join knows no key but the one given.
+        QCOMPARE(driver.passphraseUse(), PassphraseUse::Tried);
     }
 
     void currentNetworkFollowsTheJoins_data()

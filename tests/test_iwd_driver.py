@@ -21,7 +21,8 @@ import dbus
 import dbusmock
 
 sys.path.insert(0, str(Path(__file__).parent / 'support'))
-from driver_commands import FAILED, JOINED, NOT_IN_RANGE, NOT_IN_SCAN, REFUSED, DriverCommands  # noqa: E402
+from driver_commands import (FAILED, JOINED, NOT_IN_RANGE, NOT_IN_SCAN, NOT_SUPPORTED, REFUSED,  # noqa: E402
+                             DriverCommands)
 
 IWD_DRIVER = os.environ.get('ZORVI_IWD_DRIVER', 'libzorvi-driver-iwd.so')
 MOCK_TEMPLATE = str(Path(__file__).parent / 'support' / 'iwd_mock.py')
@@ -185,6 +186,31 @@ class Iwd23Test(IwdDriverTest):
         self.assertIn('with the pass phrase it keeps; the one given was not tried', result.stderr)
         self.assertEqual(len(self.calls(self.networks['Home'], 'Connect')), 3)
         self.assertEqual(self.known_networks(), ['Home'])
+        self.session('disconnect')
+        result = self.zorvi('join', 'Home', passphrase='wrong horse')
+        self.assert_alert(result, 'online or not')
+        self.assert_alert(result, 'kept key')
+        self.assertEqual(len(self.calls(self.networks['Home'], 'Connect')), 4)
+        self.assert_agent_gone()
+
+    def test_a_key_iwd_keeps_that_fails_gives_way_to_the_one_given(self):
+        cases = [
+            # what, pass phrase given, alert
+            ('the key changed, the new one given', 'right horse', 'online or not'),
+            ('the key changed, a wrong one given', 'wrong horse', 'refused'),
+        ]
+        for what, passphrase, alert in cases:
+            with self.subTest(what):
+                self.mock.KnowNetwork(self.networks['Home'], 'old horse')
+                connects = len(self.calls(self.networks['Home'], 'Connect'))
+                result = self.zorvi('join', 'Home', passphrase=passphrase)
+                self.assert_alert(result, alert)
+                self.assertNotIn('was not tried', result.stdout)
+                # The kept key's join, then one with the key given; iwd keeps the network it knew.
+                self.assertEqual(len(self.calls(self.networks['Home'], 'Connect')), connects + 2)
+                self.assertEqual(self.known_networks(), ['Home'])
+                self.assert_agent_gone()
+                self.session('disconnect')
 
     def test_an_open_network_is_joined_without_a_pass_phrase(self):
         result = self.zorvi('join', 'Open Cafe')
@@ -200,7 +226,7 @@ class Iwd23Test(IwdDriverTest):
             ('too short for WPA', 'Home', 'handshake', 'short', 'refused'),
             ('not printable', 'Home', 'handshake', 'right\thorse', 'refused'),
             ('no answer', 'Home', 'timeout', 'right horse', 'timed out'),
-            ('WEP, which iwd cannot join', 'Old Router', 'handshake', 'old', 'not joined'),
+            ('WEP, which iwd cannot join', 'Old Router', 'handshake', 'old', 'not supported'),
             ('802.1X, not provisioned', 'Office', 'handshake', 'whatever it is', 'not joined'),
         ]
         for what, name, outcome, passphrase, alert in cases:
@@ -218,6 +244,7 @@ class Iwd23Test(IwdDriverTest):
             ('no pass phrase for a secured network', 'Home', 'handshake', None, REFUSED),
             ('wrong pass phrase', 'Home', 'handshake', 'wrong horse', REFUSED),
             ('gone out of range', 'Open Cafe', 'vanish', None, NOT_IN_SCAN),
+            ('WEP, which iwd has none of', 'Old Router', 'handshake', 'old', NOT_SUPPORTED),
             # Last: known to iwd from then on, Home takes no pass phrase again.
             ('answered while still connecting', 'Home', 'configuring', 'right horse', JOINED),
         ]

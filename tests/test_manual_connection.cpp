@@ -40,6 +40,8 @@ private slots:
                                        << "joinNotPermittedMsgKey";
         QTest::newRow("needs a profile made beforehand") << 1002 << "Home"
                                                          << "enterpriseProfileMsgKey";
+        QTest::newRow("a security the system cannot join") << 1003 << "Home"
+                                                           << "securityNotSupportedMsgKey";
         QTest::newRow("not in the scan") << 0 << "Elsewhere"
                                          << "connectFailMsgKey";
         QTest::newRow("a hidden network's placeholder name") << 0 << "[hidden]"
@@ -66,7 +68,12 @@ private slots:
         QCOMPARE(fixture.alerts.alerts.size(), 2);
         QVERIFY(!fixture.alerts.alerts[0]->visible);
         const auto outcome = fixture.alerts.alerts[1];
-        QCOMPARE(outcome->request.message, localizedString(messageKey.toLatin1().constData()));
+        QString message = localizedString(messageKey.toLatin1().constData());
+        // Named by the network's security word.
+        if (message.contains(u"%1"))
+            message = message.arg(QStringLiteral("WPA2"));
+        QCOMPARE(outcome->request.message, message);
+        QVERIFY(!outcome->request.message.contains(u'%'));
         QCOMPARE(outcome->request.buttons, QStringList{localizedString("CancelButtonKey")});
         QCOMPARE(connection.CONNECT_RESULT(), int(JoinResult::NotInScan));
         QVERIFY(!connection.inProgress());
@@ -193,6 +200,58 @@ private slots:
         } else {
             QVERIFY(rows.isEmpty());
         }
+    }
+
+    // The system joined with a key of its own and never tried the one typed, which may be
+    // wrong: the person is told, and nothing of the join is kept, least of all that key over
+    // the one Zorvi may keep already.
+    void aKeyTheSystemKeepsIsToldAndTheGivenOneIsNotKept_data()
+    {
+        QTest::addColumn<QString>("keptByZorvi");
+        QTest::newRow("unknown to Zorvi") << QString();
+        QTest::newRow("known to Zorvi with another pass phrase") << "old pw";
+    }
+
+    void aKeyTheSystemKeepsIsToldAndTheGivenOneIsNotKept()
+    {
+        QFETCH(QString, keptByZorvi);
+        DelegateFixture fixture;
+        fixture.setWorld({worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -50,
+                                       QStringLiteral("WPA2"),
+                                       QJsonObject{{QStringLiteral("passphrase"), QStringLiteral("pw")},
+                                                   {QStringLiteral("kept"), true}})});
+        fixture.database.exec(QStringLiteral("update setup_tab set save_password_flg=1"));
+        fixture.delegate.getSetupDataFromDB();
+        if (!keptByZorvi.isNull())
+            fixture.delegate.savedNetworks().replaceKnown(QStringLiteral("AA:00:00:00:00:01"),
+                                                          QStringLiteral("Home"), QStringLiteral("WPA2"),
+                                                          keptByZorvi, QStringLiteral("2027-01-01 10:00:00"));
+        const auto before = fixture.database.rows(QStringLiteral("select * from known_list"));
+        fixture.reachability.linkStatus = ReachabilityMonitor::ReachableViaWiFi;
+        fixture.reachability.hostStatus = ReachabilityMonitor::ReachableViaWiFi;
+        ManualConnection connection(fixture.delegate);
+        connection.connect(
+            {QStringLiteral("Home"), QStringLiteral("AA:00:00:00:00:01"), QStringLiteral("WPA2")},
+            QStringLiteral("wrong pw"), [](int) {});
+        fixture.settle();
+        QVERIFY(connection.online());
+        QCOMPARE(fixture.alerts.alerts.last()->request.message,
+                 localizedString("connectSuccessMsgKey") + u' ' +
+                     localizedString("passphraseNotTriedMsgKey"));
+        QCOMPARE(fixture.delegate.connectedSSID(), QStringLiteral("Home"));
+        QCOMPARE(fixture.database.rows(QStringLiteral("select * from known_list")), before);
+        QCOMPARE(fixture.store.read(QStringLiteral("AA:00:00:00:00:01")),
+                 keptByZorvi.isNull() ? std::nullopt : std::optional(keptByZorvi));
+
+        // The next join that tries the pass phrase given keeps it again.
+        fixture.setWorld({worldNetwork(QStringLiteral("Home"), QStringLiteral("aa:00:00:00:00:01"), -50,
+                                       QStringLiteral("WPA2"), withPassphrase(QStringLiteral("pw")))});
+        connection.connect(
+            {QStringLiteral("Home"), QStringLiteral("AA:00:00:00:00:01"), QStringLiteral("WPA2")},
+            QStringLiteral("pw"), [](int) {});
+        fixture.settle();
+        QCOMPARE(fixture.alerts.alerts.last()->request.message, localizedString("connectSuccessMsgKey"));
+        QCOMPARE(fixture.store.read(QStringLiteral("AA:00:00:00:00:01")), QStringLiteral("pw"));
     }
 
     void noInternetLeavesTheStateButStillRemembers_data()

@@ -66,7 +66,9 @@ QString reasonOf(const QDBusMessage &reply)
     return error.startsWith(errorPrefix) ? error.mid(errorPrefix.size()) : QString();
 }
 
-JoinResult codeFor(const QDBusMessage &reply, const PassphraseAgent &agent, const QString &name)
+// type: iwd's, of the network joined.
+JoinResult codeFor(const QDBusMessage &reply, const PassphraseAgent &agent, const QString &name,
+                   const QString &type)
 {
     if (!IwdBus::failed(reply))
         return JoinResult::Joined;
@@ -90,6 +92,14 @@ JoinResult codeFor(const QDBusMessage &reply, const PassphraseAgent &agent, cons
     if (reason == u"Timeout" || error == noReply) {
         IwdBus::log(QStringLiteral("%1 did not answer iwd in time").arg(name));
         return JoinResult::TimedOut;
+    }
+    if (reason == u"NotSupported") {
+        // iwd lists WEP networks, and refuses them at once.
+        IwdBus::log(type == u"wep"
+                        ? QStringLiteral("iwd cannot join %1: iwd has no WEP").arg(name)
+                        : QStringLiteral("iwd cannot join %1: it does not support its security (%2)")
+                              .arg(name, type));
+        return JoinResult::NotSupported;
     }
     if (reason == u"NotFound" || error == u"org.freedesktop.DBus.Error.UnknownObject" ||
         error == u"org.freedesktop.DBus.Error.UnknownMethod") {
@@ -324,6 +334,7 @@ bool IwdRadio::settlesConnected(const QDeadlineTimer &deadline) const
 
 JoinResult IwdRadio::join(const QJsonObject &wanted, const std::optional<QString> &passphrase)
 {
+    m_passphraseUse = PassphraseUse::Tried;
     if (m_stationPath.isEmpty())
         return JoinResult::Failed;
     const auto name = wanted.constFind(QLatin1String("SSID_STR"));
@@ -344,20 +355,31 @@ JoinResult IwdRadio::join(const QJsonObject &wanted, const std::optional<QString
     }
     const QSet<QString> knownBefore = knownNetworksNamed(ssid);
     const QDeadlineTimer deadline(joinLimit);
+    const QDBusMessage call =
+        network ? m_bus.message(*network, IwdBus::networkInterface, QStringLiteral("Connect"))
+                : m_bus.message(m_stationPath, IwdBus::stationInterface,
+                                QStringLiteral("ConnectHiddenNetwork"), {ssid});
     JoinResult code;
-    {
+    for (bool retried = false;; retried = true) {
         PassphraseAgent agent(m_bus, network.value_or(QString()), ssid, passphrase);
-        const QDBusMessage call =
-            network ? m_bus.message(*network, IwdBus::networkInterface, QStringLiteral("Connect"))
-                    : m_bus.message(m_stationPath, IwdBus::stationInterface,
-                                    QStringLiteral("ConnectHiddenNetwork"), {ssid});
-        code = codeFor(waitFor(call), agent, ssid);
-        // iwd offers no way to try another pass phrase but forgetting its own, which would lose
-        // a working one to a wrong one: the person is told which one joined.
-        if (code == JoinResult::Joined && passphrase && !agent.answered())
+        const QDBusMessage reply = waitFor(call);
+        // iwd joins a network it knows with the key it keeps, asking nobody; once that key fails
+        // in the handshake, it asks on the next join, which then gets the key given.
+        if (!retried && passphrase && !knownBefore.isEmpty() && !agent.answered() &&
+            reasonOf(reply) == u"Failed" && !m_cancelRequested && !deadline.hasExpired()) {
+            IwdBus::log(QStringLiteral("The key iwd keeps for %1 failed; trying the one given").arg(ssid));
+            continue;
+        }
+        code = codeFor(reply, agent, ssid, wanted.value(NetworkRecords::typeKey).toString());
+        // iwd offers no way to try another pass phrase while its own works but forgetting its
+        // own, which would lose a working one to a wrong one: the person is told which one joined.
+        if (code == JoinResult::Joined && passphrase && !agent.answered()) {
             IwdBus::log(QStringLiteral("iwd joined %1 with the pass phrase it keeps; the one given was not "
                                        "tried")
                             .arg(ssid));
+            m_passphraseUse = PassphraseUse::NotTried;
+        }
+        break;
     }
     if (code == JoinResult::Joined && !settlesConnected(deadline)) {
         IwdBus::log(QStringLiteral("iwd answered the join of %1, and the station did not connect").arg(ssid));

@@ -36,6 +36,9 @@ public:
     // Once the attempt is over; a cancelled one ends at once, as a failed one.
     JoinResult associate(const QByteArray &network, const char *passphrase);
 
+    // NotTried when the last join joined with the key iwd keeps, never asking for the one given.
+    PassphraseUse passphraseUse() const { return m_passphraseUse; }
+
     // Safe from any thread: the join notices within one poll.
     void cancel();
 
@@ -65,5 +68,6 @@ private:
     QString m_stationPath;
     QString m_interfaceName;
     std::optional<QString> m_lastError;
+    PassphraseUse m_passphraseUse = PassphraseUse::Tried;
     std::atomic<bool> m_cancelRequested = false;
 };

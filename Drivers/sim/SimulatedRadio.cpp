@@ -58,6 +58,8 @@ QString wrongTypeIn(const QJsonObject &network)
     if (simulation.contains(QLatin1String("associate")) &&
         !isInteger(simulation.value(QLatin1String("associate"))))
         return QStringLiteral("sim.associate");
+    if (simulation.contains(QLatin1String("kept")) && !simulation.value(QLatin1String("kept")).isBool())
+        return QStringLiteral("sim.kept");
     if (simulation.contains(QLatin1String("delay")) &&
         (!simulation.value(QLatin1String("delay")).isDouble() ||
          simulation.value(QLatin1String("delay")).toDouble() < 0))
@@ -625,6 +627,7 @@ JoinResult SimulatedRadio::associate(const QByteArray &network, const char *pass
 
 JoinResult SimulatedRadio::join(const QByteArray &network, const char *passphrase)
 {
+    m_passphraseUse = PassphraseUse::Tried;
     const QJsonObject wanted = QJsonDocument::fromJson(network).object();
     const std::optional<QJsonArray> world = readWorldOrSay();
     QJsonObject found;
@@ -657,8 +660,12 @@ JoinResult SimulatedRadio::join(const QByteArray &network, const char *passphras
     }
 
     JoinResult result = JoinResult::Joined;
+    // The system's own key for the network joins it, and the one given is not tried.
+    const bool kept = simulation.value(QLatin1String("kept")).toBool() && !isOpen(found);
     if (simulation.contains(QLatin1String("associate")))
         result = JoinResult(simulation.value(QLatin1String("associate")).toInt());
+    else if (kept)
+        m_passphraseUse = PassphraseUse::NotTried;
     else if (!isOpen(found))
         result =
             passphrase && simulation.contains(QLatin1String("passphrase")) &&

@@ -34,6 +34,9 @@ public:
     // The association takes the network's "delay" seconds, unless cancelled meanwhile.
     JoinResult associate(const QByteArray &network, const char *passphrase);
 
+    // NotTried after a join of a network whose "kept" key says the system keeps its key.
+    PassphraseUse passphraseUse() const { return m_passphraseUse; }
+
     // Ends the association's delay at once, as a failed join; safe from any thread.
     void cancel();
 
@@ -82,5 +85,6 @@ private:
     std::condition_variable m_cancelSignal;
     bool m_cancelled = false;
     std::optional<QString> m_worldError;
+    PassphraseUse m_passphraseUse = PassphraseUse::Tried;
     std::optional<World> m_world;
 };

@@ -18,6 +18,7 @@ NOT_IN_RANGE = -3
 TIMED_OUT = -6
 REFUSED = -26
 NOT_IN_SCAN = 1000
+NOT_SUPPORTED = 1003
 
 ALERTS = {
     'online or not': ('Connected to the network', 'You are connected'),
@@ -26,6 +27,8 @@ ALERTS = {
     'not joined': ('Could not join this network',),
     'not permitted': ('does not let you join networks',),
     'needs a profile': ('company account (802.1X)',),
+    'not supported': ("the system's wireless service cannot join WEP networks",),
+    'kept key': ('the one given was not tried and is not kept',),
 }
 
 

@@ -2,8 +2,8 @@
 
 One adapter (phy0) with one device, wlan0, in station mode, at the paths iwd uses. Everything is
 found through the object manager at "/". The world is set through the mock interface on "/":
-AddNetwork, AddHiddenAccessPoint, RemoveNetwork, SetJoinOutcome, SetPowered; GetAgents says which
-agents are registered.
+AddNetwork, AddHiddenAccessPoint, RemoveNetwork, SetJoinOutcome, SetPowered, KnowNetwork; GetAgents
+says which agents are registered.
 
 What iwd does, and this stand-in with it:
 - Station.Scan sets Scanning, answers, and clears Scanning once the scan is over; a second Scan
@@ -14,10 +14,14 @@ What iwd does, and this stand-in with it:
   else the first), and fails with NoAgent when there is none, Aborted when the agent gives none,
   InvalidFormat for a pass phrase of other than 8 to 63 printable ASCII characters, and Failed
   when the handshake fails with it (a wrong pass phrase). A join that succeeds makes a
-  KnownNetwork, with the pass phrase kept, which later joins use without asking.
+  KnownNetwork, with the pass phrase kept, which later joins use without asking. When the kept
+  pass phrase fails in the handshake (Failed, no agent asked), iwd asks the agent on the next
+  join, as iwd 2.3 does ("ask_passphrase: true" in its debug log).
+- WEP networks are listed with the type "wep", as iwd 2.3 lists them ("wep (unsupported)" in
+  iwctl), and Connect refuses them at once with NotSupported.
 - Station.Disconnect ends a join under way (its Connect fails with Aborted) or the connection,
   and fails with NotConnected when there is neither.
-- WEP networks cannot be joined (NotSupported); 802.1X ones need provisioning (NotConfigured).
+- 802.1X networks need provisioning (NotConfigured).
 - ConnectHiddenNetwork joins a hidden access point by its name (iwd 2.3 only one that a scan
   has seen, GetHiddenAccessPoints), or fails with NotFound; with NotHidden for the name of a
   network it lists, with ServiceSetOverlap when hidden access points of that name differ in
@@ -431,6 +435,17 @@ def SetJoinOutcome(_self, path, outcome):
     network behind), configuring (answered before the station is connected), timeout, stall
     (no end until a Disconnect), vanish (gone when joined).'''
     mockobject.objects[path].outcome = str(outcome)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='')
+def KnowNetwork(_self, path, passphrase):
+    '''The network known with that pass phrase, as a file of iwd's own (/var/lib/iwd/NAME.psk)
+    makes it, whether or not the network still takes it.'''
+    network = mockobject.objects[path]
+    if network.known() is None:
+        mockobject.objects[DEVICE_OBJ].make_known(network, str(passphrase))
+    else:
+        network.known().passphrase = str(passphrase)
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='b', out_signature='')
