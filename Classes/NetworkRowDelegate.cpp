@@ -18,11 +18,15 @@ constexpr int narrowestShortfall = 40;
 void drawFitted(QPainter *painter, const QRectF &rect, QFont font, const QString &text,
                 Qt::Alignment alignment)
 {
-    font.setPixelSize(
-        FittedText::pixelSize(font, text, rect.width(), NetworkRowDelegate::smallestReadableSize));
+    const FittedText::Fit fit =
+        FittedText::fit(font, text, rect.width(), NetworkRowDelegate::smallestReadableSize);
+    font.setPixelSize(fit.pixelSize);
     painter->setFont(font);
+    // A text that fits is drawn as it is: eliding it would shape it once more. One with length
+    // variants (U+009C) is left to Qt, which measures only its first.
+    const bool whole = fit.whole && !text.contains(QChar(0x9c));
     painter->drawText(rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
-                      QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+                      whole ? text : QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 // Everything right of the name moves with the right edge.
@@ -98,7 +102,9 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QFont mark = small;
     mark.setBold(true);
     const QString connectedText = localizedString("connectedMsgKey");
-    const qreal markWidth = qMin<qreal>(QFontMetricsF(mark).horizontalAdvance(connectedText), 68);
+    // The mark's font is measured only where it is drawn: loading it costs the first frame.
+    const qreal markWidth =
+        connected ? qMin<qreal>(QFontMetricsF(mark).horizontalAdvance(connectedText), 68) : 0;
 
     QFont name = option.font;
     name.setBold(true);
