@@ -2,6 +2,7 @@
 
 #include "Classes/NetworkListModel.h"
 #include "Gui/FittedText.h"
+#include "Gui/ResourcePicture.h"
 #include "Platform/LocalizedStringTable.h"
 
 #include <QIcon>
@@ -58,7 +59,7 @@ const QIcon &NetworkRowDelegate::icon(const QString &name) const
 {
     auto found = m_icons.find(name);
     if (found == m_icons.end())
-        found = m_icons.insert(name, QIcon(QStringLiteral(":/images/") + name));
+        found = m_icons.insert(name, ResourcePicture::icon(name));
     return *found;
 }
 
