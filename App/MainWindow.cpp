@@ -7,6 +7,7 @@
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Gui/FocusAnnouncement.h"
 #include "Gui/NavigationStack.h"
+#include "Gui/ResourcePicture.h"
 #include "Gui/TabView.h"
 #include "Gui/ViewController.h"
 #include "Platform/LocalizedStringTable.h"
@@ -134,8 +135,8 @@ void MainWindow::addTab(const char *image, const char *titleKey, std::function<Q
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     const QString title = localizedString(titleKey);
-    const int index =
-        m_tabs->addTab(page, QIcon(QStringLiteral(":/images/%1.png").arg(QLatin1String(image))), title);
+    const int index = m_tabs->addTab(
+        page, ResourcePicture::icon(QStringLiteral("%1.png").arg(QLatin1String(image))), title);
     m_tabs->tabBar()->setTabToolTip(index, title);
     m_tabContents.append({page, std::move(make)});
 }
@@ -179,7 +180,8 @@ void MainWindow::paintEvent(QPaintEvent *event)
         return;
     m_iconAsked = true;
     QMetaObject::invokeMethod(
-        this, [this] { setWindowIcon(QIcon(QStringLiteral(":/images/zorvi.png"))); }, Qt::QueuedConnection);
+        this, [this] { setWindowIcon(ResourcePicture::icon(QStringLiteral("zorvi.png"))); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::tabChosen(int index)

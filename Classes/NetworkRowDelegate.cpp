@@ -2,6 +2,7 @@
 
 #include "Classes/NetworkListModel.h"
 #include "Gui/FittedText.h"
+#include "Gui/ResourcePicture.h"
 #include "Platform/LocalizedStringTable.h"
 
 #include <QIcon>
@@ -18,11 +19,15 @@ constexpr int narrowestShortfall = 40;
 void drawFitted(QPainter *painter, const QRectF &rect, QFont font, const QString &text,
                 Qt::Alignment alignment)
 {
-    font.setPixelSize(
-        FittedText::pixelSize(font, text, rect.width(), NetworkRowDelegate::smallestReadableSize));
+    const FittedText::Fit fit =
+        FittedText::fit(font, text, rect.width(), NetworkRowDelegate::smallestReadableSize);
+    font.setPixelSize(fit.pixelSize);
     painter->setFont(font);
+    // A text that fits is drawn as it is: eliding it would shape it once more. One with length
+    // variants (U+009C) is left to Qt, which measures only its first.
+    const bool whole = fit.whole && !text.contains(QChar(0x9c));
     painter->drawText(rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
-                      QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+                      whole ? text : QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 // Everything right of the name moves with the right edge.
@@ -54,7 +59,7 @@ const QIcon &NetworkRowDelegate::icon(const QString &name) const
 {
     auto found = m_icons.find(name);
     if (found == m_icons.end())
-        found = m_icons.insert(name, QIcon(QStringLiteral(":/images/") + name));
+        found = m_icons.insert(name, ResourcePicture::icon(name));
     return *found;
 }
 
@@ -98,7 +103,9 @@ void NetworkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     QFont mark = small;
     mark.setBold(true);
     const QString connectedText = localizedString("connectedMsgKey");
-    const qreal markWidth = qMin<qreal>(QFontMetricsF(mark).horizontalAdvance(connectedText), 68);
+    // The mark's font is measured only where it is drawn: loading it costs the first frame.
+    const qreal markWidth =
+        connected ? qMin<qreal>(QFontMetricsF(mark).horizontalAdvance(connectedText), 68) : 0;
 
     QFont name = option.font;
     name.setBold(true);

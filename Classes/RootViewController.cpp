@@ -16,6 +16,7 @@
 #include "Gui/GroupedTableView.h"
 #include "Gui/NavigationStack.h"
 #include "Gui/PoliteAnnouncement.h"
+#include "Gui/ResourcePicture.h"
 #include "Platform/Accelerometer.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/SystemLog.h"
@@ -98,8 +99,8 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
         QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
 
     auto *refresh = new QToolButton;
+    m_refreshButton = refresh;
     refresh->setObjectName(QStringLiteral("RefreshButton"));
-    refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     refresh->setAccessibleName(localizedString("scanAgainKey"));
     refresh->setToolTip(localizedString("scanAgainKey") + QStringLiteral(" (F5)"));
     refresh->setShortcut(QKeySequence::Refresh);
@@ -113,7 +114,6 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     m_rightSlot->setFixedSize(44, 44);
 
     // Creation: the refresh button, the start-up scan, the title; no message before the first refresh.
-    showRefreshButton();
     m_dataDropCount = 0;
     m_WiFiList = m_delegate.zorviList();
     // The start-up may already have found the current association.
@@ -129,6 +129,8 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     });
     if (m_delegate.startUpScanPending() || !m_delegate.networkService().isIdle())
         showActivityIndicator();
+    else
+        showRefreshButton();
     setWindowTitle(QStringLiteral("Zorvi"));
     auto *title = new QLabel(QStringLiteral("Zorvi"));
     title->setObjectName(QStringLiteral("HeaderTitle"));
@@ -139,7 +141,7 @@ RootViewController::RootViewController(UITableViewExAppDelegate &delegate, QWidg
     // The channels a small button of their own, beside Scan again.
     auto *channels = new QToolButton;
     channels->setObjectName(QStringLiteral("ChannelsButton"));
-    channels->setIcon(QIcon(QStringLiteral(":/images/channels.png")));
+    channels->setIcon(ResourcePicture::icon(QStringLiteral("channels.png")));
     channels->setAccessibleName(localizedString("showChannelsKey"));
     channels->setToolTip(localizedString("showChannelsKey"));
     channels->setAutoRaise(true);
@@ -216,6 +218,10 @@ void RootViewController::slideInBanner()
 
 void RootViewController::showRefreshButton()
 {
+    // The style's picture is read by asking every image plugin of Qt's: not before the first
+    // frame, which shows the wheel while the start-up scan runs.
+    if (m_refreshButton->icon().isNull())
+        m_refreshButton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     m_rightSlot->setCurrentIndex(0);
 }
 

@@ -129,6 +129,7 @@ private:
     QListView *m_list;
     QLabel *m_message;
     QStackedWidget *m_rightSlot;
+    QToolButton *m_refreshButton;
     PoliteAnnouncement *m_scanAnnouncement;
     AdBannerView *m_adBanner;
     QPointer<QMenu> m_rowMenu;

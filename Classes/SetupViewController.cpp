@@ -8,6 +8,7 @@
 #include "Classes/SetupTabColumn.h"
 #include "Classes/UITableViewExAppDelegate.h"
 #include "Gui/NavigationStack.h"
+#include "Gui/ResourcePicture.h"
 #include "Gui/ToggleSwitch.h"
 #include "Gui/ValueSlider.h"
 #include "Platform/LocalizedStringTable.h"
@@ -172,7 +173,7 @@ QToolButton *SetupViewController::showHeaderButton(int section)
         return nullptr;
     auto *button = new QToolButton;
     button->setObjectName(QStringLiteral("HelpButton"));
-    button->setIcon(QIcon(QStringLiteral(":/images/setuphelp.png")));
+    button->setIcon(ResourcePicture::icon(QStringLiteral("setuphelp.png")));
     button->setIconSize(QSize(22, 22));
     button->setAutoRaise(true);
     const int tag = section + 1;

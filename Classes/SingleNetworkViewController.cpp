@@ -11,6 +11,7 @@
 #include "Gui/AdBannerView.h"
 #include "Gui/AlertShade.h"
 #include "Gui/NavigationStack.h"
+#include "Gui/ResourcePicture.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
@@ -34,7 +35,7 @@ SingleNetworkViewController::SingleNetworkViewController(UITableViewExAppDelegat
 
     auto *manage = new QToolButton;
     manage->setObjectName(QStringLiteral("ManageButton"));
-    manage->setIcon(QIcon(QStringLiteral(":/images/add.png")));
+    manage->setIcon(ResourcePicture::icon(QStringLiteral("add.png")));
     manage->setAccessibleName(localizedString("manageNetworkKey"));
     manage->setToolTip(localizedString("manageNetworkTipKey"));
     manage->setAutoRaise(true);
@@ -90,8 +91,7 @@ void SingleNetworkViewController::fill(const Fields &fields)
     m_ui->lablChannel->setText(fields.channel);
     m_ui->lablNoise->setText(fields.noise + QStringLiteral(" dBm"));
     m_fields = fields;
-    m_ui->imgSecurityStatus->setPixmap(
-        QIcon(QStringLiteral(":/images/") + fields.securityStatusIcon).pixmap(30, 30));
+    m_ui->imgSecurityStatus->setPixmap(ResourcePicture::icon(fields.securityStatusIcon).pixmap(30, 30));
     m_ui->imgSecurityStatus->setAccessibleName(fields.spokenStatus);
     // Arriving on Connect, a screen reader says which network it joins.
     m_ui->btnConnect->setAccessibleDescription(fields.spokenStatus);

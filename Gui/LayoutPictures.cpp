@@ -1,5 +1,7 @@
 #include "Gui/LayoutPictures.h"
 
+#include "Gui/ResourcePicture.h"
+
 #include <QIcon>
 #include <QLabel>
 
@@ -8,6 +10,6 @@ void LayoutPictures::show(QWidget *screen)
     for (QLabel *label : screen->findChildren<QLabel *>()) {
         const QString picture = label->property("picture").toString();
         if (!picture.isEmpty())
-            label->setPixmap(QIcon(QStringLiteral(":/images/") + picture).pixmap(label->minimumSize()));
+            label->setPixmap(ResourcePicture::icon(picture).pixmap(label->minimumSize()));
     }
 }

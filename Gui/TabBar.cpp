@@ -31,10 +31,24 @@ int TabBar::labelHeight() const
     return iconSize().height() + iconTextGap + fontMetrics().height();
 }
 
+int TabBar::textWidth(int index) const
+{
+    // A font in points measures anew on a screen of another density.
+    if (font() != m_measuredFont || logicalDpiY() != m_measuredDpi) {
+        m_textWidths.clear();
+        m_measuredFont = font();
+        m_measuredDpi = logicalDpiY();
+    }
+    const QString text = tabText(index);
+    auto width = m_textWidths.constFind(text);
+    if (width == m_textWidths.constEnd())
+        width = m_textWidths.insert(text, fontMetrics().horizontalAdvance(text));
+    return *width;
+}
+
 QSize TabBar::tabSizeHint(int index) const
 {
-    const int textWidth = fontMetrics().horizontalAdvance(tabText(index));
-    return {std::max(iconSize().width(), textWidth) + 2 * horizontalMargin,
+    return {std::max(iconSize().width(), textWidth(index)) + 2 * horizontalMargin,
             labelHeight() + 2 * verticalMargin};
 }
 
@@ -55,8 +69,7 @@ QRect TabBar::iconRect(int index) const
 QRect TabBar::textRect(int index) const
 {
     const QRect tab = tabRect(index);
-    const int width =
-        std::min(fontMetrics().horizontalAdvance(tabText(index)) + 2, tab.width() - 2 * horizontalMargin);
+    const int width = std::min(textWidth(index) + 2, tab.width() - 2 * horizontalMargin);
     return {tab.left() + (tab.width() - width) / 2, iconRect(index).bottom() + 1 + iconTextGap, width,
             fontMetrics().height()};
 }

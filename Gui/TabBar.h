@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QTabBar>
 
 // A phone's tab bar: each tab's icon stands over its own text, the two centred together in the
@@ -29,6 +31,12 @@ protected:
 private:
     // The icon and the line of text under it, as one block of this height.
     int labelHeight() const;
+    // Qt lays the bar out again and again, asking each tab's size each time: a text is measured
+    // once in each font.
+    int textWidth(int index) const;
 
     QColor m_selectedTextColor;
+    mutable QFont m_measuredFont;
+    mutable int m_measuredDpi = 0;
+    mutable QHash<QString, int> m_textWidths;
 };

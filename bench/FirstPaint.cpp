@@ -34,6 +34,8 @@ bool FirstPaint::event(QEvent *event)
     if (event->type() != flushed)
         return QObject::event(event);
     m_paintedAt = realTimeNanoseconds();
+    if (painted)
+        painted();
     QCoreApplication::quit();
     return true;
 }

@@ -12,6 +12,8 @@ class FirstPaint : public QObject
 {
 public:
     std::function<bool()> shown = [] { return true; };
+    // Called once the time is taken, before the event loop ends.
+    std::function<void()> painted;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void report() const;

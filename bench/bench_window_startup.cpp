@@ -3,6 +3,8 @@
 // window, is bench_empty_window.
 //   bench_window_startup zorvi [zorvi options]
 //   bench_window_startup zorvi-window [zorvi options]   (the first paint of the list, filled or not)
+// With ZORVI_FIRST_FRAME=FILE.png it keeps a picture of the window as it was painted then, to see
+// that a faster start-up shows the same.
 #include "App/MainWindow.h"
 #include "App/ZorviApplication.h"
 #include "Classes/RootViewController.h"
@@ -10,6 +12,7 @@
 #include "FirstPaint.h"
 
 #include <QListView>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstring>
@@ -38,6 +41,11 @@ int main(int argc, char *argv[])
         QListView *list = window.rootViewController()->listView();
         firstPaint.shown = [list, filled] { return !filled || list->model()->rowCount() > 0; };
         list->viewport()->installEventFilter(&firstPaint);
+        if (const QString picture = qEnvironmentVariable("ZORVI_FIRST_FRAME"); !picture.isEmpty())
+            firstPaint.painted = [&window, picture] {
+                if (!window.grab().save(picture))
+                    std::fprintf(stderr, "bench_window_startup: could not write %s\n", qPrintable(picture));
+            };
     });
     firstPaint.report();
     return status;

@@ -66,6 +66,17 @@ private slots:
         QVERIFY2(size >= best - 1, qPrintable(QStringLiteral("%1 against %2").arg(size).arg(best)));
         if (best == largest)
             QCOMPARE(size, largest);
+
+        // Told whole only when it is: then eliding it to the width leaves it as it is, so a row
+        // may draw it without eliding. A size above the floor is always one the text fits.
+        const FittedText::Fit fit = FittedText::fit(sized(largest, bold), text, width, smallest);
+        QCOMPARE(fit.pixelSize, size);
+        if (size > smallest || advance(text, largest, bold) <= width)
+            QVERIFY(fit.whole);
+        if (fit.whole) {
+            QVERIFY(advance(text, size, bold) <= width);
+            QCOMPARE(QFontMetricsF(sized(size, bold)).elidedText(text, Qt::ElideRight, width), text);
+        }
     }
 };
 
