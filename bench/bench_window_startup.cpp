@@ -4,7 +4,7 @@
 //   bench_window_startup zorvi [zorvi options]
 //   bench_window_startup zorvi-window [zorvi options]   (the first paint of the list, filled or not)
 #include "App/MainWindow.h"
-#include "App/ZorviApplication.h"
+#include "App/WindowApplication.h"
 #include "Classes/RootViewController.h"
 #include "Core/DriverHost.h"
 #include "FirstPaint.h"
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     }
     FirstPaint firstPaint;
     const bool filled = std::strcmp(argv[1], "zorvi-window") != 0;
-    const int status = ZorviApplication::runWindow(argc, argv, *options, [&](MainWindow &window) {
+    const int status = WindowApplication::runWindow(argc, argv, *options, [&](MainWindow &window) {
         QListView *list = window.rootViewController()->listView();
         firstPaint.shown = [list, filled] { return !filled || list->model()->rowCount() > 0; };
         list->viewport()->installEventFilter(&firstPaint);
