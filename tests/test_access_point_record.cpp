@@ -139,7 +139,7 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::newRow("quotes and backslashes") << QByteArray("\"Flat\" \\3\\") << QStringLiteral("a\"b\\c");
         QTest::newRow("control characters")
-            << QByteArray("a\nb\tc\rd\x01\x1f\x7f", 12) << QStringLiteral("\n");
+            << QByteArray("a\nb\tc\rd\x01\x1f\x7f", 10) << QStringLiteral("\n");
         QTest::newRow("a zero byte") << QByteArray("a\0b", 3) << QStringLiteral("AA:BB:CC:00:00:01");
         QTest::newRow("four-byte UTF-8 and a line separator")
             << QByteArray("Caf\xc3\xa9 \xf0\x9f\x93\xb6 \xe2\x80\xa8") << QString();
