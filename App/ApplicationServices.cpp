@@ -34,15 +34,14 @@ QString driverHostProgram()
     return QCoreApplication::applicationFilePath();
 }
 
-// Beside the program in the build, and where the installation puts them.
-QStringList platformPluginDirectories()
+} // namespace
+
+QStringList ApplicationServices::platformPluginDirectories(const QString &binaryDirectory)
 {
-    const QDir binary(QCoreApplication::applicationDirPath());
+    const QDir binary(binaryDirectory);
     return {binary.filePath(QStringLiteral("platform")),
             QDir::cleanPath(binary.filePath(QString::fromUtf8(BuildSettings::platformDirectoryFromBinary)))};
 }
-
-} // namespace
 
 std::unique_ptr<ApplicationServices> ApplicationServices::create(const CommandLineOptions &options,
                                                                  AlertPresenter &alerts, UrlOpener &urlOpener,
@@ -64,12 +63,14 @@ ApplicationServices::ApplicationServices(const CommandLineOptions &options, Aler
                                          UrlOpener &urlOpener, QString driverLibrary, QString driverReason)
     : m_credentialStore(options.keychain == CommandLineOptions::Keychain::Memory
                             ? std::unique_ptr<CredentialStore>(std::make_unique<MemoryCredentialStore>())
-                            : std::unique_ptr<CredentialStore>(
-                                  std::make_unique<SystemCredentialStore>(platformPluginDirectories()))),
-      m_alerts(alerts), m_sounds(std::make_unique<PluginSoundPlayer>(platformPluginDirectories())),
+                            : std::unique_ptr<CredentialStore>(std::make_unique<SystemCredentialStore>(
+                                  platformPluginDirectories(QCoreApplication::applicationDirPath())))),
+      m_alerts(alerts), m_sounds(std::make_unique<PluginSoundPlayer>(
+                            platformPluginDirectories(QCoreApplication::applicationDirPath()))),
       m_urlOpener(urlOpener), m_applicationExit(std::make_unique<EventLoopApplicationExit>()),
       m_accelerometer(std::make_unique<IioAccelerometer>(m_runLoop)),
-      m_web(std::make_unique<PluginWebClient>(platformPluginDirectories())),
+      m_web(std::make_unique<PluginWebClient>(
+          platformPluginDirectories(QCoreApplication::applicationDirPath()))),
       m_analytics(std::make_unique<HttpPageViewTracker>(QUrl(QString::fromUtf8(BuildSettings::analyticsUrl)),
                                                         m_runLoop, *m_web)),
       m_documentsDirectory(DocumentsDirectory::resolve(options.dataDirectory)),
@@ -78,8 +79,8 @@ ApplicationServices::ApplicationServices(const CommandLineOptions &options, Aler
 {
     if (!DriverChoice::isSimulated(m_driverLibrary)) {
         m_reachability = std::make_unique<PluginReachability>(
-            platformPluginDirectories(), QUrl(QString::fromUtf8(BuildSettings::probeUrl)),
-            QString::fromUtf8(BuildSettings::probeAnswer));
+            platformPluginDirectories(QCoreApplication::applicationDirPath()),
+            QUrl(QString::fromUtf8(BuildSettings::probeUrl)), QString::fromUtf8(BuildSettings::probeAnswer));
         return;
     }
     // The simulated radio is told its world through the environment, as it is loaded anew for

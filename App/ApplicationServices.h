@@ -25,6 +25,10 @@ public:
     create(const CommandLineOptions &options, AlertPresenter &alerts, UrlOpener &urlOpener, QString &error);
     ~ApplicationServices();
 
+    // Where Zorvi's platform plugins are for the program in that directory: beside it in the
+    // build, and where the installation puts them.
+    static QStringList platformPluginDirectories(const QString &binaryDirectory);
+
     PlatformServices platform();
 
     // Which driver is in use and why, as one line.

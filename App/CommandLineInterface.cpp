@@ -15,7 +15,6 @@
 #include "Core/QrBlockText.h"
 #include "Core/SavedNetworks.h"
 #include "Core/StoredDate.h"
-#include "Gui/QrCodePicture.h"
 #include "Platform/DesktopUrlOpener.h"
 #include "Platform/LocalizedStringTable.h"
 #include "Platform/RunLoop.h"
@@ -93,8 +92,8 @@ QString alignedTable(const QList<QStringList> &rows)
 
 } // namespace
 
-CommandLineInterface::CommandLineInterface(CommandLineOptions options)
-    : m_options(std::move(options)), m_out(stdout)
+CommandLineInterface::CommandLineInterface(CommandLineOptions options, PictureWriter writePicture)
+    : m_options(std::move(options)), m_writePicture(std::move(writePicture)), m_out(stdout)
 {
 }
 
@@ -764,12 +763,13 @@ int CommandLineInterface::writePicture(const NetworkShare &shared)
     constexpr int modulePixels = 10;
     const QString &path = m_options.pngFile;
     QSaveFile file(path);
+    QString error;
     // The picture holds the pass phrase, so only its owner reads it, however the file was before.
     const bool written = file.open(QIODevice::WriteOnly) &&
                          file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                         QrCodePicture::image(shared.code, modulePixels).save(&file, "PNG") && file.commit();
+                         m_writePicture(shared.code, modulePixels, file, error) && file.commit();
     if (!written)
-        return fail(
-            localizedString("cliCannotWriteFileKey").arg(PrintableText::escaped(path), file.errorString()));
+        return fail(localizedString("cliCannotWriteFileKey")
+                        .arg(PrintableText::escaped(path), error.isEmpty() ? file.errorString() : error));
     return 0;
 }

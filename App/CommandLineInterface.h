@@ -13,7 +13,9 @@
 #include <optional>
 
 class JsonStream;
+class QIODevice;
 struct NetworkShare;
+struct QrMatrix;
 class SavedNetworks;
 class UITableViewExAppDelegate;
 
@@ -21,7 +23,12 @@ class UITableViewExAppDelegate;
 class CommandLineInterface
 {
 public:
-    explicit CommandLineInterface(CommandLineOptions options);
+    // Draws a QR code as a PNG picture onto the device, each module that many pixels; false when
+    // it cannot, with the reason in `error` when the device's own error does not say it.
+    using PictureWriter =
+        std::function<bool(const QrMatrix &code, int modulePixels, QIODevice &device, QString &error)>;
+
+    CommandLineInterface(CommandLineOptions options, PictureWriter writePicture);
 
     // The process's exit status.
     int run();
@@ -68,6 +75,7 @@ private:
     int writeJson(const std::function<void(JsonStream &)> &write);
 
     CommandLineOptions m_options;
+    PictureWriter m_writePicture;
     QTextStream m_out;
     // The driver failed: the log has said so in its line, the one this command prints about it.
     bool m_driverFailed = false;

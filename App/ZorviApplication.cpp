@@ -2,33 +2,18 @@
 
 #include "App/ApplicationServices.h"
 #include "App/CommandLineInterface.h"
-#include "App/MainWindow.h"
-#include "Classes/RootViewController.h"
-#include "Classes/UITableViewExAppDelegate.h"
 #include "Core/BuildSettings.h"
-#include "Core/DriverChoice.h"
-#include "Gui/ApplicationLook.h"
-#include "Gui/DesktopServicesUrlOpener.h"
-#include "Gui/QtAlertPresenter.h"
 #include "Platform/LocalizedStringTable.h"
+#include "Platform/PlatformPlugin.h"
 #include "Platform/SystemLog.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
-#include <QPointer>
 
 #include <cstdio>
 
 namespace {
-
-// Once the application exists: making it applies QT_LOGGING_RULES, which --verbose overrides.
-void setUpApplication(const CommandLineOptions &options)
-{
-    QCoreApplication::setApplicationName(QStringLiteral("zorvi"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVI_VERSION));
-    if (options.verbose)
-        SystemLog::setTracing(true);
-}
 
 // Before the first text is looked up, the command line's mistakes included: the --language
 // word is picked out ahead of the parser, whose messages are in the language chosen. Dates follow
@@ -59,50 +44,33 @@ void chooseLanguage(const QStringList &arguments)
     LocalizedStringTable::use(language);
 }
 
-} // namespace
-
-int ZorviApplication::runWindow(int argc, char *argv[], const CommandLineOptions &options,
-                                const std::function<void(MainWindow &)> &onShown)
+// An entry point of the window's plugin, which holds Qt's pictures along with the window.
+void *windowPluginEntry(const char *symbol, QString &error)
 {
-    QApplication application(argc, argv);
-    setUpApplication(options);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvi"));
-    // Lets the desktop match the window to its entry and icon.
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildSettings::applicationId));
-    ApplicationLook::apply();
-
-    QtAlertPresenter alerts;
-    DesktopServicesUrlOpener urlOpener;
-    QString error;
-    const std::unique_ptr<ApplicationServices> services =
-        ApplicationServices::create(options, alerts, urlOpener, error);
-    if (!services) {
-        std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
-        return 2;
-    }
-    UITableViewExAppDelegate delegate(services->platform());
-    QPointer<RootViewController> root;
-    delegate.applicationDidFinishLaunching([&root] {
-        if (root)
-            root->startUpScanArrived();
-    });
-    MainWindow window(delegate, DriverChoice::isSimulated(services->platform().driverLibrary));
-    root = window.rootViewController();
-    window.setSimulatedWorld(options.world);
-    const bool simulated = DriverChoice::isSimulated(services->platform().driverLibrary);
-    // A simulated radio that was asked for says so in its own notice already.
-    if (!simulated || services->driverChosen()) {
-        window.setDriverReason(services->driverReason());
-        std::fprintf(stderr, "zorvi: %s\n", services->driverReason().toLocal8Bit().constData());
-    }
-    alerts.setWindow(&window);
-    window.show();
-    if (onShown)
-        onShown(window);
-    return application.exec();
+    // Before any application exists to say where the program is.
+    const QString binaryDirectory = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return PlatformPlugin::entryPoint(ApplicationServices::platformPluginDirectories(binaryDirectory),
+                                      QStringLiteral("window"), symbol, error);
 }
 
-int ZorviApplication::run(int argc, char *argv[])
+bool writePicture(const QrMatrix &code, int modulePixels, QIODevice &device, QString &error)
+{
+    void *entry = windowPluginEntry(ZorviApplication::pictureEntryPoint, error);
+    return entry &&
+           reinterpret_cast<ZorviApplication::PictureEntryPoint>(entry)(&code, modulePixels, &device);
+}
+
+} // namespace
+
+void ZorviApplication::setUp(const CommandLineOptions &options)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("zorvi"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVI_VERSION));
+    if (options.verbose)
+        SystemLog::setTracing(true);
+}
+
+std::optional<CommandLineOptions> ZorviApplication::options(int argc, char *argv[])
 {
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
@@ -110,13 +78,30 @@ int ZorviApplication::run(int argc, char *argv[])
     chooseLanguage(arguments);
     QString error;
     std::optional<CommandLineOptions> options = CommandLineOptions::parse(arguments, error);
-    if (!options) {
+    if (!options)
         std::fprintf(stderr, "zorvi: %s\n", error.toLocal8Bit().constData());
+    return options;
+}
+
+int ZorviApplication::run(int argc, char *argv[])
+{
+    std::optional<CommandLineOptions> options = ZorviApplication::options(argc, argv);
+    if (!options)
+        return 2;
+    if (options->command.isEmpty() && !options->help && !options->version)
+        return runWindow(argc, argv);
+    QCoreApplication application(argc, argv);
+    setUp(*options);
+    return CommandLineInterface(std::move(*options), writePicture).run();
+}
+
+int ZorviApplication::runWindow(int argc, char *argv[])
+{
+    QString error;
+    void *entry = windowPluginEntry(windowEntryPoint, error);
+    if (!entry) {
+        std::fprintf(stderr, "zorvi: The window cannot be shown: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
-    if (options->command.isEmpty() && !options->help && !options->version)
-        return runWindow(argc, argv, *options);
-    QCoreApplication application(argc, argv);
-    setUpApplication(*options);
-    return CommandLineInterface(std::move(*options)).run();
+    return reinterpret_cast<WindowEntryPoint>(entry)(argc, argv);
 }

@@ -6,7 +6,7 @@
 // With ZORVI_FIRST_FRAME=FILE.png it keeps a picture of the window as it was painted then, to see
 // that a faster start-up shows the same.
 #include "App/MainWindow.h"
-#include "App/ZorviApplication.h"
+#include "App/WindowApplication.h"
 #include "Classes/RootViewController.h"
 #include "Core/DriverHost.h"
 #include "FirstPaint.h"
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     }
     FirstPaint firstPaint;
     const bool filled = std::strcmp(argv[1], "zorvi-window") != 0;
-    const int status = ZorviApplication::runWindow(argc, argv, *options, [&](MainWindow &window) {
+    const int status = WindowApplication::runWindow(argc, argv, *options, [&](MainWindow &window) {
         QListView *list = window.rootViewController()->listView();
         firstPaint.shown = [list, filled] { return !filled || list->model()->rowCount() > 0; };
         list->viewport()->installEventFilter(&firstPaint);

@@ -132,6 +132,33 @@ private slots:
         QCOMPARE(scanned.securityName, shown);
     }
 
+    // The record is written as JSON text: whatever the name and address hold comes back as it was.
+    void namesAndAddressesSurviveTheText_data()
+    {
+        QTest::addColumn<QByteArray>("ssid");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("quotes and backslashes") << QByteArray("\"Flat\" \\3\\") << QStringLiteral("a\"b\\c");
+        QTest::newRow("control characters")
+            << QByteArray("a\nb\tc\rd\x01\x1f\x7f", 10) << QStringLiteral("\n");
+        QTest::newRow("a zero byte") << QByteArray("a\0b", 3) << QStringLiteral("AA:BB:CC:00:00:01");
+        QTest::newRow("four-byte UTF-8 and a line separator")
+            << QByteArray("Caf\xc3\xa9 \xf0\x9f\x93\xb6 \xe2\x80\xa8") << QString();
+        QTest::newRow("byte-order marks")
+            << QByteArray("\xef\xbb\xbfHome\xef\xbb\xbf") << QString(QChar(0xfeff));
+        QTest::newRow("not UTF-8") << QByteArray("\xff\xfe\x22\x5c") << QStringLiteral("02:00:00:00:00:01");
+    }
+
+    void namesAndAddressesSurviveTheText()
+    {
+        QFETCH(QByteArray, ssid);
+        QFETCH(QString, address);
+        const QJsonObject record = AccessPointRecord::fromProperties(
+            {{QStringLiteral("Ssid"), ssid}, {QStringLiteral("HwAddress"), address}});
+        QCOMPARE(record.value(QLatin1String("SSID_STR")).toString(), AccessPointRecord::nameOf(ssid));
+        QCOMPARE(record.value(QLatin1String("SSID")).toString(), AccessPointRecord::nameOf(ssid));
+        QCOMPARE(record.value(QLatin1String("BSSID")).toString(), address);
+    }
+
     void aHiddenNetworkHasNoName()
     {
         const QJsonObject record = AccessPointRecord::fromProperties(

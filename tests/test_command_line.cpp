@@ -73,6 +73,51 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(process.readAllStandardOutput()).array().size(), 2);
     }
 
+    // The window and the pictures are in a plugin beside zorvi, which a command does not load: a
+    // zorvi copied alone says so in one line, leaving no file, where it needs the plugin.
+    void aZorviCopiedAloneSaysItsWindowPluginIsMissing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("the window") << QStringList{} << 2
+                                    << QByteArray("zorvi: The window cannot be shown: ");
+        QTest::newRow("a picture") << QStringList{QStringLiteral("share"),
+                                                  QStringLiteral("AA:BB:CC:00:00:02"),
+                                                  QStringLiteral("--png")}
+                                   << 1 << QByteArray("zorvi: cannot write ");
+    }
+
+    void aZorviCopiedAloneSaysItsWindowPluginIsMissing()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, err);
+        QTemporaryDir alone;
+        const QString copy = alone.filePath(QStringLiteral("zorvi"));
+        QVERIFY(QFile::copy(QStringLiteral(ZORVI_BINARY), copy));
+        TestDatabase database;
+        database.exec(QStringLiteral("insert into known_list(mac,ssid,security,password) values "
+                                     "('AA:BB:CC:00:00:02','Cafe','OPEN','');"));
+        const QString png = alone.filePath(QStringLiteral("code.png"));
+        if (arguments.contains(QStringLiteral("--png")))
+            arguments << png;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(copy,
+                      arguments + QStringList{QStringLiteral("--data-dir"), database.directory(),
+                                              QStringLiteral("--keychain"), QStringLiteral("memory"),
+                                              QStringLiteral("--driver"), QStringLiteral(ZORVI_SIM_DRIVER)});
+        QVERIFY(process.waitForFinished(20000));
+        const QByteArray said = process.readAllStandardError();
+        QCOMPARE(process.exitCode(), exitCode);
+        QVERIFY2(said.startsWith(err) && said.contains("libzorvi-window.so") && said.count('\n') == 1,
+                 said.constData());
+        QVERIFY(!QFileInfo::exists(png));
+    }
+
     void settingsSeedTheFileOnceAndPrintTheSeed()
     {
         QTemporaryDir home;

@@ -1,7 +1,10 @@
 #include "AccessPointRecord.h"
 
-#include <QJsonArray>
+#include "JsonObjectText.h"
+
+#include <QJsonDocument>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -60,41 +63,46 @@ QString AccessPointRecord::nameOf(const QByteArray &ssid)
 
 QJsonObject AccessPointRecord::fromProperties(const QVariantMap &properties)
 {
+    QByteArray json;
+    appendJson(json, properties);
+    return QJsonDocument::fromJson(json).object();
+}
+
+void AccessPointRecord::appendJson(QByteArray &json, const QVariantMap &properties)
+{
     const uint wpaFlags = properties.value(QStringLiteral("WpaFlags")).toUInt();
     const uint rsnFlags = properties.value(QStringLiteral("RsnFlags")).toUInt();
     const bool privacy = properties.value(QStringLiteral("Flags")).toUInt() & privacyFlag;
-    QJsonObject record{
-        {QStringLiteral("BSSID"), properties.value(QStringLiteral("HwAddress")).toString()},
-        {QStringLiteral("RSSI"), rssiOf(properties.value(QStringLiteral("Strength")).toUInt())},
-        {QStringLiteral("CHANNEL"), channelOf(properties.value(QStringLiteral("Frequency")).toUInt())},
-        {QStringLiteral("NOISE"), assumedNoise},
-        {QStringLiteral("AP_MODE"),
-         properties.value(QStringLiteral("Mode")).toUInt() == adHocMode ? 1 : infrastructureMode},
-        {QStringLiteral("WEP"), privacy && wpaFlags == 0 && rsnFlags == 0},
-    };
+    JsonObjectText record(json);
+    record.text("BSSID", properties.value(QStringLiteral("HwAddress")).toString());
+    record.number("RSSI", rssiOf(properties.value(QStringLiteral("Strength")).toUInt()));
+    record.number("CHANNEL", channelOf(properties.value(QStringLiteral("Frequency")).toUInt()));
+    record.number("NOISE", assumedNoise);
+    record.number("AP_MODE",
+                  properties.value(QStringLiteral("Mode")).toUInt() == adHocMode ? 1 : infrastructureMode);
+    record.truth("WEP", privacy && wpaFlags == 0 && rsnFlags == 0);
     uint keyManagement = 0;
-    QJsonArray suites;
+    QVarLengthArray<const char *, std::size(keyManagementSuites)> suites;
     for (const auto &[flag, name] : keyManagementSuites) {
         if ((wpaFlags | rsnFlags) & flag) {
             keyManagement |= flag;
-            suites.append(QLatin1String(name));
+            suites.append(name);
         }
     }
     if (!suites.isEmpty())
-        record.insert(QStringLiteral("KEY_MGMT"), suites);
+        record.texts("KEY_MGMT", suites);
     // A hidden network's SSID is empty: it has no name to show.
     const QByteArray ssid = properties.value(QStringLiteral("Ssid")).toByteArray();
     if (!ssid.isEmpty()) {
         const QString name = nameOf(ssid);
-        record.insert(QStringLiteral("SSID_STR"), name);
-        record.insert(QStringLiteral("SSID"), name);
+        record.text("SSID_STR", name);
+        record.text("SSID", name);
     }
     // Enhanced open asks for no pass phrase: it is listed as open, its KEY_MGMT telling the rest.
-    if (keyManagement == keyManagementOwe || ((wpaFlags | rsnFlags) & ~keyManagementOweTransition) == 0)
-        return record;
-    if (wpaFlags != 0)
-        record.insert(QStringLiteral("WPA_IE"), static_cast<qint64>(wpaFlags));
-    if (rsnFlags != 0)
-        record.insert(QStringLiteral("RSN_IE"), static_cast<qint64>(rsnFlags));
-    return record;
+    if (keyManagement != keyManagementOwe && ((wpaFlags | rsnFlags) & ~keyManagementOweTransition) != 0) {
+        if (wpaFlags != 0)
+            record.number("WPA_IE", wpaFlags);
+        if (rsnFlags != 0)
+            record.number("RSN_IE", rsnFlags);
+    }
 }

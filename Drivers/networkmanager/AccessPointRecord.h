@@ -11,6 +11,9 @@ class AccessPointRecord
 public:
     // properties: the access point's properties as NetworkManager gives them, by name.
     static QJsonObject fromProperties(const QVariantMap &properties);
+    // The same record as compact JSON text, appended to `json`: a scan writes hundreds of them,
+    // each without making an object of it first.
+    static void appendJson(QByteArray &json, const QVariantMap &properties);
 
     // The channel number of a centre frequency in MHz on the 2.4, 4.9, 5 or 6 GHz band; 0 off them.
     static int channelOf(uint frequency);

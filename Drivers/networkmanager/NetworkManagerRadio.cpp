@@ -157,10 +157,13 @@ std::optional<QByteArray> NetworkManagerRadio::scan()
     // Not waited for: the window scans on its main thread, and NetworkManager takes seconds.
     m_bus.send(m_devicePath, NetworkManagerBus::wirelessInterface, QStringLiteral("RequestScan"),
                {QVariantMap()});
-    QJsonArray list;
-    for (const AccessPoint &accessPoint : accessPoints())
-        list.append(AccessPointRecord::fromProperties(accessPoint.properties));
-    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+    QByteArray list("[");
+    for (const AccessPoint &accessPoint : accessPoints()) {
+        if (list.size() > 1)
+            list.append(',');
+        AccessPointRecord::appendJson(list, accessPoint.properties);
+    }
+    return list.append(']');
 }
 
 std::optional<NetworkManagerRadio::AccessPoint>
@@ -403,9 +406,9 @@ std::optional<QByteArray> NetworkManagerRadio::currentNetwork()
     const auto object = m_objects.constFind(path);
     if (object == m_objects.constEnd() || !object->contains(NetworkManagerBus::accessPointInterface))
         return std::nullopt;
-    return QJsonDocument(
-               AccessPointRecord::fromProperties(object->value(NetworkManagerBus::accessPointInterface)))
-        .toJson(QJsonDocument::Compact);
+    QByteArray record;
+    AccessPointRecord::appendJson(record, object->value(NetworkManagerBus::accessPointInterface));
+    return record;
 }
 
 int NetworkManagerRadio::disconnect() const
