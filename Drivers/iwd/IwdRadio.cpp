@@ -306,18 +306,20 @@ QDBusMessage IwdRadio::waitFor(const QDBusMessage &call)
     return call.createErrorReply(cancelledByUs, QStringLiteral("The join was cancelled"));
 }
 
-bool IwdRadio::settlesConnected(const QDeadlineTimer &deadline) const
+IwdRadio::Settled IwdRadio::settle(const QDeadlineTimer &deadline) const
 {
-    // iwd may answer the join before its own address configuration is over, the station still
-    // connecting meanwhile.
+    // iwd answers the join once the key exchange is over, and stays connecting while its own
+    // address configuration (DHCP) runs: with no DHCP answer it stays so, and keeps asking.
     for (;;) {
         const QString state = m_bus.property(m_stationPath, IwdBus::stationInterface, QStringLiteral("State"))
                                   .value_or(QString())
                                   .toString();
         if (isConnected(state))
-            return true;
-        if (state != u"connecting" || deadline.hasExpired() || m_cancelRequested)
-            return false;
+            return Settled::Connected;
+        if (state != u"connecting" || m_cancelRequested)
+            return Settled::Dropped;
+        if (deadline.hasExpired())
+            return Settled::WithoutAddress;
         QThread::msleep(static_cast<unsigned long>(pollInterval.count()));
     }
 }
@@ -359,9 +361,22 @@ JoinResult IwdRadio::join(const QJsonObject &wanted, const std::optional<QString
                                        "tried")
                             .arg(ssid));
     }
-    if (code == JoinResult::Joined && !settlesConnected(deadline)) {
-        IwdBus::log(QStringLiteral("iwd answered the join of %1, and the station did not connect").arg(ssid));
-        code = JoinResult::Failed;
+    if (code == JoinResult::Joined) {
+        switch (settle(deadline)) {
+        case Settled::Connected:
+            break;
+        case Settled::WithoutAddress:
+            // Joined, as a driver of the radio itself would say: the internet check tells the rest.
+            IwdBus::log(
+                QStringLiteral("iwd joined %1, and DHCP has not given it an address (iwd keeps asking)")
+                    .arg(ssid));
+            break;
+        case Settled::Dropped:
+            IwdBus::log(
+                QStringLiteral("iwd answered the join of %1, and the station did not connect").arg(ssid));
+            code = JoinResult::Failed;
+            break;
+        }
     }
     if (code != JoinResult::Joined) {
         // A pass phrase that did not work must not be remembered for the next join.
@@ -401,10 +416,17 @@ std::optional<QByteArray> IwdRadio::currentNetwork() const
                                     .value(QDBusObjectPath(m_stationPath))
                                     .value(IwdBus::stationInterface);
     const QString path = station.value(QStringLiteral("ConnectedNetwork")).value<QDBusObjectPath>().path();
-    if (!isConnected(textOf(station, "State")) || path.isEmpty())
+    const QString state = textOf(station, "State");
+    if (path.isEmpty() || (!isConnected(state) && state != u"connecting"))
         return std::nullopt;
     const QList<KernelAccessPoint> kernel =
         m_kernel->accessPointsOn(m_interfaceName).value_or(QList<KernelAccessPoint>());
+    const auto associated = std::find_if(kernel.cbegin(), kernel.cend(),
+                                         [](const KernelAccessPoint &entry) { return entry.associated; });
+    // Still connecting with the link up is a station that waits for its address, which a
+    // network without DHCP never gives: it is on that network all the same.
+    if (!isConnected(state) && associated == kernel.cend())
+        return std::nullopt;
     for (IwdNetwork network : networks(*objects).value_or(QList<IwdNetwork>())) {
         if (network.path != path)
             continue;
@@ -413,8 +435,6 @@ std::optional<QByteArray> IwdRadio::currentNetwork() const
             objects->value(station.value(QStringLiteral("ConnectedAccessPoint")).value<QDBusObjectPath>())
                 .value(IwdBus::basicServiceSetInterface),
             "Address");
-        const auto associated = std::find_if(kernel.cbegin(), kernel.cend(),
-                                             [](const KernelAccessPoint &entry) { return entry.associated; });
         if (!on.isEmpty())
             network.addresses = {on};
         else if (associated != kernel.cend())

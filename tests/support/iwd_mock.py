@@ -15,6 +15,9 @@ What iwd does, and this stand-in with it:
   InvalidFormat for a pass phrase of other than 8 to 63 printable ASCII characters, and Failed
   when the handshake fails with it (a wrong pass phrase). A join that succeeds makes a
   KnownNetwork, with the pass phrase kept, which later joins use without asking.
+- With its own network configuration, iwd answers Connect once the key exchange is over and
+  stays connecting until DHCP gives an address; without a DHCP answer it stays connecting and
+  keeps asking (iwd 2.3 on a network without DHCP: no state change, no error).
 - Station.Disconnect ends a join under way (its Connect fails with Aborted) or the connection,
   and fails with NotConnected when there is neither.
 - WEP networks cannot be joined (NotSupported); 802.1X ones need provisioning (NotConfigured).
@@ -266,6 +269,11 @@ class Station(IwdObject):
         self.join = None
         if known is None:
             self.make_known(network, passphrase)
+        if network.outcome == 'no-address':
+            # iwd 2.3 doing its own DHCP, with no answer: the join is answered, the station
+            # stays connecting (iwd keeps asking) until a Disconnect or a Forget ends it.
+            reply()
+            return
         if network.outcome == 'configuring':
             # Answered with the link up, the address still being configured.
             reply()
@@ -428,8 +436,9 @@ def AddHiddenAccessPoint(_self, address, signal, kind, name, passphrase):
 @dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='')
 def SetJoinOutcome(_self, path, outcome):
     '''handshake (the pass phrase decides), handshake-remembered (a failure leaves a known
-    network behind), configuring (answered before the station is connected), timeout, stall
-    (no end until a Disconnect), vanish (gone when joined).'''
+    network behind), configuring (answered before the station is connected), no-address
+    (answered, and connecting from then on: no DHCP answer), timeout, stall (no end until a
+    Disconnect), vanish (gone when joined).'''
     mockobject.objects[path].outcome = str(outcome)
 
 
