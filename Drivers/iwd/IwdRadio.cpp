@@ -234,21 +234,48 @@ QList<HiddenAccessPoint> IwdRadio::hiddenAccessPoints() const
     return found;
 }
 
+std::optional<QList<IwdNetwork>> IwdRadio::listedNetworks() const
+{
+    QDBusMessage failure;
+    const std::optional<ManagedObjects> objects = m_bus.managedObjects(&failure);
+    if (!objects)
+        IwdBus::logFailure(QStringLiteral("Reading iwd's objects"), failure);
+    return objects ? networks(*objects) : std::nullopt;
+}
+
 std::optional<QByteArray> IwdRadio::scan()
 {
     if (m_stationPath.isEmpty())
         return std::nullopt;
-    const QList<KernelAccessPoint> kernel =
-        m_kernel->accessPointsFoundDuring(m_interfaceName, [this] { freshScan(); })
-            .value_or(QList<KernelAccessPoint>());
-    QDBusMessage failure;
-    const std::optional<ManagedObjects> objects = m_bus.managedObjects(&failure);
-    const std::optional<QList<IwdNetwork>> listed = objects ? networks(*objects) : std::nullopt;
+    const auto scanning = [this] { freshScan(); };
+    std::optional<QList<KernelAccessPoint>> kernel =
+        m_kernel->accessPointsFoundDuring(m_interfaceName, scanning);
+    std::optional<QList<IwdNetwork>> listed = listedNetworks();
+    if (kernel && listed) {
+        QStringList unheard;
+        for (const IwdNetwork &network : *listed) {
+            if (NetworkRecords::addressesOf(network, *kernel).isEmpty())
+                unheard.append(network.name);
+        }
+        // Each band of iwd's scan drops from the kernel's cache what the band before found: a
+        // reading that came late, or a scan of another's that had begun before ours listened,
+        // lost those. A scan of ours heard from its start finds them again.
+        if (!unheard.isEmpty()) {
+            IwdBus::log(QStringLiteral("The kernel's scan results lost the access points of %1 before they "
+                                       "were read; scanning once more")
+                            .arg(unheard.join(u", ")));
+            if (const std::optional<QList<KernelAccessPoint>> again =
+                    m_kernel->accessPointsFoundDuring(m_interfaceName, scanning))
+                NetlinkScanCache::gather(*kernel, *again);
+            listed = listedNetworks();
+        }
+    }
     if (!listed) {
         m_lastError = QStringLiteral("iwd did not list the networks of %1").arg(m_interfaceName);
         return std::nullopt;
     }
-    return QJsonDocument(NetworkRecords::build(*listed, hiddenAccessPoints(), kernel))
+    return QJsonDocument(NetworkRecords::build(*listed, hiddenAccessPoints(),
+                                               kernel.value_or(QList<KernelAccessPoint>())))
         .toJson(QJsonDocument::Compact);
 }
 

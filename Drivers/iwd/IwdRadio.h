@@ -51,6 +51,8 @@ public:
 private:
     // The station's networks in iwd's order, each with its signal; none when iwd cannot say.
     std::optional<QList<IwdNetwork>> networks(const ManagedObjects &objects) const;
+    // As networks(), from the objects iwd has now.
+    std::optional<QList<IwdNetwork>> listedNetworks() const;
     QList<HiddenAccessPoint> hiddenAccessPoints() const;
     void freshScan() const;
     std::optional<QString> networkFor(const ManagedObjects &objects, const QJsonObject &wanted) const;
