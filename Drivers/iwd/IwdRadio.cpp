@@ -251,15 +251,22 @@ std::optional<QByteArray> IwdRadio::scan()
     std::optional<QList<KernelAccessPoint>> kernel =
         m_kernel->accessPointsFoundDuring(m_interfaceName, scanning);
     std::optional<QList<IwdNetwork>> listed = listedNetworks();
+    QList<HiddenAccessPoint> hidden = hiddenAccessPoints();
     if (kernel && listed) {
         QStringList unheard;
         for (const IwdNetwork &network : *listed) {
             if (NetworkRecords::addressesOf(network, *kernel).isEmpty())
                 unheard.append(network.name);
         }
+        for (const HiddenAccessPoint &accessPoint : hidden) {
+            if (!NetworkRecords::inKernel(accessPoint.address, *kernel))
+                unheard.append(QStringLiteral("the hidden access point %1").arg(accessPoint.address));
+        }
         // Each band of iwd's scan drops from the kernel's cache what the band before found: a
         // reading that came late, or a scan of another's that had begun before ours listened,
-        // lost those. A scan of ours heard from its start finds them again.
+        // lost those. A hidden access point answers no probe, and a short look at its channel
+        // may miss its beacon, while iwd keeps it from a scan before. A scan of ours heard from
+        // its start finds them again.
         if (!unheard.isEmpty()) {
             IwdBus::log(QStringLiteral("The kernel's scan results lost the access points of %1 before they "
                                        "were read; scanning once more")
@@ -268,14 +275,14 @@ std::optional<QByteArray> IwdRadio::scan()
                     m_kernel->accessPointsFoundDuring(m_interfaceName, scanning))
                 NetlinkScanCache::gather(*kernel, *again);
             listed = listedNetworks();
+            hidden = hiddenAccessPoints();
         }
     }
     if (!listed) {
         m_lastError = QStringLiteral("iwd did not list the networks of %1").arg(m_interfaceName);
         return std::nullopt;
     }
-    return QJsonDocument(NetworkRecords::build(*listed, hiddenAccessPoints(),
-                                               kernel.value_or(QList<KernelAccessPoint>())))
+    return QJsonDocument(NetworkRecords::build(*listed, hidden, kernel.value_or(QList<KernelAccessPoint>())))
         .toJson(QJsonDocument::Compact);
 }
 

@@ -91,6 +91,11 @@ QStringList NetworkRecords::addressesOf(const IwdNetwork &network, const QList<K
     return addresses;
 }
 
+bool NetworkRecords::inKernel(const QString &address, const QList<KernelAccessPoint> &kernel)
+{
+    return kernelEntry(kernel, address) != nullptr;
+}
+
 QJsonArray NetworkRecords::build(const QList<IwdNetwork> &networks, const QList<HiddenAccessPoint> &hidden,
                                  const QList<KernelAccessPoint> &kernel)
 {

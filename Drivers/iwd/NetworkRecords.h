@@ -47,6 +47,8 @@ public:
     // the kernel's cache; none when neither knows them.
     static QStringList addressesOf(const IwdNetwork &network, const QList<KernelAccessPoint> &kernel);
 
+    static bool inKernel(const QString &address, const QList<KernelAccessPoint> &kernel);
+
     // The channel number of a centre frequency in MHz on the 2.4, 4.9, 5 or 6 GHz band.
     static std::optional<int> channelOf(int frequency);
 
