@@ -268,9 +268,10 @@ std::optional<QByteArray> IwdRadio::scan()
         // may miss its beacon, while iwd keeps it from a scan before. A scan of ours heard from
         // its start finds them again.
         if (!unheard.isEmpty()) {
-            IwdBus::log(QStringLiteral("The kernel's scan results lost the access points of %1 before they "
-                                       "were read; scanning once more")
-                            .arg(unheard.join(u", ")));
+            IwdBus::log(
+                QStringLiteral("The kernel's scan results, when read, had nothing of %1; scanning once "
+                               "more")
+                    .arg(unheard.join(u", ")));
             if (const std::optional<QList<KernelAccessPoint>> again =
                     m_kernel->accessPointsFoundDuring(m_interfaceName, scanning))
                 NetlinkScanCache::gather(*kernel, *again);
