@@ -255,6 +255,19 @@ class Iwd23Test(IwdDriverTest):
                 self.assert_agent_gone()
                 self.assertEqual(self.station()['State'], 'connected' if code == JOINED else 'disconnected')
 
+    def test_a_join_that_dhcp_never_answers_is_joined_without_internet(self):
+        # iwd stays connecting after the join's answer; the driver waits out the join's time
+        # and says joined, for the internet check to say the rest; the pass phrase worked, so
+        # the network stays known and the station stays on it.
+        self.mock.SetJoinOutcome(self.networks['Home'], 'no-address')
+        result = self.zorvi('join', 'Home', passphrase='right horse')
+        self.assert_alert(result, 'online or not')
+        self.assertIn('DHCP has not given it an address', result.stderr)
+        self.assertEqual(self.known_networks(), ['Home'])
+        self.assertEqual(self.station()['State'], 'connecting')
+        self.assertEqual(self.calls(STATION_PATH, 'Disconnect'), [])
+        self.assert_agent_gone()
+
     def test_a_hidden_network_without_its_name_is_not_asked_for(self):
         hidden = next(record for record in self.records() if 'SSID_STR' not in record)
         result = self.session('join', hidden['BSSID'], 'hidden horse')

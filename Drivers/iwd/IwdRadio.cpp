@@ -244,21 +244,56 @@ QList<HiddenAccessPoint> IwdRadio::hiddenAccessPoints() const
     return found;
 }
 
+std::optional<QList<IwdNetwork>> IwdRadio::listedNetworks() const
+{
+    QDBusMessage failure;
+    const std::optional<ManagedObjects> objects = m_bus.managedObjects(&failure);
+    if (!objects)
+        IwdBus::logFailure(QStringLiteral("Reading iwd's objects"), failure);
+    return objects ? networks(*objects) : std::nullopt;
+}
+
 std::optional<QByteArray> IwdRadio::scan()
 {
     if (m_stationPath.isEmpty())
         return std::nullopt;
-    const QList<KernelAccessPoint> kernel =
-        m_kernel->accessPointsFoundDuring(m_interfaceName, [this] { freshScan(); })
-            .value_or(QList<KernelAccessPoint>());
-    QDBusMessage failure;
-    const std::optional<ManagedObjects> objects = m_bus.managedObjects(&failure);
-    const std::optional<QList<IwdNetwork>> listed = objects ? networks(*objects) : std::nullopt;
+    const auto scanning = [this] { freshScan(); };
+    std::optional<QList<KernelAccessPoint>> kernel =
+        m_kernel->accessPointsFoundDuring(m_interfaceName, scanning);
+    std::optional<QList<IwdNetwork>> listed = listedNetworks();
+    QList<HiddenAccessPoint> hidden = hiddenAccessPoints();
+    if (kernel && listed) {
+        QStringList unheard;
+        for (const IwdNetwork &network : *listed) {
+            if (NetworkRecords::addressesOf(network, *kernel).isEmpty())
+                unheard.append(network.name);
+        }
+        for (const HiddenAccessPoint &accessPoint : hidden) {
+            if (!NetworkRecords::inKernel(accessPoint.address, *kernel))
+                unheard.append(QStringLiteral("the hidden access point %1").arg(accessPoint.address));
+        }
+        // Each band of iwd's scan drops from the kernel's cache what the band before found: a
+        // reading that came late, or a scan of another's that had begun before ours listened,
+        // lost those. A hidden access point answers no probe, and a short look at its channel
+        // may miss its beacon, while iwd keeps it from a scan before. A scan of ours heard from
+        // its start finds them again.
+        if (!unheard.isEmpty()) {
+            IwdBus::log(
+                QStringLiteral("The kernel's scan results, when read, had nothing of %1; scanning once "
+                               "more")
+                    .arg(unheard.join(u", ")));
+            if (const std::optional<QList<KernelAccessPoint>> again =
+                    m_kernel->accessPointsFoundDuring(m_interfaceName, scanning))
+                NetlinkScanCache::gather(*kernel, *again);
+            listed = listedNetworks();
+            hidden = hiddenAccessPoints();
+        }
+    }
     if (!listed) {
         m_lastError = QStringLiteral("iwd did not list the networks of %1").arg(m_interfaceName);
         return std::nullopt;
     }
-    return QJsonDocument(NetworkRecords::build(*listed, hiddenAccessPoints(), kernel))
+    return QJsonDocument(NetworkRecords::build(*listed, hidden, kernel.value_or(QList<KernelAccessPoint>())))
         .toJson(QJsonDocument::Compact);
 }
 
@@ -316,18 +351,20 @@ QDBusMessage IwdRadio::waitFor(const QDBusMessage &call)
     return call.createErrorReply(cancelledByUs, QStringLiteral("The join was cancelled"));
 }
 
-bool IwdRadio::settlesConnected(const QDeadlineTimer &deadline) const
+IwdRadio::Settled IwdRadio::settle(const QDeadlineTimer &deadline) const
 {
-    // iwd may answer the join before its own address configuration is over, the station still
-    // connecting meanwhile.
+    // iwd answers the join once the key exchange is over, and stays connecting while its own
+    // address configuration (DHCP) runs: with no DHCP answer it stays so, and keeps asking.
     for (;;) {
         const QString state = m_bus.property(m_stationPath, IwdBus::stationInterface, QStringLiteral("State"))
                                   .value_or(QString())
                                   .toString();
         if (isConnected(state))
-            return true;
-        if (state != u"connecting" || deadline.hasExpired() || m_cancelRequested)
-            return false;
+            return Settled::Connected;
+        if (state != u"connecting" || m_cancelRequested)
+            return Settled::Dropped;
+        if (deadline.hasExpired())
+            return Settled::WithoutAddress;
         QThread::msleep(static_cast<unsigned long>(pollInterval.count()));
     }
 }
@@ -381,9 +418,22 @@ JoinResult IwdRadio::join(const QJsonObject &wanted, const std::optional<QString
         }
         break;
     }
-    if (code == JoinResult::Joined && !settlesConnected(deadline)) {
-        IwdBus::log(QStringLiteral("iwd answered the join of %1, and the station did not connect").arg(ssid));
-        code = JoinResult::Failed;
+    if (code == JoinResult::Joined) {
+        switch (settle(deadline)) {
+        case Settled::Connected:
+            break;
+        case Settled::WithoutAddress:
+            // Joined, as a driver of the radio itself would say: the internet check tells the rest.
+            IwdBus::log(
+                QStringLiteral("iwd joined %1, and DHCP has not given it an address (iwd keeps asking)")
+                    .arg(ssid));
+            break;
+        case Settled::Dropped:
+            IwdBus::log(
+                QStringLiteral("iwd answered the join of %1, and the station did not connect").arg(ssid));
+            code = JoinResult::Failed;
+            break;
+        }
     }
     if (code != JoinResult::Joined) {
         // A pass phrase that did not work must not be remembered for the next join.
@@ -423,10 +473,17 @@ std::optional<QByteArray> IwdRadio::currentNetwork() const
                                     .value(QDBusObjectPath(m_stationPath))
                                     .value(IwdBus::stationInterface);
     const QString path = station.value(QStringLiteral("ConnectedNetwork")).value<QDBusObjectPath>().path();
-    if (!isConnected(textOf(station, "State")) || path.isEmpty())
+    const QString state = textOf(station, "State");
+    if (path.isEmpty() || (!isConnected(state) && state != u"connecting"))
         return std::nullopt;
     const QList<KernelAccessPoint> kernel =
         m_kernel->accessPointsOn(m_interfaceName).value_or(QList<KernelAccessPoint>());
+    const auto associated = std::find_if(kernel.cbegin(), kernel.cend(),
+                                         [](const KernelAccessPoint &entry) { return entry.associated; });
+    // Still connecting with the link up is a station that waits for its address, which a
+    // network without DHCP never gives: it is on that network all the same.
+    if (!isConnected(state) && associated == kernel.cend())
+        return std::nullopt;
     for (IwdNetwork network : networks(*objects).value_or(QList<IwdNetwork>())) {
         if (network.path != path)
             continue;
@@ -435,8 +492,6 @@ std::optional<QByteArray> IwdRadio::currentNetwork() const
             objects->value(station.value(QStringLiteral("ConnectedAccessPoint")).value<QDBusObjectPath>())
                 .value(IwdBus::basicServiceSetInterface),
             "Address");
-        const auto associated = std::find_if(kernel.cbegin(), kernel.cend(),
-                                             [](const KernelAccessPoint &entry) { return entry.associated; });
         if (!on.isEmpty())
             network.addresses = {on};
         else if (associated != kernel.cend())

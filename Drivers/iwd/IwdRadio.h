@@ -54,12 +54,21 @@ public:
 private:
     // The station's networks in iwd's order, each with its signal; none when iwd cannot say.
     std::optional<QList<IwdNetwork>> networks(const ManagedObjects &objects) const;
+    // As networks(), from the objects iwd has now.
+    std::optional<QList<IwdNetwork>> listedNetworks() const;
     QList<HiddenAccessPoint> hiddenAccessPoints() const;
     void freshScan() const;
     std::optional<QString> networkFor(const ManagedObjects &objects, const QJsonObject &wanted) const;
     QSet<QString> knownNetworksNamed(const QString &name) const;
     JoinResult join(const QJsonObject &wanted, const std::optional<QString> &passphrase);
-    bool settlesConnected(const QDeadlineTimer &deadline) const;
+    enum class Settled
+    {
+        Connected,
+        // Associated, the address still being asked for when the time was up.
+        WithoutAddress,
+        Dropped
+    };
+    Settled settle(const QDeadlineTimer &deadline) const;
     // The method's reply; the cancel or the time limit end the wait with an error of ours.
     QDBusMessage waitFor(const QDBusMessage &call);
 

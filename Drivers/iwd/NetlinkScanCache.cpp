@@ -25,6 +25,8 @@ constexpr uint16_t privacyCapability = 0x0010;
 // The kernel answers in milliseconds, but may hold a dump back while it starts a scan.
 constexpr int receiveTimeoutSeconds = 3;
 constexpr size_t receiveBufferSize = 64 * 1024;
+// How often a dump that the kernel's changing list interrupted is read again.
+constexpr int dumpAttempts = 3;
 // How soon the listener notices that the scan is over.
 constexpr int listenPollMilliseconds = 50;
 
@@ -92,9 +94,11 @@ public:
     bool isOpen() const { return m_socket >= 0; }
     // The errno of the last failure, the kernel's own included.
     int error() const { return m_error; }
+    bool interrupted() const { return m_interrupted; }
 
     // Sends one request and hands each answer's attributes (past the generic header) to
     // visit, until the kernel says it is done; false on an error or no answer in time.
+    // interrupted() says afterwards whether the kernel's list changed while it was dumped.
     bool request(uint16_t family, uint16_t flags, uint8_t command, const QByteArray &attributes,
                  const std::function<void(const QByteArray &message)> &visit)
     {
@@ -110,6 +114,7 @@ public:
             return false;
         }
         QByteArray buffer(receiveBufferSize, '\0');
+        m_interrupted = false;
         for (;;) {
             const ssize_t got = recv(m_socket, buffer.data(), size_t(buffer.size()), 0);
             if (got <= 0) {
@@ -124,6 +129,8 @@ public:
                     return false;
                 }
                 if (answer.nlmsg_seq == m_sequence) {
+                    if (answer.nlmsg_flags & NLM_F_DUMP_INTR)
+                        m_interrupted = true;
                     if (answer.nlmsg_type == NLMSG_DONE)
                         return true;
                     if (answer.nlmsg_type == NLMSG_ERROR) {
@@ -190,6 +197,7 @@ private:
     int m_socket;
     int m_error = 0;
     uint32_t m_sequence = 0;
+    bool m_interrupted = false;
 };
 
 struct Nl80211
@@ -325,16 +333,28 @@ QByteArray interfaceAttribute(uint32_t index)
 std::optional<QList<KernelAccessPoint>> readCache(GenericNetlink &netlink, uint16_t family, uint32_t index)
 {
     QList<KernelAccessPoint> found;
-    const bool answered = netlink.request(
-        family, NLM_F_DUMP, NL80211_CMD_GET_SCAN, interfaceAttribute(index), [&](const QByteArray &message) {
-            forEachAttribute(message, 0, [&](uint16_t type, const QByteArray &payload) {
-                if (type != NL80211_ATTR_BSS)
-                    return;
-                if (std::optional<KernelAccessPoint> accessPoint = NetlinkScanCache::accessPointOf(payload))
-                    found.append(std::move(*accessPoint));
-            });
-        });
-    return answered ? std::optional(found) : std::nullopt;
+    // A dump comes in parts; when the kernel's list changes between two (a scan under way adds
+    // and drops access points), an access point may be skipped, and the kernel says so: the
+    // dump is read again.
+    for (int attempt = 0; attempt < dumpAttempts; ++attempt) {
+        found.clear();
+        const bool answered =
+            netlink.request(family, NLM_F_DUMP, NL80211_CMD_GET_SCAN, interfaceAttribute(index),
+                            [&](const QByteArray &message) {
+                                forEachAttribute(message, 0, [&](uint16_t type, const QByteArray &payload) {
+                                    if (type != NL80211_ATTR_BSS)
+                                        return;
+                                    if (std::optional<KernelAccessPoint> accessPoint =
+                                            NetlinkScanCache::accessPointOf(payload))
+                                        found.append(std::move(*accessPoint));
+                                });
+                            });
+        if (!answered)
+            return std::nullopt;
+        if (!netlink.interrupted())
+            break;
+    }
+    return found;
 }
 
 // An announcement of new scan results on the interface, or of some lost.

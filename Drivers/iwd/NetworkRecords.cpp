@@ -79,18 +79,29 @@ QJsonObject NetworkRecords::record(const QString &address, const QString &type, 
     return record;
 }
 
+QStringList NetworkRecords::addressesOf(const IwdNetwork &network, const QList<KernelAccessPoint> &kernel)
+{
+    if (!network.addresses.isEmpty())
+        return network.addresses;
+    QStringList addresses;
+    for (const KernelAccessPoint &entry : kernel) {
+        if (entry.name == network.name && entry.type == network.type)
+            addresses.append(entry.address);
+    }
+    return addresses;
+}
+
+bool NetworkRecords::inKernel(const QString &address, const QList<KernelAccessPoint> &kernel)
+{
+    return kernelEntry(kernel, address) != nullptr;
+}
+
 QJsonArray NetworkRecords::build(const QList<IwdNetwork> &networks, const QList<HiddenAccessPoint> &hidden,
                                  const QList<KernelAccessPoint> &kernel)
 {
     QJsonArray list;
     for (const IwdNetwork &network : networks) {
-        QStringList addresses = network.addresses;
-        if (addresses.isEmpty()) {
-            for (const KernelAccessPoint &entry : kernel) {
-                if (entry.name == network.name && entry.type == network.type)
-                    addresses.append(entry.address);
-            }
-        }
+        const QStringList addresses = addressesOf(network, kernel);
         QList<QJsonObject> records;
         for (const QString &address : addresses)
             records.append(record(address, network.type, network.signal, kernel));

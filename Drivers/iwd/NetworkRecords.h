@@ -43,6 +43,12 @@ public:
     static QJsonArray build(const QList<IwdNetwork> &networks, const QList<HiddenAccessPoint> &hidden,
                             const QList<KernelAccessPoint> &kernel);
 
+    // The network's access points as iwd names them, else those of its name and security in
+    // the kernel's cache; none when neither knows them.
+    static QStringList addressesOf(const IwdNetwork &network, const QList<KernelAccessPoint> &kernel);
+
+    static bool inKernel(const QString &address, const QList<KernelAccessPoint> &kernel);
+
     // The channel number of a centre frequency in MHz on the 2.4, 4.9, 5 or 6 GHz band.
     static std::optional<int> channelOf(int frequency);
 

@@ -17,6 +17,9 @@ What iwd does, and this stand-in with it:
   KnownNetwork, with the pass phrase kept, which later joins use without asking. When the kept
   pass phrase fails in the handshake (Failed, no agent asked), iwd asks the agent on the next
   join, as iwd 2.3 does ("ask_passphrase: true" in its debug log).
+- With its own network configuration, iwd answers Connect once the key exchange is over and
+  stays connecting until DHCP gives an address; without a DHCP answer it stays connecting and
+  keeps asking (iwd 2.3 on a network without DHCP: no state change, no error).
 - WEP networks are listed with the type "wep", as iwd 2.3 lists them ("wep (unsupported)" in
   iwctl), and Connect refuses them at once with NotSupported.
 - Station.Disconnect ends a join under way (its Connect fails with Aborted) or the connection,
@@ -270,6 +273,11 @@ class Station(IwdObject):
         self.join = None
         if known is None:
             self.make_known(network, passphrase)
+        if network.outcome == 'no-address':
+            # iwd 2.3 doing its own DHCP, with no answer: the join is answered, the station
+            # stays connecting (iwd keeps asking) until a Disconnect or a Forget ends it.
+            reply()
+            return
         if network.outcome == 'configuring':
             # Answered with the link up, the address still being configured.
             reply()
@@ -432,8 +440,9 @@ def AddHiddenAccessPoint(_self, address, signal, kind, name, passphrase):
 @dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='')
 def SetJoinOutcome(_self, path, outcome):
     '''handshake (the pass phrase decides), handshake-remembered (a failure leaves a known
-    network behind), configuring (answered before the station is connected), timeout, stall
-    (no end until a Disconnect), vanish (gone when joined).'''
+    network behind), configuring (answered before the station is connected), no-address
+    (answered, and connecting from then on: no DHCP answer), timeout, stall (no end until a
+    Disconnect), vanish (gone when joined).'''
     mockobject.objects[path].outcome = str(outcome)
 
 
