@@ -1,5 +1,6 @@
 #include "Core/DriverHost.h"
 
+#include "Core/JsonStream.h"
 #include "Core/PlatformServices.h"
 
 #include <QCoreApplication>
@@ -151,8 +152,9 @@ void DriverHost::answer(const QJsonObject &request)
             header.insert(QStringLiteral("error"), error);
         write(header, scanned.text);
     } else if (call == u"associate") {
-        const QByteArray network =
+        QByteArray network =
             QJsonDocument(request.value(QLatin1String("network")).toObject()).toJson(QJsonDocument::Compact);
+        JsonStream::escapeByteOrderMarks(network);
         const QJsonValue passphrase = request.value(QLatin1String("passphrase"));
         const QByteArray passphraseBytes = passphrase.toString().toUtf8();
         const int joined = m_plugin.associate(network.constData(),

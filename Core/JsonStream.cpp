@@ -232,3 +232,10 @@ bool JsonStream::flush()
         m_failed = true;
     return !m_failed;
 }
+
+void JsonStream::escapeByteOrderMarks(QByteArray &json)
+{
+    static constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+    if (json.contains(byteOrderMark))
+        json.replace(byteOrderMark, "\\ufeff");
+}

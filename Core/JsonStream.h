@@ -39,6 +39,9 @@ public:
 
     // The text as one JSON string, quotes and all, added to `out`.
     static void appendText(QByteArray &out, QStringView text);
+    // Qt's reader drops a U+FEFF that begins a text, so "\uFEFFHome" would come through as
+    // another network's "Home": escaped, it stays. Raw, it can only stand inside a text.
+    static void escapeByteOrderMarks(QByteArray &json);
 
 private:
     bool isLined() const { return m_linedArray && m_filled.size() == 1; }

@@ -1,10 +1,13 @@
 #include "Core/WirelessDriver.h"
 
 #include "Core/DriverHost.h"
+#include "Core/JsonStream.h"
 #include "Platform/SystemLog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <utility>
 
 namespace {
 
@@ -15,7 +18,9 @@ QJsonObject request(const QString &name)
 
 QByteArray line(const QJsonObject &request)
 {
-    return QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
+    QByteArray text = QJsonDocument(request).toJson(QJsonDocument::Compact);
+    JsonStream::escapeByteOrderMarks(text);
+    return text + '\n';
 }
 
 int statusOf(const DriverHostProcess::Answer &answer)
@@ -27,10 +32,11 @@ int statusOf(const DriverHostProcess::Answer &answer)
 const QString listAnswer = QStringLiteral("a list");
 const QString networkAnswer = QStringLiteral("a network");
 
-std::optional<QJsonDocument> parsed(const std::optional<QByteArray> &text)
+std::optional<QJsonDocument> parsed(std::optional<QByteArray> text)
 {
     if (!text)
         return std::nullopt;
+    JsonStream::escapeByteOrderMarks(*text);
     return QJsonDocument::fromJson(*text);
 }
 
@@ -123,8 +129,7 @@ WirelessDriver::ScanWithCurrentNetwork WirelessDriver::scanWithCurrentNetwork()
     return {std::move(list), std::move(current)};
 }
 
-std::optional<QList<ScanRecord>>
-WirelessDriver::listIn(std::optional<DriverHostProcess::Answer> answer)
+std::optional<QList<ScanRecord>> WirelessDriver::listIn(std::optional<DriverHostProcess::Answer> answer)
 {
     if (!answer)
         return std::nullopt;
@@ -134,9 +139,8 @@ WirelessDriver::listIn(std::optional<DriverHostProcess::Answer> answer)
             report(QStringLiteral("The wireless driver %1 gave no list: %2").arg(m_launch.library, error));
         return std::nullopt;
     }
-    const std::optional<QJsonDocument> document = parsed(answer->text);
     // The records hold what they need of the document.
-    answer->text.reset();
+    const std::optional<QJsonDocument> document = parsed(std::exchange(answer->text, std::nullopt));
     if (!document->isArray()) {
         fail(QStringLiteral("gave a list that is not a JSON array"));
         return std::nullopt;

@@ -335,6 +335,24 @@ private slots:
         QCOMPARE(driver.currentNetwork().value().network.value().dictionary, remembered);
     }
 
+    // Names come from the air as they are: one that begins with a byte-order mark is another
+    // network than the one without, through the list, the join and the current network.
+    void aNameBeginningWithAByteOrderMarkKeepsIt()
+    {
+        SimulatedWorld fixture;
+        fixture.setWorldText("{\"networks\": [{\"BSSID\": \"01\", \"SSID_STR\": \"\xEF\xBB\xBFHome\"},"
+                             " {\"BSSID\": \"02\", \"SSID_STR\": \"Home\"}]}");
+        const QString marked = QStringLiteral("\uFEFFHome");
+        WirelessDriver driver(simulatedDriver());
+        const QList<ScanRecord> list = driver.scan().value();
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(0).dictionary.value("SSID_STR").toString(), marked);
+        QCOMPARE(driver.associate(list.at(0), std::nullopt), JoinResult::Joined);
+        const std::optional<WirelessDriver::CurrentNetwork> current = driver.currentNetwork();
+        QVERIFY(current && current->network);
+        QCOMPARE(current->network->dictionary.value("SSID_STR").toString(), marked);
+    }
+
     void aNetworkWithoutBssidIsJoinedAndSaysSo()
     {
         SimulatedWorld fixture;

@@ -16,6 +16,15 @@
 
 namespace {
 
+// Qt's reader drops a U+FEFF that begins a text, which would make "\uFEFFHome" another
+// network's "Home": escaped, it stays. Raw, it can only stand inside a text.
+void escapeByteOrderMarks(QByteArray &json)
+{
+    static constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+    if (json.contains(byteOrderMark))
+        json.replace(byteOrderMark, "\\ufeff");
+}
+
 const QString privateKey = QStringLiteral("sim");
 
 // Longer than any demo or test waits, and far inside what the clocks can count.
@@ -528,6 +537,7 @@ const std::optional<SimulatedRadio::World> &SimulatedRadio::readWorld()
         return m_world;
     }
     QByteArray text = file.readAll();
+    escapeByteOrderMarks(text);
     if (m_world && m_world->file == text)
         return m_world;
     m_world.reset();
@@ -727,7 +737,9 @@ QJsonObject SimulatedRadio::readState() const
     QFile file(m_statePath);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    QByteArray text = file.readAll();
+    escapeByteOrderMarks(text);
+    return QJsonDocument::fromJson(text).object();
 }
 
 bool SimulatedRadio::writeState(const QJsonObject &state)
