@@ -401,14 +401,10 @@ void RootViewController::setMinuteTimer1(std::unique_ptr<RepeatingTimer> timer)
 
 SingleNetworkViewController::Fields RootViewController::detailFields(const SingleNetwork &record) const
 {
-    return {record.SSID_STR(),
-            record.SSID(),
-            record.BSSID().toUpper(),
-            record.OPEN_NETWORK(),
-            record.securityName(),
-            QString::number(record.RSSI() + 100),
-            QString::number(record.CHANNEL()),
-            QString::number(record.NOISE()),
+    return {record.SSID_STR(), record.SSID(), record.BSSID().toUpper(), record.OPEN_NETWORK(),
+            record.securityName(), QString::number(record.RSSI() + 100), QString::number(record.CHANNEL()),
+            // A record without a noise level reads as 0, which no noise floor is.
+            record.NOISE() == 0 ? QString() : QString::number(record.NOISE()),
             NetworkIcons::detailSecurityIcon(record, m_connectedMacLocal),
             NetworkIcons::spoken(record, NetworkIcons::isConnected(record, m_connectedMacLocal)),
             record.RSSI()};

@@ -89,7 +89,8 @@ void SingleNetworkViewController::fill(const Fields &fields)
     // The figure of 100 the auto-connect setting speaks of, and the driver's dBm, unit and all.
     m_ui->lablStrength->setText(QStringLiteral("%1 (%2 dBm)").arg(fields.strength).arg(fields.rssiDbm));
     m_ui->lablChannel->setText(fields.channel);
-    m_ui->lablNoise->setText(fields.noise + QStringLiteral(" dBm"));
+    m_ui->lablNoise->setText(fields.noise.isEmpty() ? localizedString("notReportedMsgKey")
+                                                    : fields.noise + QStringLiteral(" dBm"));
     m_fields = fields;
     m_ui->imgSecurityStatus->setPixmap(ResourcePicture::icon(fields.securityStatusIcon).pixmap(30, 30));
     m_ui->imgSecurityStatus->setAccessibleName(fields.spokenStatus);

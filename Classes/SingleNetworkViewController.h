@@ -38,6 +38,7 @@ public:
         QString securityName;
         QString strength;
         QString channel;
+        // Empty when the driver reports none.
         QString noise;
         QString securityStatusIcon;
         // What the picture says, in words.

@@ -157,7 +157,8 @@ class NetworkManagerDriverTest(DriverCommands, dbusmock.DBusTestCase):
                 record = records[bssid]
                 self.assertEqual((record['SSID_STR'], record['SSID'], record['OPEN_NETWORK'], record['security_name'],
                                   record['RSSI'], record['CHANNEL'], record['AP_MODE'], record['NOISE']),
-                                 (name, name, security, shown, rssi, channel, mode, -95))
+                                 # NetworkManager reports no noise: 0, as Zorvi prints a level not reported.
+                                 (name, name, security, shown, rssi, channel, mode, 0))
         table = self.zorvi('scan')
         self.assertEqual(table.returncode, 0, table.stderr)
         for name, shown in (('Modern', 'WPA3'), ('Mixed', 'WPA2/WPA3'), ('Office', 'WPA2 Enterprise'),
@@ -378,7 +379,7 @@ class NetworkManagerDriverTest(DriverCommands, dbusmock.DBusTestCase):
         self.assertEqual(self.join_code('AA:BB:CC:00:00:04', 'correct horse battery'), JOINED)
         self.assertEqual(self.current_network(), {
             'BSSID': 'AA:BB:CC:00:00:04', 'SSID_STR': 'Home', 'SSID': 'Home', 'RSSI': -40, 'CHANNEL': 36,
-            'NOISE': -95, 'AP_MODE': 2, 'WEP': False, 'RSN_IE': WPA2_PSK, 'KEY_MGMT': ['PSK']})
+            'AP_MODE': 2, 'WEP': False, 'RSN_IE': WPA2_PSK, 'KEY_MGMT': ['PSK']})
         self.assertIsNone(self.current_network(env={'ZORVI_WIFI_INTERFACE': 'wlan1'}))
 
         self.disconnect()

@@ -463,6 +463,24 @@ private slots:
                  QStringLiteral("WPA2/WPA3"));
     }
 
+    // NetworkManager, wpa_supplicant and iwd report no noise level: none is made up.
+    void aNoiseLevelNotReportedIsSaidSo()
+    {
+        DelegateFixture base;
+        QJsonObject network = worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:0b:cc:00:00:01"), -60,
+                                           QStringLiteral("OPEN"));
+        network.remove(QStringLiteral("NOISE"));
+        base.setWorld({network});
+        startUp(base);
+        MainWindow window(base.delegate, true);
+        window.show();
+        RootViewController &root = *window.rootViewController();
+        root.selectRow(0);
+        QVERIFY(root.fruitView());
+        QCOMPARE(root.fruitView()->findChild<QLabel *>(QStringLiteral("lablNoise"))->text(),
+                 localizedString("notReportedMsgKey"));
+    }
+
     void aChosenRowFillsAndOpensTheDetailScreen()
     {
         DelegateFixture base;

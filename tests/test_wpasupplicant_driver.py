@@ -135,7 +135,8 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
                 record = records[bssid]
                 self.assertEqual((record['SSID_STR'], record['OPEN_NETWORK'], record['RSSI'], record['CHANNEL'],
                                   record['AP_MODE'], record['NOISE']),
-                                 (name, security, rssi, channel, mode, -95))
+                                 # wpa_supplicant reports no noise: 0, as Zorvi prints a level not reported.
+                                 (name, security, rssi, channel, mode, 0))
         self.assertEqual(self.calls('Scan'), [[{'Type': 'active'}]])
 
     def test_a_scan_waits_for_the_one_running_and_falls_back_to_the_last_list(self):
@@ -337,7 +338,7 @@ class WpaSupplicantDriverTest(DriverCommands, dbusmock.DBusTestCase):
         self.assertEqual(self.join_code('AA:BB:CC:00:00:04', KEY), JOINED)
         self.assertEqual(self.current_network(), {
             'BSSID': 'AA:BB:CC:00:00:04', 'SSID_STR': 'Home', 'SSID': 'Home', 'RSSI': -48, 'CHANNEL': 36,
-            'NOISE': -95, 'AP_MODE': 2, 'WEP': False,
+            'AP_MODE': 2, 'WEP': False,
             'RSN_IE': {'KeyMgmt': ['wpa-psk'], 'Pairwise': ['ccmp'], 'Group': 'ccmp'}})
         self.assertIsNone(self.current_network(env={'ZORVI_WIFI_INTERFACE': 'wlan1'}))
         # WPA3 is told by a key of its own, beside the RSN element's key managements.

@@ -77,7 +77,6 @@ void AccessPointRecord::appendJson(QByteArray &json, const QVariantMap &properti
     record.text("BSSID", properties.value(QStringLiteral("HwAddress")).toString());
     record.number("RSSI", rssiOf(properties.value(QStringLiteral("Strength")).toUInt()));
     record.number("CHANNEL", channelOf(properties.value(QStringLiteral("Frequency")).toUInt()));
-    record.number("NOISE", assumedNoise);
     record.number("AP_MODE",
                   properties.value(QStringLiteral("Mode")).toUInt() == adHocMode ? 1 : infrastructureMode);
     record.truth("WEP", privacy && wpaFlags == 0 && rsnFlags == 0);

@@ -25,7 +25,4 @@ public:
     // The name carried by the SSID's bytes: UTF-8 where they are UTF-8, else one character per
     // byte (Latin-1, the common legacy encoding), so that distinct names stay distinct.
     static QString nameOf(const QByteArray &ssid);
-
-    // NetworkManager reports no noise level; this is a typical noise floor of a 20 MHz channel.
-    static constexpr int assumedNoise = -95;
 };

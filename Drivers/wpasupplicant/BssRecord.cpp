@@ -101,7 +101,6 @@ QJsonObject BssRecord::fromProperties(const QVariantMap &properties)
         {QStringLiteral("BSSID"), macOf(properties.value(QStringLiteral("BSSID")).toByteArray())},
         {QStringLiteral("RSSI"), properties.value(QStringLiteral("Signal")).toInt()},
         {QStringLiteral("CHANNEL"), channelOf(properties.value(QStringLiteral("Frequency")).toUInt())},
-        {QStringLiteral("NOISE"), assumedNoise},
         {QStringLiteral("AP_MODE"),
          properties.value(QStringLiteral("Mode")).toString() == u"ad-hoc" ? adHocMode : infrastructureMode},
         {QStringLiteral("WEP"), privacy && !protectedAccess},

@@ -27,7 +27,4 @@ public:
     // The key managements of the BSS's WPA and RSN elements, as wpa_supplicant names them
     // ("wpa-psk", "sae", "wpa-eap"...).
     static QStringList keyManagementOf(const QVariantMap &properties);
-
-    // wpa_supplicant reports no noise level; a typical floor of a 20 MHz channel.
-    static constexpr int assumedNoise = -95;
 };
