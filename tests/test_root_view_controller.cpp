@@ -444,32 +444,35 @@ private slots:
         }
     }
 
-    void theDetailScreenShowsWhatTheNetworkIsAndKeepsItsWord()
+    // What the network is, on the screen, while the word saved networks are kept under stays;
+    // and what the driver does not report (NetworkManager, wpa_supplicant and iwd give no noise
+    // level) is said, not made up.
+    void theDetailScreenShowsWhatTheNetworkIsAndKeepsItsWord_data()
     {
-        DelegateFixture base;
-        QJsonObject network = worldNetwork(QStringLiteral("Modern"), QStringLiteral("aa:0b:cc:00:00:02"), -60,
-                                           QStringLiteral("WPA2"));
-        network.insert(QStringLiteral("KEY_MGMT"), QJsonArray{QStringLiteral("PSK"), QStringLiteral("SAE")});
-        base.setWorld({network});
-        startUp(base);
-        MainWindow window(base.delegate, true);
-        window.show();
-        RootViewController &root = *window.rootViewController();
-        root.selectRow(0);
-        QVERIFY(root.fruitView());
-        // The word saved networks are kept under; what the network is, on the screen.
-        QCOMPARE(root.fruitView()->fields().authentication, QStringLiteral("WPA2"));
-        QCOMPARE(root.fruitView()->findChild<QLabel *>(QStringLiteral("lablAuthentication"))->text(),
-                 QStringLiteral("WPA2/WPA3"));
+        QTest::addColumn<QJsonObject>("network");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shown");
+        QJsonObject modern = worldNetwork(QStringLiteral("Modern"), QStringLiteral("aa:0b:cc:00:00:02"), -60,
+                                          QStringLiteral("WPA2"));
+        modern.insert(QStringLiteral("KEY_MGMT"), QJsonArray{QStringLiteral("PSK"), QStringLiteral("SAE")});
+        QTest::newRow("WPA2/WPA3 kept as WPA2") << modern << "WPA2"
+                                                << "lablAuthentication"
+                                                << "WPA2/WPA3";
+        QJsonObject quiet = worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:0b:cc:00:00:01"), -60,
+                                         QStringLiteral("OPEN"));
+        quiet.remove(QStringLiteral("NOISE"));
+        QTest::newRow("no noise level") << quiet << "OPEN"
+                                        << "lablNoise" << localizedString("notReportedMsgKey");
     }
 
-    // NetworkManager, wpa_supplicant and iwd report no noise level: none is made up.
-    void aNoiseLevelNotReportedIsSaidSo()
+    void theDetailScreenShowsWhatTheNetworkIsAndKeepsItsWord()
     {
+        QFETCH(QJsonObject, network);
+        QFETCH(QString, word);
+        QFETCH(QString, label);
+        QFETCH(QString, shown);
         DelegateFixture base;
-        QJsonObject network = worldNetwork(QStringLiteral("Cafe"), QStringLiteral("aa:0b:cc:00:00:01"), -60,
-                                           QStringLiteral("OPEN"));
-        network.remove(QStringLiteral("NOISE"));
         base.setWorld({network});
         startUp(base);
         MainWindow window(base.delegate, true);
@@ -477,8 +480,8 @@ private slots:
         RootViewController &root = *window.rootViewController();
         root.selectRow(0);
         QVERIFY(root.fruitView());
-        QCOMPARE(root.fruitView()->findChild<QLabel *>(QStringLiteral("lablNoise"))->text(),
-                 localizedString("notReportedMsgKey"));
+        QCOMPARE(root.fruitView()->fields().authentication, word);
+        QCOMPARE(root.fruitView()->findChild<QLabel *>(label)->text(), shown);
     }
 
     void aChosenRowFillsAndOpensTheDetailScreen()
